@@ -1,0 +1,13 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { Application } from './Application';
+
+const racine = document.getElementById('root');
+if (racine) {
+  createRoot(racine).render(
+    <StrictMode>
+      <Application />
+    </StrictMode>,
+  );
+}
+

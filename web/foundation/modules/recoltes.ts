@@ -1,0 +1,106 @@
+// module4: harvests of food and cash crops.
+import { compteStatut, compteTotal, sommeMontants } from './indicateurs';
+import type { DescripteurModule } from './types';
+
+export const moduleRecoltes: DescripteurModule = {
+  id: 'module4',
+  nom: 'Récoltes Vivrières & Cultures de Rente',
+  nomCourt: 'Récoltes',
+  icone: 'formation',
+  table: 'recoltes_terres_vives',
+  objetCentral: 'Lot récolté',
+  champs: [
+    { cle: 'num_recolte', libelle: 'N° lot de récolte', type: 'texte', obligatoire: true, court: true },
+    { cle: 'date_recolte', libelle: 'Date de coupe / pesée', type: 'date', obligatoire: true, court: true },
+    { cle: 'lot_recolte', libelle: 'Désignation & calibre du lot', type: 'texte', obligatoire: true },
+    {
+      cle: 'filiere_produit',
+      libelle: 'Produit récolté',
+      type: 'select',
+      obligatoire: true,
+      court: true,
+      options: [
+        'Régimes de banane plantain',
+        'Sacs de maïs grain sec (100 kg)',
+        "Tas / paniers d'ignames franches",
+        'Sacs de cacao / café marchand',
+        'Régimes de palme & fruits verger',
+      ],
+    },
+    // Free text: the plot is named as the harvester wrote it, not linked to a plot record.
+    { cle: 'parcelle_origine', libelle: "Parcelle d'origine", type: 'texte', obligatoire: true, court: true },
+    { cle: 'quantite_recoltee', libelle: 'Quantité pesée (unités/sacs)', type: 'entier', obligatoire: true, court: true },
+    { cle: 'valeur_estimee_lot', libelle: 'Valeur marchande estimée', type: 'montant', obligatoire: true, court: true },
+    {
+      cle: 'statut',
+      libelle: 'Statut',
+      type: 'statut',
+      obligatoire: true,
+      court: true,
+      options: [
+        'Vendu & Évacué',
+        'En séchage sur claies',
+        'Disponible au magasin bord champ',
+        'Part autoconsommation / semence',
+      ],
+    },
+    { cle: 'observations', libelle: "Taux d'humidité, pertes au tri & qualité", type: 'textarea' },
+  ],
+  colonnes: [
+    'num_recolte',
+    'date_recolte',
+    'lot_recolte',
+    'filiere_produit',
+    'quantite_recoltee',
+    'valeur_estimee_lot',
+  ],
+  triDefaut: { colonne: 'date_recolte', sens: 'desc' },
+  indicateurs: [
+    sommeMontants('Total valeur marchande estimée', 'valeur_estimee_lot'),
+    compteStatut('Récoltes (Vendu & Évacué)', 'Vendu & Évacué'),
+    compteTotal('Total récoltes'),
+  ],
+  documents: [
+    {
+      id: 'bordereau-pesee-registre-recoltes-domaine-a4',
+      nom: 'Bordereau officiel de pesée et registre des récoltes du domaine A4',
+      format: 'A4',
+      signable: true,
+    },
+  ],
+  exemples: [
+    {
+      num_recolte: 'REC-2026-077',
+      date_recolte: '12/11/2026',
+      lot_recolte: 'Coupe de 180 gros régimes de plantain Corne 1er choix',
+      filiere_produit: 'Régimes de banane plantain',
+      parcelle_origine: 'Ancien carré Sud (2,5 ha)',
+      quantite_recoltee: 180,
+      valeur_estimee_lot: 990000,
+      statut: 'Vendu & Évacué',
+      observations: 'Poids moyen 16 kg/régime · Chargement direct camionnette grossiste sans blessure.',
+    },
+    {
+      num_recolte: 'REC-2026-078',
+      date_recolte: '20/11/2026',
+      lot_recolte: 'Égrenage et ensachage maïs jaune première saison (sacs 100 kg)',
+      filiere_produit: 'Sacs de maïs grain sec (100 kg)',
+      parcelle_origine: 'Intercalaire Bloc A1',
+      quantite_recoltee: 32,
+      valeur_estimee_lot: 896000,
+      statut: 'Disponible au magasin bord champ',
+      observations: '30 sacs destinés aux provenderies avicoles et 2 sacs triés gardés en semence.',
+    },
+    {
+      num_recolte: 'REC-2026-079',
+      date_recolte: '28/11/2026',
+      lot_recolte: 'Lot fèves de cacao fermentées (séchage solaire claies surélevées)',
+      filiere_produit: 'Sacs de cacao / café marchand',
+      parcelle_origine: 'PAR-RENTE-C1 (6 ha)',
+      quantite_recoltee: 18,
+      valeur_estimee_lot: 2160000,
+      statut: 'En séchage sur claies',
+      observations: "Taux d'humidité ramené vers 7,5 % avant pesée contradictoire acheteur agréé.",
+    },
+  ],
+};

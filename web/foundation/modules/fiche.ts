@@ -21,12 +21,12 @@ export function valeurParDefaut(champ: DescripteurChamp): ValeurChamp {
  * (computed fields before it included). Returns a new object; a value a CSV column or a
  * caller gave for a computed field is overwritten.
  */
-export function appliquerCalculs<T extends ValeursFiche>(module: DescripteurModule, valeurs: T): T {
+export function appliquerCalculs<T extends ValeursFiche>(module: DescripteurModule, valeurs: T): T & ValeursFiche {
   const resultat: ValeursFiche = { ...valeurs };
   for (const champ of module.champs) {
     if (champ.type === 'calcule' && champ.calcule) resultat[champ.cle] = champ.calcule(resultat);
   }
-  return resultat as T;
+  return resultat as T & ValeursFiche;
 }
 
 /** The values of a new record, computed fields included. */

@@ -1,0 +1,74 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { imprimerDocument } from './impression';
+
+const PAGE = '<!doctype html><html><body><h1>Fiche parcelle</h1></body></html>';
+const cadres = () => Array.from(document.querySelectorAll('iframe'));
+
+let impressionPage: ReturnType<typeof vi.fn>;
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  impressionPage = vi.fn();
+  window.print = impressionPage as never;
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  document.body.innerHTML = '';
+});
+
+describe('imprimerDocument', () => {
+  it('writes the page into a hidden script-less frame and answers before printing', async () => {
+    const resultat = await imprimerDocument('', PAGE, 'fiche', 'paysage');
+    expect(resultat).toEqual({ ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." });
+
+    const [cadre] = cadres();
+    expect(cadre.getAttribute('style')).toBe(
+      'position:fixed;right:0;bottom:0;width:0;height:0;border:0;visibility:hidden',
+    );
+    const droits = (cadre.getAttribute('sandbox') ?? '').split(' ');
+    expect(droits).not.toContain('allow-scripts');
+    expect(cadre.contentDocument?.querySelector('h1')?.textContent).toBe('Fiche parcelle');
+
+    const impressionCadre = vi.fn();
+    cadre.contentWindow!.focus = vi.fn();
+    cadre.contentWindow!.print = impressionCadre;
+    vi.advanceTimersByTime(179);
+    expect(impressionCadre).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(impressionCadre).toHaveBeenCalledTimes(1);
+    expect(impressionPage).not.toHaveBeenCalled();
+
+    vi.advanceTimersByTime(2_999);
+    expect(cadres()).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(cadres()).toHaveLength(0);
+  });
+
+  it("falls back to the page's print when the frame's print throws", async () => {
+    await imprimerDocument('', PAGE, 'fiche');
+    cadres()[0].contentWindow!.focus = vi.fn();
+    cadres()[0].contentWindow!.print = () => {
+      throw new Error('bloqué');
+    };
+    vi.advanceTimersByTime(180);
+    expect(impressionPage).toHaveBeenCalledTimes(1);
+  });
+
+  it("prints the page itself when the frame's document is out of reach", async () => {
+    vi.spyOn(HTMLIFrameElement.prototype, 'contentDocument', 'get').mockReturnValue(null);
+    const resultat = await imprimerDocument('', PAGE, 'fiche');
+    expect(resultat).toEqual({ ok: true, message: "Fenêtre d'impression ouverte." });
+    expect(cadres()).toHaveLength(0);
+    expect(impressionPage).toHaveBeenCalledTimes(1);
+  });
+
+  it('prints the page itself when the frame cannot be made', async () => {
+    vi.spyOn(document, 'createElement').mockImplementation(() => {
+      throw new Error('refusé');
+    });
+    expect(await imprimerDocument('', PAGE, 'fiche')).toEqual({ ok: true, message: "Fenêtre d'impression ouverte." });
+    expect(impressionPage).toHaveBeenCalledTimes(1);
+  });
+});

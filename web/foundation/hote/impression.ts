@@ -1,0 +1,53 @@
+export interface ResultatImpression {
+  ok: true;
+  message: string;
+}
+
+const DELAI_IMPRESSION_MS = 180;
+const DELAI_RETRAIT_MS = 3_000;
+const MESSAGE_APERCU = "Aperçu d'impression A4 envoyé vers l'imprimante.";
+const MESSAGE_FENETRE = "Fenêtre d'impression ouverte.";
+
+/**
+ * Prints a complete A4 page through a hidden frame. The page is built from
+ * record texts, so the frame is sandboxed without scripts: nothing written
+ * into it can run, while the page may still fill it and call its print.
+ */
+export async function imprimerDocument(
+  _pdfBase64: string,
+  html: string,
+  _nomTravail: string,
+  _orientation = 'portrait',
+): Promise<ResultatImpression> {
+  try {
+    const cadre = document.createElement('iframe');
+    cadre.setAttribute('sandbox', 'allow-same-origin allow-modals');
+    cadre.setAttribute('style', 'position:fixed;right:0;bottom:0;width:0;height:0;border:0;visibility:hidden');
+    document.body.appendChild(cadre);
+    const doc = cadre.contentDocument;
+    if (!doc) {
+      cadre.remove();
+      window.print();
+      return { ok: true, message: MESSAGE_FENETRE };
+    }
+    doc.open();
+    doc.write(html);
+    doc.close();
+    setTimeout(() => {
+      try {
+        cadre.contentWindow?.focus();
+        if (!cadre.contentWindow) throw new Error('cadre fermé');
+        cadre.contentWindow.print();
+      } catch {
+        window.print();
+      }
+      setTimeout(() => {
+        if (cadre.isConnected) cadre.remove();
+      }, DELAI_RETRAIT_MS);
+    }, DELAI_IMPRESSION_MS);
+    return { ok: true, message: MESSAGE_APERCU };
+  } catch {
+    window.print();
+    return { ok: true, message: MESSAGE_FENETRE };
+  }
+}

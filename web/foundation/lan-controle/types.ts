@@ -1,0 +1,36 @@
+// The LAN server's answers as the owner's page reads them. The bridge passes
+// them on unchanged; only the keys the page relies on are named.
+
+export type ObjetWifi = Record<string, unknown>;
+
+export interface EtatServeurWifi {
+  actif: boolean;
+  ip: string;
+  port: number;
+  url_base: string;
+  sessions: ObjetWifi[];
+  revision: number;
+  /** Pending join requests; a missing list reads as empty. */
+  demandes?: ObjetWifi[];
+}
+
+export interface MutationsTirees {
+  mutations: ObjetWifi[];
+  sessions: ObjetWifi[];
+  revision: number;
+  comptes_maj?: ObjetWifi[] | null;
+  invitations_maj?: ObjetWifi[] | null;
+  demandes?: ObjetWifi[];
+}
+
+export interface ReponsePublicationWifi {
+  ok: boolean;
+  revision: number;
+}
+
+export interface ReponseDecouverteWifi {
+  ok: boolean;
+  url_base?: string;
+  pkg?: string;
+  structure_nom?: string;
+}

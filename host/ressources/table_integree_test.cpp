@@ -1,0 +1,97 @@
+// The generated table against the built front-end it was made from.
+#include "host/ressources/table_integree.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace talmor::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> fichiers_du_dossier() {
+  std::map<std::string, std::string> fichiers;
+  const fs::path racine = TALMOR_DIST_DIR;
+  for (const auto& entree : fs::recursive_directory_iterator(racine)) {
+    if (!entree.is_regular_file()) continue;
+    std::ifstream flux(entree.path(), std::ios::binary);
+    std::ostringstream octets;
+    octets << flux.rdbuf();
+    fichiers["/" + fs::relative(entree.path(), racine).generic_string()] = octets.str();
+  }
+  return fichiers;
+}
+
+std::string source_sha256(const std::string& octets) {
+  unsigned char condense[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(octets.data()), octets.size(), condense);
+  unsigned char base64[45];
+  EVP_EncodeBlock(base64, condense, sizeof condense);
+  return "'sha256-" + std::string(reinterpret_cast<char*>(base64)) + "'";
+}
+
+TEST(TableIntegree, ChaqueFichierDuFrontEndSeDecompresseALIdentique) {
+  const auto fichiers = fichiers_du_dossier();
+  const RessourcesIntegrees& table = ressources_integrees();
+  ASSERT_EQ(table.fichiers.size(), fichiers.size());
+  for (const FichierIntegre& entree : table.fichiers) {
+    SCOPED_TRACE(std::string(entree.cle));
+    ASSERT_TRUE(fichiers.contains(std::string(entree.cle)));
+    EXPECT_EQ(lire_ressource_integree(table, entree.cle), fichiers.at(std::string(entree.cle)));
+  }
+}
+
+TEST(TableIntegree, LesEmpreintesDesScriptsSeRecalculentDansLOrdreDesCles) {
+  std::vector<std::string> attendues;
+  std::vector<std::string> cles_scripts;
+  for (const auto& [cle, octets] : fichiers_du_dossier()) {
+    if (!cle.ends_with(".js")) continue;
+    cles_scripts.push_back(cle);
+    attendues.push_back(source_sha256(octets));
+  }
+  // The application, the PDF engine, then its fonts.
+  ASSERT_EQ(cles_scripts.size(), 3u);
+  EXPECT_TRUE(cles_scripts[0].starts_with("/assets/index-"));
+  EXPECT_TRUE(cles_scripts[1].starts_with("/assets/pdfmake-"));
+  EXPECT_TRUE(cles_scripts[2].starts_with("/assets/vfs_fonts-"));
+
+  std::vector<std::string> lues;
+  for (const EmpreinteSource& empreinte : ressources_integrees().empreintes_scripts) {
+    EXPECT_EQ(empreinte.sorte, SorteEmpreinte::script);
+    EXPECT_EQ(empreinte.source.size(), 53u);
+    lues.emplace_back(empreinte.source);
+  }
+  EXPECT_EQ(lues, attendues);
+}
+
+TEST(TableIntegree, LaPageNAPasDEmpreintePropre) {
+  const auto& pages = ressources_integrees().empreintes_pages;
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].cle, "/index.html");
+  EXPECT_TRUE(pages[0].empreintes.empty());
+}
+
+TEST(TableIntegree, LesClesSontTrieesEtUniques) {
+  const auto& fichiers = ressources_integrees().fichiers;
+  for (std::size_t i = 1; i < fichiers.size(); ++i) EXPECT_LT(fichiers[i - 1].cle, fichiers[i].cle);
+}
+
+TEST(TableIntegree, LaPageNeContientNiScriptNiStyleEnLigne) {
+  const std::string page = *lire_ressource_integree(ressources_integrees(), "/index.html");
+  EXPECT_EQ(page.find("<style"), std::string::npos);
+  std::size_t position = 0;
+  while ((position = page.find("<script", position)) != std::string::npos) {
+    const std::size_t fin = page.find('>', position);
+    EXPECT_NE(page.substr(position, fin - position).find(" src="), std::string::npos);
+    position = fin;
+  }
+}
+
+}  // namespace
+}  // namespace talmor::host

@@ -1,0 +1,108 @@
+// Reading the shared copy and sending writes. A 401 is cured once by a
+// reconnection when a reconnect record exists; the repeated request's answer
+// is then sorted by the same rules as the first one (a conflict stays a
+// conflict), except that it never reconnects again. Neither operation raises.
+import { jetonObtenu, reconnecter, revoque } from './adhesion';
+import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
+import { lireReconnexion } from './etatCollaborateur';
+import { urlApiWifi } from './localisation';
+import type { HorsLigneWifi, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
+
+export const MESSAGE_REVOQUEE = 'Votre session a été révoquée par le patron.';
+export const MESSAGE_SNAPSHOT_HORS_RESEAU =
+  "Hors du réseau : vos saisies sont gardées sur cet appareil et s'enverront dès le retour sur le Wi-Fi du patron.";
+export const MESSAGE_ROLE_REFUSE = 'Votre rôle ne permet pas cette action.';
+export const MESSAGE_CONFLIT = 'Cette fiche a été modifiée en même temps : choisissez la version à garder.';
+export const MESSAGE_MUTATION_HORS_RESEAU =
+  'Hors du réseau : votre saisie est enregistrée localement et partira dès le retour du Wi-Fi.';
+
+interface Regles<R> {
+  envoyer: (jeton: string) => Promise<EchangeHttp>;
+  /** The statuses that mean a refused session. */
+  refuse: (statut: number) => boolean;
+  /** Sorts every other answer. */
+  trier: (echange: EchangeHttp) => R;
+  /** The result standing for a network failure. */
+  horsLigne: () => R;
+  /** A revocation reported by the reconnection is passed on with its own sentence. */
+  erreurDeLaReconnexion: boolean;
+}
+
+async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Promise<R | RevoqueWifi> {
+  const { envoyer, refuse, trier, horsLigne } = regles;
+  let premier: EchangeHttp;
+  try {
+    premier = await envoyer(jeton);
+  } catch {
+    return horsLigne();
+  }
+  if (!refuse(premier.statut)) return trier(premier);
+  if (lireReconnexion()) {
+    const reconnexion = await reconnecter();
+    const nouveauJeton = jetonObtenu(reconnexion);
+    if (nouveauJeton) {
+      let repete: EchangeHttp;
+      try {
+        repete = await envoyer(nouveauJeton);
+      } catch {
+        return horsLigne();
+      }
+      return refuse(repete.statut) ? revoque(erreurOu(repete.corps, MESSAGE_REVOQUEE)) : trier(repete);
+    }
+    if (regles.erreurDeLaReconnexion && 'revoque' in reconnexion) {
+      return revoque(erreurOu(reconnexion, MESSAGE_REVOQUEE));
+    }
+  }
+  return revoque(erreurOu(premier.corps, MESSAGE_REVOQUEE));
+}
+
+export function lireSnapshotWifi(jeton: string): Promise<ResultatSnapshot> {
+  const horsLigne = (): RefusWifi => ({ ok: false, erreur: MESSAGE_SNAPSHOT_HORS_RESEAU });
+  return envoyerAvecReconnexion<ResultatSnapshot>(jeton, {
+    envoyer: (j) =>
+      echanger(urlApiWifi('/api/wifi/snapshot'), {
+        method: 'GET',
+        headers: { ...enTeteJeton(j), Accept: 'application/json' },
+        cache: 'no-store',
+      }),
+    refuse: (statut) => statut === 401 || statut === 403,
+    trier: (echange) => echange.corps ?? horsLigne(),
+    horsLigne,
+    erreurDeLaReconnexion: true,
+  });
+}
+
+function horsLigneMutation(): HorsLigneWifi {
+  return { ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU };
+}
+
+function trierMutation(echange: EchangeHttp): ResultatMutation {
+  const { statut, corps } = echange;
+  if (statut === 403) return { ok: false, erreur: erreurOu(corps, MESSAGE_ROLE_REFUSE) };
+  if (statut === 409) {
+    return {
+      ok: false,
+      conflit: true,
+      current: corps?.current,
+      revision: corps?.revision,
+      erreur: erreurOu(corps, MESSAGE_CONFLIT),
+    };
+  }
+  return corps ?? horsLigneMutation();
+}
+
+export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false): Promise<ResultatMutation> {
+  const corps = JSON.stringify({ ...mutation, force });
+  return envoyerAvecReconnexion<ResultatMutation>(jeton, {
+    envoyer: (j) =>
+      echanger(urlApiWifi('/api/wifi/mutate'), {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', ...enTeteJeton(j) },
+        body: corps,
+      }),
+    refuse: (statut) => statut === 401,
+    trier: trierMutation,
+    horsLigne: horsLigneMutation,
+    erreurDeLaReconnexion: false,
+  });
+}

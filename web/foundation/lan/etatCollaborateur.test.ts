@@ -1,0 +1,175 @@
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import {
+  CLE_FILE_HORS_LIGNE,
+  CLE_JETON,
+  CLE_MODE_SECONDAIRE,
+  CLE_RECONNEXION,
+  CLE_URL_MAITRE,
+  MESSAGE_FILE_NON_ENREGISTREE,
+  ajouterFileHorsLigne,
+  collaborateurEnregistre,
+  definirModeSecondaire,
+  ecrireFileHorsLigne,
+  lireFileHorsLigne,
+  lireJetonWifi,
+  lireReconnexion,
+  lireUrlMaitre,
+  memoriserJetonWifi,
+  memoriserReconnexion,
+  memoriserUrlMaitre,
+} from './etatCollaborateur';
+import { installerNavigateur, type Navigateur } from './outilsTest';
+import type { MutationWifi } from './types';
+
+let nav: Navigateur;
+beforeEach(() => {
+  nav = installerNavigateur();
+});
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+function mutation(op_uuid: string, nom = ''): MutationWifi {
+  return { op_uuid, type: 'upsert', table: 'parcelles', record: { id: 'p1', nom }, cree_le: '2026-12-14T08:00:00.000Z' };
+}
+
+describe('owner address', () => {
+  test('is saved trimmed without any trailing "/"', () => {
+    memoriserUrlMaitre('  http://192.168.1.10:47820///  ');
+    expect(nav.local.valeurs.get(CLE_URL_MAITRE)).toBe('http://192.168.1.10:47820');
+    expect(lireUrlMaitre()).toBe('http://192.168.1.10:47820');
+  });
+
+  test.each([['   '], [''], [null]])('a blank value %j removes the key', (vide) => {
+    memoriserUrlMaitre('http://10.0.0.1:47820');
+    memoriserUrlMaitre(vide);
+    expect(nav.local.valeurs.has(CLE_URL_MAITRE)).toBe(false);
+  });
+});
+
+describe('collaborator flag and reconnect record', () => {
+  const record = { identifiant: 'marie', reconnect_secret: 'ab'.repeat(32), master_url: 'http://10.0.0.7:47820' };
+
+  test('saving a record sets the flag and the base address; null removes the record only', () => {
+    memoriserReconnexion(record);
+    expect(lireReconnexion()).toEqual(record);
+    expect(nav.local.valeurs.get(CLE_MODE_SECONDAIRE)).toBe('1');
+    expect(lireUrlMaitre()).toBe('http://10.0.0.7:47820');
+    memoriserReconnexion(null);
+    expect(lireReconnexion()).toBeNull();
+    expect(nav.local.valeurs.get(CLE_MODE_SECONDAIRE)).toBe('1');
+    expect(lireUrlMaitre()).toBe('http://10.0.0.7:47820');
+  });
+
+  test('leaving collaborator mode removes flag, record and base address', () => {
+    memoriserReconnexion(record);
+    definirModeSecondaire(false);
+    expect([...nav.local.valeurs.keys()]).toEqual([]);
+    definirModeSecondaire(true);
+    expect(nav.local.valeurs.get(CLE_MODE_SECONDAIRE)).toBe('1');
+  });
+
+  test.each([
+    ['without reconnect_secret', { identifiant: 'marie' }],
+    ['with an empty identifiant', { identifiant: '', reconnect_secret: 'x' }],
+    ['with a numeric secret', { identifiant: 'marie', reconnect_secret: 12 }],
+    ['that is a list', ['marie', 'x']],
+  ])('a stored record %s reads as absent and does not make a collaborator', (_cas, brut) => {
+    nav.local.valeurs.set(CLE_RECONNEXION, JSON.stringify(brut));
+    expect(lireReconnexion()).toBeNull();
+    expect(collaborateurEnregistre()).toBe(false);
+  });
+
+  test('a master_url that is not a text reads as ""', () => {
+    nav.local.valeurs.set(CLE_RECONNEXION, JSON.stringify({ identifiant: 'marie', reconnect_secret: 's', master_url: 4 }));
+    expect(lireReconnexion()).toEqual({ identifiant: 'marie', reconnect_secret: 's', master_url: '' });
+    expect(collaborateurEnregistre()).toBe(true);
+  });
+});
+
+describe('session token', () => {
+  test('lives in session storage; an empty or missing token removes it', () => {
+    memoriserJetonWifi('abc');
+    expect(nav.session.valeurs.get(CLE_JETON)).toBe('abc');
+    expect(nav.local.valeurs.has(CLE_JETON)).toBe(false);
+    memoriserJetonWifi('');
+    expect(lireJetonWifi()).toBe('');
+    memoriserJetonWifi('def');
+    memoriserJetonWifi(null);
+    expect(nav.session.valeurs.has(CLE_JETON)).toBe(false);
+  });
+});
+
+describe('offline queue', () => {
+  test('an operation id already queued moves to the end with its latest version', () => {
+    ajouterFileHorsLigne(mutation('a'));
+    ajouterFileHorsLigne(mutation('b'));
+    const resultat = ajouterFileHorsLigne(mutation('a', 'nouveau'));
+    expect(resultat.ok).toBe(true);
+    expect(resultat.file.map((m) => m.op_uuid)).toEqual(['b', 'a']);
+    expect(lireFileHorsLigne()).toEqual([mutation('b'), mutation('a', 'nouveau')]);
+  });
+
+  test.each([
+    ['a JSON object', '{"op_uuid":"a"}'],
+    ['unreadable JSON', '[{'],
+    ['a number', '7'],
+  ])('a stored queue that is %s reads as empty', (_cas, texte) => {
+    nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, texte);
+    expect(lireFileHorsLigne()).toEqual([]);
+  });
+
+  test('elements that are not writes are skipped, so appending never trips on them', () => {
+    nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify([null, 3, { op_uuid: 'x' }, mutation('a')]));
+    expect(ajouterFileHorsLigne(mutation('b')).file.map((m) => m.op_uuid)).toEqual(['a', 'b']);
+  });
+
+  test('a write the storage refuses is reported and the stored queue is left as it was', () => {
+    ajouterFileHorsLigne(mutation('a'));
+    nav.local.ecritureEnPanne = true;
+    expect(ajouterFileHorsLigne(mutation('b'))).toEqual({
+      ok: false,
+      file: [mutation('a')],
+      erreur: MESSAGE_FILE_NON_ENREGISTREE,
+    });
+    expect(ecrireFileHorsLigne([])).toMatchObject({ ok: false, file: [mutation('a')] });
+  });
+});
+
+describe('storage failures', () => {
+  test('unreadable storage reads as empty values', () => {
+    memoriserReconnexion({ identifiant: 'marie', reconnect_secret: 's', master_url: 'http://10.0.0.1' });
+    memoriserJetonWifi('t');
+    ajouterFileHorsLigne(mutation('a'));
+    nav.local.lectureEnPanne = true;
+    nav.session.lectureEnPanne = true;
+    expect([lireUrlMaitre(), lireReconnexion(), lireJetonWifi(), lireFileHorsLigne(), collaborateurEnregistre()]).toEqual([
+      '',
+      null,
+      '',
+      [],
+      false,
+    ]);
+  });
+
+  test('failed writes and removals are ignored', () => {
+    nav.local.ecritureEnPanne = true;
+    nav.session.ecritureEnPanne = true;
+    expect(() => {
+      memoriserUrlMaitre('http://10.0.0.1');
+      memoriserUrlMaitre('');
+      definirModeSecondaire(true);
+      definirModeSecondaire(false);
+      memoriserReconnexion({ identifiant: 'm', reconnect_secret: 's', master_url: '' });
+      memoriserReconnexion(null);
+      memoriserJetonWifi('t');
+      memoriserJetonWifi(null);
+    }).not.toThrow();
+  });
+
+  test('a page without web storage at all reads as empty and reports the queue write', () => {
+    vi.stubGlobal('localStorage', undefined);
+    expect(lireUrlMaitre()).toBe('');
+    expect(ajouterFileHorsLigne(mutation('a'))).toMatchObject({ ok: false, file: [] });
+  });
+});

@@ -1,0 +1,121 @@
+// The collaborator's standing lives in web storage, not in memory: the owner's
+// base address, the collaborator flag, the reconnect record, the session token
+// (session storage, so it ends with the browser session) and the offline queue.
+import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
+import { estObjet } from '../store/types';
+import type { MutationWifi, ReconnexionWifi, ResultatFileHorsLigne } from './types';
+
+export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
+export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
+export const CLE_RECONNEXION = 'talmor-wifi-reconnect-v2';
+export const CLE_JETON = 'talmor-wifi-secondary-token';
+export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
+
+export const MESSAGE_FILE_NON_ENREGISTREE =
+  "Saisie non gardée : cet appareil refuse d'enregistrer les saisies hors ligne (stockage du navigateur plein ou bloqué). Recommencez quand le Wi-Fi du patron est revenu.";
+
+function lireJson(cle: string): unknown {
+  const texte = lireStockage(cle);
+  if (texte === null) return undefined;
+  try {
+    return JSON.parse(texte) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+function sansBarresFinales(texte: string): string {
+  return texte.trim().replace(/\/+$/, '');
+}
+
+export function lireUrlMaitre(): string {
+  return sansBarresFinales(lireStockage(CLE_URL_MAITRE) ?? '');
+}
+
+export function memoriserUrlMaitre(url: string | null | undefined): void {
+  const propre = sansBarresFinales(url ?? '');
+  if (propre) ecrireStockage(CLE_URL_MAITRE, propre);
+  else retirerStockage(CLE_URL_MAITRE);
+}
+
+export function definirModeSecondaire(actif: boolean): void {
+  if (actif) {
+    ecrireStockage(CLE_MODE_SECONDAIRE, '1');
+    return;
+  }
+  retirerStockage(CLE_MODE_SECONDAIRE);
+  retirerStockage(CLE_RECONNEXION);
+  retirerStockage(CLE_URL_MAITRE);
+}
+
+export function lireModeSecondaire(): boolean {
+  return lireStockage(CLE_MODE_SECONDAIRE) === '1';
+}
+
+export function lireReconnexion(): ReconnexionWifi | null {
+  const brut = lireJson(CLE_RECONNEXION);
+  if (!estObjet(brut)) return null;
+  const { identifiant, reconnect_secret, master_url } = brut;
+  if (typeof identifiant !== 'string' || !identifiant) return null;
+  if (typeof reconnect_secret !== 'string' || !reconnect_secret) return null;
+  return { identifiant, reconnect_secret, master_url: typeof master_url === 'string' ? master_url : '' };
+}
+
+export function memoriserReconnexion(reconnexion: ReconnexionWifi | null): void {
+  if (!reconnexion) {
+    retirerStockage(CLE_RECONNEXION);
+    return;
+  }
+  ecrireStockage(CLE_RECONNEXION, JSON.stringify(reconnexion));
+  ecrireStockage(CLE_MODE_SECONDAIRE, '1');
+  if (reconnexion.master_url) memoriserUrlMaitre(reconnexion.master_url);
+}
+
+/** True when this device was saved as a collaborator (flag or usable record). */
+export function collaborateurEnregistre(): boolean {
+  return lireModeSecondaire() || lireReconnexion() !== null;
+}
+
+export function lireJetonWifi(): string {
+  return lireStockage(CLE_JETON, 'session') ?? '';
+}
+
+export function memoriserJetonWifi(jeton: string | null | undefined): void {
+  if (typeof jeton === 'string' && jeton) ecrireStockage(CLE_JETON, jeton, 'session');
+  else retirerStockage(CLE_JETON, 'session');
+}
+
+function estMutationWifi(valeur: unknown): valeur is MutationWifi {
+  return (
+    estObjet(valeur) &&
+    typeof valeur.op_uuid === 'string' &&
+    (valeur.type === 'upsert' || valeur.type === 'delete') &&
+    typeof valeur.table === 'string'
+  );
+}
+
+export function lireFileHorsLigne(): MutationWifi[] {
+  const brut = lireJson(CLE_FILE_HORS_LIGNE);
+  return Array.isArray(brut) ? brut.filter(estMutationWifi) : [];
+}
+
+/**
+ * Replaces the stored queue. Unlike every other write here, a failure is
+ * reported: the queue holds writes that exist nowhere else.
+ */
+export function ecrireFileHorsLigne(operations: MutationWifi[]): ResultatFileHorsLigne {
+  try {
+    globalThis.localStorage.setItem(CLE_FILE_HORS_LIGNE, JSON.stringify(operations));
+    return { ok: true, file: operations };
+  } catch {
+    // Missing, refused or full storage: said below, never taken for saved.
+  }
+  return { ok: false, file: lireFileHorsLigne(), erreur: MESSAGE_FILE_NON_ENREGISTREE };
+}
+
+/** Appends a write; an operation id already queued moves to the end with its latest version. */
+export function ajouterFileHorsLigne(mutation: MutationWifi): ResultatFileHorsLigne {
+  const file = lireFileHorsLigne().filter((m) => m.op_uuid !== mutation.op_uuid);
+  file.push(mutation);
+  return ecrireFileHorsLigne(file);
+}

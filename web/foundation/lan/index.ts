@@ -1,0 +1,26 @@
+// The collaborator client as the application shell uses it.
+export {
+  connecterCollaborateur,
+  deconnecterWifi,
+  lireSelCompte,
+  lireStatutDemande,
+  reconnecter,
+  rejoindreEquipe,
+} from './adhesion';
+export { envoyerMutation, lireSnapshotWifi } from './donneesPartagees';
+export {
+  ajouterFileHorsLigne,
+  definirModeSecondaire,
+  ecrireFileHorsLigne,
+  lireFileHorsLigne,
+  lireJetonWifi,
+  lireReconnexion,
+  lireUrlMaitre,
+  memoriserJetonWifi,
+  memoriserReconnexion,
+  memoriserUrlMaitre,
+} from './etatCollaborateur';
+export { analyserInvitation } from './invitation';
+export { detecterModeDemarrage, localiserMaitre, urlApiWifi } from './localisation';
+export { libelleAppareil } from './page';
+export type * from './types';

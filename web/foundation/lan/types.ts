@@ -1,0 +1,91 @@
+// Shapes exchanged with the owner's computer and kept in web storage by the
+// collaborator's page. Server answers are handed to callers as they come, so
+// their keys are optional: nothing here promises what the wire did not send.
+
+export type ObjetJson = { [cle: string]: unknown };
+
+/** A module record as it travels: the envelope keys plus the module's fields. */
+export type FicheWifi = ObjetJson & { id: string };
+
+/** One collaborator write, as posted (plus `force`) and as queued offline. */
+export interface MutationWifi {
+  op_uuid: string;
+  type: 'upsert' | 'delete';
+  table: string;
+  record?: FicheWifi;
+  id?: string;
+  base_version?: number;
+  cree_le: string;
+}
+
+/** What lets this device open a new session without the owner. */
+export interface ReconnexionWifi {
+  identifiant: string;
+  reconnect_secret: string;
+  master_url: string;
+}
+
+export interface ModeDemarrage {
+  estSecondaire: boolean;
+  inviteParam?: string;
+  app_nom?: unknown;
+  app_version?: unknown;
+  structure_nom?: unknown;
+  revision?: unknown;
+}
+
+export interface InvitationAnalysee {
+  code: string;
+  baseDetectee?: string;
+}
+
+/** Any JSON object answer of a LAN route, passed on unchanged. */
+export interface ReponseWifi extends ObjetJson {
+  ok?: unknown;
+  erreur?: unknown;
+}
+
+export interface RefusWifi {
+  ok: false;
+  erreur: string;
+}
+
+export interface RevoqueWifi {
+  ok: false;
+  revoque: true;
+  erreur: string;
+}
+
+export interface ConflitWifi {
+  ok: false;
+  conflit: true;
+  current: unknown;
+  revision: unknown;
+  erreur: string;
+}
+
+export interface HorsLigneWifi {
+  ok: false;
+  horsLigne: true;
+  erreur: string;
+}
+
+export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi;
+export type ResultatSnapshot = ReponseWifi | RevoqueWifi | RefusWifi;
+export type ResultatMutation = ReponseWifi | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
+
+/** The queue as it stands after a change; `ok` false when it could not be stored. */
+export type ResultatFileHorsLigne =
+  | { ok: true; file: MutationWifi[] }
+  | { ok: false; file: MutationWifi[]; erreur: string };
+
+export interface ParametresConnexion {
+  identifiant: string;
+  pin: string;
+  motDePasse: string;
+  selHex: string;
+  codeInvite?: string;
+  nouveauPin?: string;
+  nouveauMotDePasse?: string;
+  deviceLabel: string;
+}

@@ -1,0 +1,233 @@
+import 'fake-indexeddb/auto';
+import { beforeEach, describe, expect, test, vi } from 'vitest';
+import { verifierJournal } from '../journal/journal';
+import { baseLocale } from './base';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
+import { CLE_TOMBSTONES, type Tombstone } from './types';
+
+const TABLE = 'parcelles_terres_vives';
+
+beforeEach(async () => {
+  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+});
+
+function marqueur(id: string, deleted_at = '2026-01-01T00:00:00.000Z'): Tombstone {
+  return { table: TABLE, id, deleted_at, deleted_by: 'awa' };
+}
+
+describe('enregistrerFiche', () => {
+  test('une création donne la version 1, deux horodatages égaux et une entrée « CREATION »', async () => {
+    const fiche = await enregistrerFiche(TABLE, { nom_parcelle: 'Bas-fond' }, 'awa');
+    expect(fiche.id).toMatch(/^[0-9a-f-]{36}$/);
+    expect(fiche.op_uuid).toMatch(/^[0-9a-f-]{36}$/);
+    expect(fiche).toMatchObject({ version_enregistrement: 1, est_formation: false });
+    expect(fiche.cree_le).toBe(fiche.modifie_le);
+    expect(await baseLocale.tableFiches(TABLE).get(fiche.id)).toEqual(fiche);
+    const [entree] = await baseLocale.journal.toArray();
+    expect(entree).toMatchObject({
+      utilisateur: 'awa',
+      action: 'CREATION',
+      cible: `${TABLE}:${fiche.id}`,
+      details: 'version=1',
+      hash_precedent: '0'.repeat(64),
+      sequence: 1,
+    });
+  });
+
+  test('une modification garde les champs absents et remplace les clés d’enveloppe données', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      vi.setSystemTime(new Date('2026-03-01T08:00:00.000Z'));
+      await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', statut: 'Jachère améliorée' }, 'awa');
+      vi.setSystemTime(new Date('2026-03-02T09:30:00.000Z'));
+      const fiche = await enregistrerFiche(
+        TABLE,
+        {
+          id: 'p1',
+          statut: 'Préparation & piquetage',
+          version_enregistrement: 40,
+          cree_le: '1999-01-01T00:00:00.000Z',
+          modifie_le: '1999-01-01T00:00:00.000Z',
+          est_formation: true,
+          est_exemple: true,
+          observations: 'piste',
+        },
+        'awa',
+      );
+      expect(fiche).toMatchObject({
+        nom_parcelle: 'Bas-fond',
+        statut: 'Préparation & piquetage',
+        observations: 'piste',
+        version_enregistrement: 2,
+        cree_le: '2026-03-01T08:00:00.000Z',
+        modifie_le: '2026-03-02T09:30:00.000Z',
+        est_formation: false,
+        est_exemple: true,
+      });
+      // Stored keys first, then the given record's new keys, then the envelope's.
+      expect(Object.keys(fiche)).toEqual([
+        'id',
+        'nom_parcelle',
+        'statut',
+        'op_uuid',
+        'version_enregistrement',
+        'cree_le',
+        'modifie_le',
+        'est_formation',
+        'est_exemple',
+        'observations',
+      ]);
+      const actions = (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.action, e.details]);
+      expect(actions).toEqual([
+        ['CREATION', 'version=1'],
+        ['MODIFICATION', 'version=2'],
+      ]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  test("l'op_uuid de l'état stocké rend la fiche telle quelle, sans entrée ni changement des marqueurs", async () => {
+    const fiche = await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-a', nom_parcelle: 'A' }, 'awa');
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
+    const repetee = await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-a', nom_parcelle: 'B' }, 'awa');
+    expect(repetee).toEqual(fiche);
+    expect(await baseLocale.journal.count()).toBe(1);
+    expect(await lireTombstones()).toEqual([marqueur('p1')]);
+  });
+
+  test("l'op_uuid d'un état antérieur, ou aucun op_uuid, donne une nouvelle version", async () => {
+    await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-a' }, 'awa');
+    await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-b' }, 'awa');
+    expect((await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-a' }, 'awa')).version_enregistrement).toBe(3);
+    const sansOperation = await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    expect(sansOperation.version_enregistrement).toBe(4);
+    expect(sansOperation.op_uuid).not.toBe('op-a');
+  });
+
+  test.each([
+    ['absent', {}],
+    ['vide', { id: '' }],
+    ['null', { id: null }],
+  ])('un id %s devient un UUID neuf', async (_cas, donnee) => {
+    const [a, b] = await Promise.all([enregistrerFiche(TABLE, donnee, 'awa'), enregistrerFiche(TABLE, donnee, 'awa')]);
+    expect(a.id).not.toBe(b.id);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(2);
+  });
+
+  test("un id numérique est stocké en texte et désigne la même fiche que sa forme texte", async () => {
+    const fiche = await enregistrerFiche(TABLE, { id: 5, op_uuid: 7 }, 'awa');
+    expect(fiche.id).toBe('5');
+    expect(fiche.op_uuid).toBe('7');
+    expect((await enregistrerFiche(TABLE, { id: '5' }, 'awa')).version_enregistrement).toBe(2);
+    expect(await baseLocale.tableFiches(TABLE).toCollection().primaryKeys()).toEqual(['5']);
+  });
+
+  test("en formation : version relevée, aucune entrée, marqueurs intacts ; l'écriture suivante hors formation remet le drapeau", async () => {
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
+    const essai = await enregistrerFiche(TABLE, { id: 'p1' }, 'eleve', true);
+    expect(essai).toMatchObject({ version_enregistrement: 1, est_formation: true });
+    expect((await enregistrerFiche(TABLE, { id: 'p1' }, 'eleve', true)).version_enregistrement).toBe(2);
+    expect(await baseLocale.journal.count()).toBe(0);
+    expect(await lireTombstones()).toEqual([marqueur('p1')]);
+    const reelle = await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    expect(reelle).toMatchObject({ version_enregistrement: 3, est_formation: false });
+    expect(await lireTombstones()).toEqual([]);
+  });
+
+  test('une écriture hors formation retire seulement le marqueur de sa fiche, et ne réécrit la liste que si besoin', async () => {
+    const autres = [marqueur('p2'), { ...marqueur('p1'), table: 'recoltes_terres_vives' }];
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1'), ...autres] });
+    await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    expect(await lireTombstones()).toEqual(autres);
+
+    const ecriture = vi.spyOn(baseLocale.meta, 'put');
+    await enregistrerFiche(TABLE, { id: 'p3' }, 'awa');
+    expect(ecriture).not.toHaveBeenCalled();
+    ecriture.mockRestore();
+  });
+
+  test('après une suppression, le même id repart en version 1 avec « CREATION »', async () => {
+    await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    await supprimerFiches(TABLE, ['p1'], 'awa');
+    const recree = await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+    expect(recree.version_enregistrement).toBe(1);
+    expect((await baseLocale.journal.orderBy('sequence').last())?.action).toBe('CREATION');
+    expect(await lireTombstones()).toEqual([]);
+  });
+
+  test.each(['comptes', 'journal', 'inconnue'])('la table « %s » est refusée avant toute lecture ou écriture', async (table) => {
+    await expect(enregistrerFiche(table, { id: 'x' }, 'awa')).rejects.toThrow(`La table « ${table} » n'est pas une table de fiches.`);
+    await expect(supprimerFiches(table, ['x'], 'awa')).rejects.toThrow(/n'est pas une table de fiches/);
+    expect(await supprimerFiches(table, [], 'awa')).toBe(0);
+    expect(await baseLocale.journal.count()).toBe(0);
+  });
+
+  test("l'échec d'une étape dans la transaction n'y laisse ni fiche, ni changement de marqueurs, ni entrée", async () => {
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
+    const panne = () => {
+      throw new Error('disque plein');
+    };
+    baseLocale.journal.hook('creating', panne);
+    try {
+      await expect(enregistrerFiche(TABLE, { id: 'p1' }, 'awa')).rejects.toThrow('disque plein');
+      await expect(supprimerFiches(TABLE, ['p1'], 'awa')).rejects.toThrow('disque plein');
+    } finally {
+      baseLocale.journal.hook('creating').unsubscribe(panne);
+    }
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(await lireTombstones()).toEqual([marqueur('p1')]);
+    expect(await baseLocale.journal.count()).toBe(0);
+  });
+});
+
+describe('supprimerFiches', () => {
+  test('supprime, marque chaque id (même sans fiche) et journalise le nombre donné', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      vi.setSystemTime(new Date('2026-04-01T10:00:00.000Z'));
+      await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+      expect(await supprimerFiches(TABLE, ['p1', 'fantome'], 'kofi')).toBe(2);
+    } finally {
+      vi.useRealTimers();
+    }
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(await lireTombstones()).toEqual([
+      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
+      { table: TABLE, id: 'fantome', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
+    ]);
+    expect(await baseLocale.journal.orderBy('sequence').last()).toMatchObject({
+      utilisateur: 'kofi',
+      action: 'SUPPRESSION_GROUPEE',
+      cible: TABLE,
+      details: 'nb=2',
+    });
+  });
+
+  test('un id numérique supprime, marque et compte la même fiche que sa forme texte', async () => {
+    await enregistrerFiche(TABLE, { id: '5' }, 'awa');
+    expect(await supprimerFiches(TABLE, [5, '5'], 'awa')).toBe(1);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect((await lireTombstones()).map((m) => m.id)).toEqual(['5']);
+    expect((await baseLocale.journal.orderBy('sequence').last())?.details).toBe('nb=1');
+  });
+
+  test('au-delà de 2 000 marqueurs le premier tombe ; un marqueur déjà stocké est mis à jour à sa place', async () => {
+    const pleins = Array.from({ length: MAX_TOMBSTONES }, (_, i) => marqueur(`m${i}`));
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: pleins });
+    await supprimerFiches(TABLE, ['m5'], 'kofi');
+    let liste = await lireTombstones();
+    expect(liste).toHaveLength(MAX_TOMBSTONES);
+    expect(liste[5]).toMatchObject({ id: 'm5', deleted_by: 'kofi' });
+
+    await supprimerFiches(TABLE, ['neuf'], 'kofi');
+    liste = await lireTombstones();
+    expect(liste).toHaveLength(MAX_TOMBSTONES);
+    expect(liste[0].id).toBe('m1');
+    expect(liste[4].id).toBe('m5');
+    expect(liste.at(-1)?.id).toBe('neuf');
+    expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
+  });
+});

@@ -1,10 +1,10 @@
 // The three kinds of indicator every module of the catalogue uses.
 import { formaterMontant } from '../pays/montant';
 import { versNombre } from '../pays/nombre';
-import type { DescripteurIndicateur, ValeursFiche } from './types';
+import type { DescripteurIndicateur } from './types';
 
 /** The status that takes a record out of the money sums. */
-export const STATUT_ANNULE = 'Annulée';
+const STATUT_ANNULE = 'Annulée';
 
 /**
  * Money sum of one field over the records not cancelled. A stored value that holds no
@@ -26,7 +26,7 @@ export function compteStatut(libelle: string, statut: string): DescripteurIndica
 }
 
 export function compteTotal(libelle: string): DescripteurIndicateur {
-  return { libelle, formule: (fiches: readonly ValeursFiche[]) => fiches.length };
+  return { libelle, formule: (fiches) => fiches.length };
 }
 
 /** An indicator's value as the cards and the synthesis show it. */

@@ -1,0 +1,81 @@
+#include "lan/fichier_etat.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "host/fichiers/nom_fichier.h"
+#include "lan/http.h"
+
+namespace talmor::lan {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> chemin_etat_wifi(const std::optional<fs::path>& base,
+                                         std::string_view identifiant_paquet) {
+  if (!base || base->empty()) return std::nullopt;
+  return *base / "TALMOR" / host::nettoyer_nom_fichier(identifiant_paquet, "com.talmor.app") /
+         "wifi_state.json";
+}
+
+Json etat_persistant(const DonneesWifi& d) {
+  return {
+      {"applied_op_uuids", d.applied_op_uuids}, {"revision", d.revision}, {"sessions", d.sessions}};
+}
+
+void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& base) {
+  const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
+  if (!chemin) return;
+  std::error_code erreur;
+  fs::create_directories(chemin->parent_path(), erreur);
+  const std::string contenu = json_compact(etat_persistant(d));
+
+  // The lock serialises every writer of this program, so one temporary name serves.
+  fs::path temporaire = *chemin;
+  temporaire += ".tmp";
+  {
+    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
+    if (!sortie) return;
+    // Restricted before any byte is written: sessions hold bearer tokens.
+    fs::permissions(temporaire, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, erreur);
+    sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+    sortie.close();
+    if (!sortie) {
+      fs::remove(temporaire, erreur);
+      return;
+    }
+  }
+  fs::rename(temporaire, *chemin, erreur);
+  if (erreur) fs::remove(temporaire, erreur);
+}
+
+void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
+                         std::uint64_t maintenant) {
+  const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
+  if (!chemin) return;
+  std::ifstream entree(*chemin, std::ios::binary);
+  if (!entree) return;
+  const std::string texte{std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
+  if (entree.bad()) return;
+  const Json fichier = lire_corps_json(texte);
+  if (!fichier.is_object()) return;
+
+  if (auto it = fichier.find("sessions"); it != fichier.end() && it->is_array()) {
+    d.sessions.clear();
+    std::copy_if(it->begin(), it->end(), std::back_inserter(d.sessions),
+                 [&](const Json& s) { return session_non_expiree(s, maintenant); });
+  }
+  if (auto it = fichier.find("applied_op_uuids"); it != fichier.end() && it->is_array()) {
+    d.applied_op_uuids.clear();
+    for (const Json& id : *it) {
+      if (id.is_string()) d.applied_op_uuids.push_back(id.get<std::string>());
+    }
+  }
+  if (auto revision = lire_entier(fichier, "revision")) {
+    d.revision = std::max(d.revision, *revision);
+  }
+}
+
+}  // namespace talmor::lan

@@ -1,0 +1,172 @@
+#include "lan/fichier_etat.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace talmor::lan {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::uint64_t maintenant = 1'700'000'000'000;
+
+class DossierTemporaire {
+ public:
+  DossierTemporaire()
+      : chemin_(fs::temp_directory_path() /
+                ("talmor-etat-" + generer_jeton(alea_systeme).substr(0, 12))) {
+    fs::create_directories(chemin_);
+  }
+  ~DossierTemporaire() { fs::remove_all(chemin_); }
+  const fs::path& chemin() const { return chemin_; }
+
+ private:
+  fs::path chemin_;
+};
+
+std::string lire(const fs::path& chemin) {
+  std::ifstream entree(chemin, std::ios::binary);
+  return {std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
+}
+
+void ecrire(const fs::path& chemin, const std::string& texte) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin, std::ios::binary) << texte;
+}
+
+Json session(const char* jeton, Json expire, bool revoquee = false) {
+  return {{"token", jeton},
+          {"expire_le_ms", expire},
+          {"derniere_activite_ms", maintenant},
+          {"revoquee", revoquee}};
+}
+
+TEST(CheminEtatWifi, DossierDuPaquetNettoye) {
+  const fs::path base = "/donnees";
+  struct Cas {
+    const char* paquet;
+    const char* dossier;
+  };
+  for (const Cas& cas : std::vector<Cas>{{"com.talmor.app", "com.talmor.app"},
+                                         {"com..talmor", "com.talmor.app"},
+                                         {".org.ferme.", "org.ferme"},
+                                         {"a:b/c", "a_b_c"},
+                                         {"fermé", "ferm_"},
+                                         {"", "com.talmor.app"}}) {
+    EXPECT_EQ(chemin_etat_wifi(base, cas.paquet), base / "TALMOR" / cas.dossier / "wifi_state.json")
+        << cas.paquet;
+  }
+  EXPECT_FALSE(chemin_etat_wifi(std::nullopt, "com.talmor.app"));
+}
+
+TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  d.identifiant_paquet = "org.ferme";
+  d.revision = 42;
+  d.applied_op_uuids = {"op-1", "op-2"};
+  d.sessions = {session("t1", maintenant, true)};
+  d.comptes = {{{"id", "c1"}, {"pin_hash_hex", "secret"}}};
+  d.invitations = {{{"code", "123456"}}};
+  d.demandes = {{{"id", "dem-1"}}};
+  d.tables = {{"parcelles", Json::array({{{"id", "p1"}}})}};
+  enregistrer_etat_wifi(d, dossier.chemin());
+
+  const fs::path fichier = dossier.chemin() / "TALMOR" / "org.ferme" / "wifi_state.json";
+  EXPECT_EQ(lire(fichier),
+            "{\"applied_op_uuids\":[\"op-1\",\"op-2\"],\"revision\":42,\"sessions\":[{\"derniere_"
+            "activite_ms\":1700000000000,\"expire_le_ms\":1700000000000,\"revoquee\":true,"
+            "\"token\":\"t1\"}]}");
+  EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(fichier.string() + ".tmp"));
+}
+
+TEST(EnregistrerEtatWifi, RemplaceLeFichierEntier) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
+  ecrire(fichier, std::string(5000, 'x'));
+  enregistrer_etat_wifi(d, dossier.chemin());
+  EXPECT_EQ(lire(fichier), "{\"applied_op_uuids\":[],\"revision\":1,\"sessions\":[]}");
+}
+
+TEST(EnregistrerEtatWifi, SansBaseOuDossierImpossibleRienNEstEcritNiSignale) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  enregistrer_etat_wifi(d, std::nullopt);
+  // A file where the folder should be: the write fails quietly.
+  ecrire(dossier.chemin() / "TALMOR", "pas un dossier");
+  enregistrer_etat_wifi(d, dossier.chemin());
+  EXPECT_TRUE(fs::is_regular_file(dossier.chemin() / "TALMOR"));
+}
+
+TEST(RechargerEtatWifi, AllerRetour) {
+  DossierTemporaire dossier;
+  DonneesWifi avant;
+  avant.revision = 500;
+  avant.applied_op_uuids = {"a", "b"};
+  avant.sessions = {session("vive", maintenant + 1), session("revoquee", maintenant + 1, true),
+                    session("expire_maintenant", maintenant)};
+  enregistrer_etat_wifi(avant, dossier.chemin());
+
+  DonneesWifi apres;
+  apres.revision = 2;
+  apres.sessions = {session("en_memoire", maintenant + 1)};
+  recharger_etat_wifi(apres, dossier.chemin(), maintenant);
+  EXPECT_EQ(apres.revision, 500u);
+  EXPECT_EQ(apres.applied_op_uuids, avant.applied_op_uuids);
+  ASSERT_EQ(apres.sessions.size(), 1u);
+  EXPECT_EQ(apres.sessions[0], avant.sessions[0]);
+
+  DonneesWifi plus_recente;
+  plus_recente.revision = 900;
+  recharger_etat_wifi(plus_recente, dossier.chemin(), maintenant);
+  EXPECT_EQ(plus_recente.revision, 900u) << "la révision ne redescend jamais";
+}
+
+TEST(RechargerEtatWifi, ClesDUnAutreTypeOuElementsInvalides) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
+  ecrire(fichier,
+         "{\"applied_op_uuids\":[\"x\",3,null,\"y\"],\"revision\":-4,"
+         "\"sessions\":[{\"token\":\"sans_expiration\"},{\"token\":\"ok\",\"expire_le_ms\":"
+         "1800000000000},{\"token\":\"frac\",\"expire_le_ms\":1.8e12},7]}");
+  d.revision = 3;
+  recharger_etat_wifi(d, dossier.chemin(), maintenant);
+  EXPECT_EQ(d.applied_op_uuids, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(d.revision, 3u);
+  ASSERT_EQ(d.sessions.size(), 1u);
+  EXPECT_EQ(d.sessions[0]["token"], "ok");
+
+  ecrire(fichier, "{\"sessions\":{},\"applied_op_uuids\":\"x\",\"revision\":8}");
+  d.sessions = {session("garde", maintenant + 1)};
+  recharger_etat_wifi(d, dossier.chemin(), maintenant);
+  EXPECT_EQ(d.sessions.size(), 1u);
+  EXPECT_EQ(d.applied_op_uuids.size(), 2u);
+  EXPECT_EQ(d.revision, 8u);
+}
+
+TEST(RechargerEtatWifi, FichierAbsentTronqueOuNonJsonNeRechargeRien) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  d.sessions = {session("garde", maintenant + 1)};
+  d.applied_op_uuids = {"garde"};
+  const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
+  for (const char* contenu : {"", "{\"sessions\":[],\"revision\":9", "[1,2]", "\xFF\xFE{}",
+                              "{\"sessions\":[],\"x\":\"\xC3\"}"}) {
+    ecrire(fichier, contenu);
+    recharger_etat_wifi(d, dossier.chemin(), maintenant);
+    EXPECT_EQ(d.sessions.size(), 1u) << contenu;
+    EXPECT_EQ(d.revision, 1u) << contenu;
+  }
+  fs::remove(fichier);
+  recharger_etat_wifi(d, dossier.chemin(), maintenant);
+  recharger_etat_wifi(d, std::nullopt, maintenant);
+  EXPECT_EQ(d.applied_op_uuids, std::vector<std::string>{"garde"});
+}
+
+}  // namespace
+}  // namespace talmor::lan

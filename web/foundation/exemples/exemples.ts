@@ -1,0 +1,50 @@
+// Each module's sample records: generated on request, removed on request.
+import { journaliser } from '../journal/journal';
+import { modulesMetier } from '../modules/catalogue';
+import { appliquerCalculs, identifiantExemple, operationExemple } from '../modules/fiche';
+import type { FicheModule } from '../modules/types';
+import { baseLocale } from '../store/base';
+
+/**
+ * Adds every sample whose id is free (a stored record with that id, whatever it holds,
+ * is left alone) and journals how many were added, also none.
+ */
+export async function genererExemples(utilisateur: string): Promise<number> {
+  const maintenant = new Date().toISOString();
+  let ajoutes = 0;
+  for (const module of modulesMetier) {
+    const fiches = baseLocale.tableFiches(module.table);
+    for (const [index, exemple] of module.exemples.entries()) {
+      const id = identifiantExemple(module, index + 1);
+      const fiche: FicheModule = {
+        ...appliquerCalculs(module, exemple),
+        id,
+        op_uuid: operationExemple(id),
+        version_enregistrement: 1,
+        cree_le: maintenant,
+        modifie_le: maintenant,
+        est_exemple: true,
+        est_formation: false,
+      };
+      const ajoute = await baseLocale.transaction('rw', fiches, async () => {
+        if ((await fiches.get(id)) !== undefined) return false;
+        await fiches.put(fiche);
+        return true;
+      });
+      if (ajoute) ajoutes++;
+    }
+  }
+  await journaliser(utilisateur, 'GENERATION_EXEMPLES', 'tous_modules', `nb=${ajoutes}`);
+  return ajoutes;
+}
+
+/** Deletes the records whose `est_exemple` is exactly true, leaving no marker. */
+export async function effacerExemples(utilisateur: string): Promise<number> {
+  let supprimes = 0;
+  for (const module of modulesMetier) {
+    const fiches = baseLocale.tableFiches(module.table);
+    supprimes += await fiches.filter((fiche) => fiche.est_exemple === true).delete();
+  }
+  await journaliser(utilisateur, 'EFFACEMENT_EXEMPLES', 'tous_modules', `nb=${supprimes}`);
+  return supprimes;
+}

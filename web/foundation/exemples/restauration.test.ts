@@ -82,7 +82,7 @@ describe('restaurerSauvegarde', () => {
     ['nulle', null],
     ['une liste', []],
   ])("une structure %s n'est pas écrite ni rendue", async (_cas, valeur) => {
-    const resultat = await restaurerSauvegarde({ ...contenu({}, false), structure: valeur } as ContenuSauvegarde, 'kofi');
+    const resultat = await restaurerSauvegarde({ ...contenu({}, false), structure: valeur } as unknown as ContenuSauvegarde, 'kofi');
     expect(resultat).toEqual({ tablesRestaurees: 0, lignesRestaurees: 0 });
     expect((await baseLocale.parametres.get(CLE_STRUCTURE))?.valeur).toMatchObject({ nomOrganisme: 'Avant' });
   });

@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     std::vector<Fichier> fichiers;
     for (const auto& entree : fs::recursive_directory_iterator(racine)) {
       if (!entree.is_regular_file()) continue;
-      fichiers.push_back({"/" + fs::relative(entree.path(), racine).generic_string(),
-                          lire(entree.path())});
+      fichiers.push_back(
+          {"/" + fs::relative(entree.path(), racine).generic_string(), lire(entree.path())});
     }
     std::sort(fichiers.begin(), fichiers.end(),
               [](const Fichier& a, const Fichier& b) { return a.cle < b.cle; });

@@ -73,8 +73,8 @@ std::string composer_politique(std::string_view politique_configuree,
   std::vector<EmpreinteSource> empreintes(table.empreintes_scripts.begin(),
                                           table.empreintes_scripts.end());
   for (const EmpreintesPage& page : table.empreintes_pages) {
-    if (page.cle == cle_servie) empreintes.insert(empreintes.end(), page.empreintes.begin(),
-                                                  page.empreintes.end());
+    if (page.cle == cle_servie)
+      empreintes.insert(empreintes.end(), page.empreintes.begin(), page.empreintes.end());
   }
   std::vector<std::string_view> scripts, styles;
   for (const EmpreinteSource& empreinte : empreintes) {
@@ -131,8 +131,8 @@ Resultat<RessourceResolue> resoudre_ressource(const RessourcesIntegrees& table,
 }
 
 ReponseHttp servir_ressource(const RessourcesIntegrees& table,
-                             const std::optional<std::string>& politique,
-                             std::string_view origine, std::string_view adresse) {
+                             const std::optional<std::string>& politique, std::string_view origine,
+                             std::string_view adresse) {
   std::string_view chemin = adresse;
   if (chemin.starts_with(origine)) chemin.remove_prefix(origine.size());
   chemin = chemin.substr(0, chemin.find_first_of("?#"));

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/resultat.h"
 #include "host/ressources/ressources.h"
+#include "host/resultat.h"
 
 namespace talmor::host {
 
@@ -39,7 +39,7 @@ struct ReponseHttp {
 // Answers a request of the web view: `adresse` is the full requested address,
 // `origine` the origin the page is served under (it prefixes `adresse`).
 ReponseHttp servir_ressource(const RessourcesIntegrees& table,
-                             const std::optional<std::string>& politique,
-                             std::string_view origine, std::string_view adresse);
+                             const std::optional<std::string>& politique, std::string_view origine,
+                             std::string_view adresse);
 
 }  // namespace talmor::host

@@ -18,20 +18,19 @@ const std::string icone = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
 const std::string png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
 const std::string ico("\0\0\1\0\1\0\x10\x10", 8);
 
-const std::vector<EmpreinteSource> empreintes{
-    {SorteEmpreinte::script, "'sha256-principal'"},
-    {SorteEmpreinte::script, "'sha256-pdf'"},
-    {SorteEmpreinte::script, "'sha256-polices'"}};
+const std::vector<EmpreinteSource> empreintes{{SorteEmpreinte::script, "'sha256-principal'"},
+                                              {SorteEmpreinte::script, "'sha256-pdf'"},
+                                              {SorteEmpreinte::script, "'sha256-polices'"}};
 
 TableEssai table_du_front_end() {
   return TableEssai(TableEssai::Fichiers{{"/index.html", page},
-                     {"/assets/index-x.js", script_principal},
-                     {"/icones/accueil.svg", icone},
-                     {"/favicon.ico", ico},
-                     {"/favicon.svg", icone},
-                     {"/medias/logos/favicon.svg", icone},
-                     {"/icon-512.png", png},
-                     {"/TALMOR_GATE_PASS.json", "{}"}},
+                                         {"/assets/index-x.js", script_principal},
+                                         {"/icones/accueil.svg", icone},
+                                         {"/favicon.ico", ico},
+                                         {"/favicon.svg", icone},
+                                         {"/medias/logos/favicon.svg", icone},
+                                         {"/icon-512.png", png},
+                                         {"/TALMOR_GATE_PASS.json", "{}"}},
                     empreintes, {{"/index.html", {}}});
 }
 
@@ -106,7 +105,8 @@ TEST(ResoudreRessource, UnePageIllisibleRetombeSurLaPage) {
 }
 
 TEST(ResoudreRessource, UnePageSeServEnTexteUtf8) {
-  TableEssai essai(TableEssai::Fichiers{{"/index.html", "<p>\xC3\xA9t\xC3\xA9 \xFF</p>"}, {"/brut.bin", "\xFF"}});
+  TableEssai essai(TableEssai::Fichiers{{"/index.html", "<p>\xC3\xA9t\xC3\xA9 \xFF</p>"},
+                                        {"/brut.bin", "\xFF"}});
   EXPECT_EQ(resoudre_ressource(essai.table(), politique_base, "/").valeur().octets,
             "<p>\xC3\xA9t\xC3\xA9 \xEF\xBF\xBD</p>");
   EXPECT_EQ(resoudre_ressource(essai.table(), politique_base, "/brut.bin").valeur().octets, "\xFF");
@@ -119,16 +119,18 @@ TEST(ResoudreRessource, SansPolitiqueConfigureeAucunEntete) {
 
 TEST(ComposerPolitique, AjouteScriptSrcAvecSelfEtLesEmpreintesDansLOrdre) {
   const TableEssai essai = table_du_front_end();
-  EXPECT_EQ(composer_politique(politique_base, essai.table(), "/index.html"),
-            politique_base + "; script-src 'self' 'sha256-principal' 'sha256-pdf' 'sha256-polices'");
+  EXPECT_EQ(
+      composer_politique(politique_base, essai.table(), "/index.html"),
+      politique_base + "; script-src 'self' 'sha256-principal' 'sha256-pdf' 'sha256-polices'");
 }
 
 TEST(ComposerPolitique, CompleteLesDirectivesExistantes) {
   const std::vector<EmpreinteSource> scripts{{SorteEmpreinte::script, "'sha256-a'"}};
-  TableEssai essai(TableEssai::Fichiers{{"/index.html", page}}, scripts,
-                   {{"/index.html", {{SorteEmpreinte::style, "'sha256-s'"},
-                                     {SorteEmpreinte::script, "'sha256-b'"}}},
-                    {"/autre.html", {{SorteEmpreinte::script, "'sha256-c'"}}}});
+  TableEssai essai(
+      TableEssai::Fichiers{{"/index.html", page}}, scripts,
+      {{"/index.html",
+        {{SorteEmpreinte::style, "'sha256-s'"}, {SorteEmpreinte::script, "'sha256-b'"}}},
+       {"/autre.html", {{SorteEmpreinte::script, "'sha256-c'"}}}});
   EXPECT_EQ(composer_politique(" script-src  'self' https://x ;style-src 'none';; ", essai.table(),
                                "/index.html"),
             "script-src 'self' https://x 'sha256-a' 'sha256-b'; "

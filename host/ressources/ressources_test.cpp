@@ -19,14 +19,14 @@ TEST_P(CleRessource, NormaliseLesSeparateurs) {
   EXPECT_EQ(cle_ressource(GetParam().chemin), GetParam().cle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chemins, CleRessource,
-    testing::Values(CasCle{"index.html", "/index.html"}, CasCle{"/index.html", "/index.html"},
-                    CasCle{"/icones//accueil.svg", "/icones/accueil.svg"},
-                    CasCle{"icones\\accueil.svg", "/icones/accueil.svg"},
-                    CasCle{"./icones/./accueil.svg", "/icones/accueil.svg"},
-                    CasCle{"/a/../index.html", "/a/../index.html"}, CasCle{"", "/"},
-                    CasCle{"//\\.", "/"}));
+INSTANTIATE_TEST_SUITE_P(Chemins, CleRessource,
+                         testing::Values(CasCle{"index.html", "/index.html"},
+                                         CasCle{"/index.html", "/index.html"},
+                                         CasCle{"/icones//accueil.svg", "/icones/accueil.svg"},
+                                         CasCle{"icones\\accueil.svg", "/icones/accueil.svg"},
+                                         CasCle{"./icones/./accueil.svg", "/icones/accueil.svg"},
+                                         CasCle{"/a/../index.html", "/a/../index.html"},
+                                         CasCle{"", "/"}, CasCle{"//\\.", "/"}));
 
 struct CasMime {
   std::string octets;
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasMime{"<htmlx>", "rejoindre-equipe", "application/octet-stream"}));
 
 TEST(LireRessourceIntegree, DecompresseLaCleExacte) {
-  TableEssai essai(TableEssai::Fichiers{{"/index.html", page}, {"/vide.txt", ""}, {"/icon-512.png", png}});
+  TableEssai essai(
+      TableEssai::Fichiers{{"/index.html", page}, {"/vide.txt", ""}, {"/icon-512.png", png}});
   const auto table = essai.table();
   EXPECT_EQ(lire_ressource_integree(table, "/index.html"), page);
   EXPECT_EQ(lire_ressource_integree(table, "/vide.txt"), "");
@@ -111,9 +112,13 @@ TEST(Texte, DecodagePourcent) {
 TEST(Texte, Utf8AvecRemplacement) {
   const std::string remplacement = "\xEF\xBF\xBD";
   EXPECT_EQ(utf8_avec_remplacement("champ \xC3\xA9t\xC3\xA9"), "champ \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(utf8_avec_remplacement("a\xFF" "b"), "a" + remplacement + "b");
+  EXPECT_EQ(utf8_avec_remplacement("a\xFF"
+                                   "b"),
+            "a" + remplacement + "b");
   // A truncated three-byte sequence is one maximal invalid part.
-  EXPECT_EQ(utf8_avec_remplacement("a\xE2\x82" "b"), "a" + remplacement + "b");
+  EXPECT_EQ(utf8_avec_remplacement("a\xE2\x82"
+                                   "b"),
+            "a" + remplacement + "b");
   EXPECT_EQ(utf8_avec_remplacement("\xED\xA0\x80"), remplacement + remplacement + remplacement);
   EXPECT_EQ(utf8_avec_remplacement("\xF0\x9F\x8C\xB1"), "\xF0\x9F\x8C\xB1");
   EXPECT_EQ(utf8_avec_remplacement("\xC0\xAF"), remplacement + remplacement);

@@ -29,9 +29,9 @@ class TableEssai {
   using Fichiers = std::vector<std::pair<std::string, std::string>>;
 
   // `fichiers`: key and plain bytes, in any order.
-  explicit TableEssai(Fichiers fichiers,
-             std::vector<EmpreinteSource> scripts = {},
-             std::vector<std::pair<std::string, std::vector<EmpreinteSource>>> pages = {}) {
+  explicit TableEssai(
+      Fichiers fichiers, std::vector<EmpreinteSource> scripts = {},
+      std::vector<std::pair<std::string, std::vector<EmpreinteSource>>> pages = {}) {
     std::sort(fichiers.begin(), fichiers.end());
     for (auto& [cle, octets] : fichiers) ajouter_brut(cle, compresser_brotli(octets));
     scripts_ = std::move(scripts);

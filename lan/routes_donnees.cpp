@@ -1,0 +1,155 @@
+#include "lan/routes_donnees.h"
+
+#include <algorithm>
+
+#include "lan/fichier_etat.h"
+#include "lan/lecture_json.h"
+
+namespace talmor::lan {
+
+namespace {
+
+bool est_table_module(const std::string& table) {
+  return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
+}
+
+void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::string& id) {
+  std::erase_if(d.tombstones,
+                [&](const Json& t) { return texte_ou(t, "table") == table && a_pour_id(t, id); });
+}
+
+// The accepted write becomes part of the shared copy: counted, queued for the
+// owner's pull and saved.
+ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
+  DonneesWifi& d = c.donnees;
+  d.mutations.push_back(std::move(appliquee));
+  d.revision += 1;
+  enregistrer_etat_wifi(d, c.environnement.base_etat);
+  reponse["ok"] = true;
+  reponse["revision"] = d.revision;
+  return reponse_json(200, reponse);
+}
+
+ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
+                      const std::string& op_uuid, const std::string& auteur,
+                      const std::string& instant) {
+  DonneesWifi& d = c.donnees;
+  const std::string id = texte_ou(m, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
+  if (d.tables.contains(table) && d.tables[table].is_array()) retirer_par_id(d.tables[table], id);
+  retirer_tombstones(d, table, id);
+  d.tombstones.push_back(
+      {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
+  d.applied_op_uuids.push_back(op_uuid);
+  return conclure(c,
+                  {{"op_uuid", op_uuid},
+                   {"type", "delete"},
+                   {"table", table},
+                   {"id", id},
+                   {"utilisateur", auteur}},
+                  Json::object());
+}
+
+ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
+                   const std::string& op_uuid, const std::string& auteur,
+                   const std::string& instant) {
+  DonneesWifi& d = c.donnees;
+  if (!m.contains("record") || !m["record"].is_object())
+    return reponse_erreur(400, "Enregistrement manquant.");
+  Json fiche = m["record"];
+  const std::string id = texte_ou(fiche, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
+  if (!d.tables.contains(table)) d.tables[table] = Json::array();
+  Json& liste = d.tables[table];
+  if (!liste.is_array()) {
+    return reponse_erreur(400, "Table partagée illisible : la fiche n'a pas pu être enregistrée.");
+  }
+  auto stockee =
+      std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
+  const auto base = lire_entier(m, "base_version");
+  std::uint64_t version = 1;
+  std::string cree_le = instant;
+  if (stockee != liste.end()) {
+    const std::uint64_t actuelle = lire_entier(*stockee, "version_enregistrement").value_or(1);
+    if (base && !est_vrai(m, "force") && *base < actuelle) {
+      return reponse_json(409,
+                          {{"conflit", true},
+                           {"current", *stockee},
+                           {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                           {"ok", false},
+                           {"revision", d.revision}});
+    }
+    version = std::max(actuelle, base.value_or(0)) + 1;
+    if (const std::string* premier = lire_texte(*stockee, "cree_le")) cree_le = *premier;
+  }
+  fiche["version_enregistrement"] = version;
+  fiche["op_uuid"] = op_uuid;
+  fiche["cree_le"] = cree_le;
+  fiche["modifie_le"] = instant;
+  fiche["est_formation"] = false;
+  if (stockee != liste.end()) {
+    *stockee = fiche;
+  } else {
+    liste.push_back(fiche);
+  }
+  retirer_tombstones(d, table, id);
+  d.applied_op_uuids.push_back(op_uuid);
+  if (d.applied_op_uuids.size() > kOperationsRetenues) {
+    d.applied_op_uuids.erase(
+        d.applied_op_uuids.begin(),
+        d.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(kOperationsRetenues));
+  }
+  return conclure(c,
+                  {{"op_uuid", op_uuid},
+                   {"type", "upsert"},
+                   {"table", table},
+                   {"record", fiche},
+                   {"utilisateur", auteur}},
+                  {{"record", fiche}});
+}
+
+}  // namespace
+
+ReponseHttp route_snapshot(ContexteRoute& c) {
+  const DonneesWifi& d = c.donnees;
+  return reponse_json(200, {{"compte", compte_public(c.session->compte)},
+                            {"ok", true},
+                            {"revision", d.revision},
+                            {"structure", d.structure},
+                            {"tables", d.tables},
+                            {"tombstones", d.tombstones}});
+}
+
+ReponseHttp route_mutate(ContexteRoute& c) {
+  DonneesWifi& d = c.donnees;
+  const Json m = lire_corps_json(c.requete.corps);
+  const Json& compte = c.session->compte;
+  const std::string role = texte_ou(compte, "role", "lecteur");
+  const std::string type = texte_ou(m, "type");
+  if (role == "lecteur")
+    return reponse_erreur(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur") {
+    return reponse_erreur(
+        403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  }
+  const std::string table = texte_ou(m, "table");
+  const std::string op_uuid = texte_ou(m, "op_uuid");
+  if (table.empty() || op_uuid.empty()) {
+    return reponse_erreur(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
+  if (!est_table_module(table)) {
+    return reponse_erreur(
+        400, "Table non partagée : seules les fiches des cinq modules peuvent être modifiées.");
+  }
+  if (std::find(d.applied_op_uuids.begin(), d.applied_op_uuids.end(), op_uuid) !=
+      d.applied_op_uuids.end()) {
+    return reponse_json(200, {{"idempotent", true}, {"ok", true}, {"revision", d.revision}});
+  }
+  const std::string instant = horodatage_iso_utc(c.maintenant);
+  const std::string auteur = texte_ou(compte, "identifiant", "collab");
+  if (type == "delete") return supprimer(c, m, table, op_uuid, auteur, instant);
+  if (type == "upsert") return ecrire(c, m, table, op_uuid, auteur, instant);
+  return reponse_erreur(400, "Type de mutation inconnu.");
+}
+
+}  // namespace talmor::lan

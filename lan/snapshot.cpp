@@ -1,0 +1,89 @@
+#include "lan/snapshot.h"
+
+#include <algorithm>
+
+#include "lan/lecture_json.h"
+
+namespace talmor::lan {
+
+namespace {
+
+void remplacer_texte(std::string& champ, const Json& s, const char* cle) {
+  if (const std::string* texte = lire_texte(s, cle)) champ = *texte;
+}
+
+std::vector<Json> copie_liste(const Json& liste) { return liste.get<std::vector<Json>>(); }
+
+// A session whose account is gone or inactive in the new list is revoked.
+void revoquer_sessions_orphelines(DonneesWifi& d) {
+  for (Json& session : d.sessions) {
+    const Json* compte = trouver_par_texte(d.comptes, "id", texte_ou(session, "compte_id"));
+    if (compte == nullptr || !est_vrai(*compte, "actif")) session["revoquee"] = true;
+  }
+}
+
+void rejouer(Json& liste, const Json& m) {
+  const std::string type = texte_ou(m, "type");
+  if (type == "upsert") {
+    if (!m.contains("record")) return;
+    const std::string id = texte_ou(m["record"], "id");
+    auto meme =
+        std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
+    if (meme != liste.end()) {
+      *meme = m["record"];
+    } else {
+      liste.push_back(m["record"]);
+    }
+  } else if (type == "delete") {
+    const std::string id = texte_ou(m, "id");
+    retirer_par_id(liste, id);
+  }
+}
+
+}  // namespace
+
+void rejouer_mutations(Json& tables, const std::vector<Json>& mutations) {
+  for (const Json& m : mutations) {
+    const std::string table = texte_ou(m, "table");
+    if (table.empty()) continue;
+    if (!tables.contains(table)) tables[table] = Json::array();
+    Json& liste = tables[table];
+    if (!liste.is_array()) continue;
+    rejouer(liste, m);
+  }
+}
+
+void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
+  remplacer_texte(d.app_nom, s, "app_nom");
+  remplacer_texte(d.app_version, s, "app_version");
+  remplacer_texte(d.identifiant_paquet, s, "identifiant_paquet");
+  if (s.is_object()) {
+    if (s.contains("structure") && s["structure"].is_object()) d.structure = s["structure"];
+    // While a change flag is set the server's own list wins until the pull.
+    if (!d.comptes_maj && s.contains("comptes") && s["comptes"].is_array()) {
+      d.comptes = copie_liste(s["comptes"]);
+      revoquer_sessions_orphelines(d);
+    }
+    if (!d.invitations_maj && s.contains("invitations") && s["invitations"].is_array()) {
+      d.invitations = copie_liste(s["invitations"]);
+    }
+    if (s.contains("tables") && s["tables"].is_object()) {
+      Json tables = s["tables"];
+      rejouer_mutations(tables, d.mutations);
+      d.tables = std::move(tables);
+    }
+    if (s.contains("tombstones") && s["tombstones"].is_array())
+      d.tombstones = copie_liste(s["tombstones"]);
+  }
+  d.revision += 1;
+}
+
+Resultat<Json> lire_snapshot_wifi(const std::string& texte) {
+  try {
+    return Json::parse(texte);
+  } catch (const Json::parse_error& e) {
+    return Erreur{"Snapshot JSON invalide : " + std::string(e.what())};
+  }
+}
+
+}  // namespace talmor::lan

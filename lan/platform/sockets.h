@@ -67,6 +67,14 @@ long lire(const Socket& socket, char* tampon, std::size_t taille, int delai_ms);
 // Writes every byte, waiting at most `delai_ms` in all. False on any failure.
 bool ecrire_tout(const Socket& socket, std::string_view octets, int delai_ms);
 
+// Ends the sending side only; the peer reads the end of the stream.
+void fermer_envoi(const Socket& socket);
+
+// Ends the sending side, then reads and drops what the peer still sends, at
+// most `delai_ms`: closing with unread bytes would reset the connection and
+// could destroy the answer before the peer reads it.
+void terminer_connexion(const Socket& socket, int delai_ms);
+
 // TCP connection to `adresse` within `delai_ms` (used by clients and tests).
 Resultat<Socket> connecter_tcp(const AdresseIpv4& adresse, int delai_ms);
 

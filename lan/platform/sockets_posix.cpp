@@ -136,6 +136,22 @@ bool ecrire_tout(const Socket& socket, std::string_view octets, int delai_ms) {
   return true;
 }
 
+void fermer_envoi(const Socket& socket) { ::shutdown(fd(socket), SHUT_WR); }
+
+void terminer_connexion(const Socket& socket, int delai_ms) {
+  fermer_envoi(socket);
+  using Horloge = std::chrono::steady_clock;
+  const auto echeance = Horloge::now() + std::chrono::milliseconds(delai_ms);
+  char tampon[4096];
+  for (;;) {
+    auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(echeance - Horloge::now());
+    if (reste.count() <= 0 ||
+        lire(socket, tampon, sizeof tampon, static_cast<int>(reste.count())) <= 0) {
+      return;
+    }
+  }
+}
+
 Resultat<Socket> connecter_tcp(const AdresseIpv4& adresse, int delai_ms) {
   auto sa = adresse_ipv4(adresse);
   if (!sa) return Erreur{"adresse IPv4 invalide"};

@@ -1,0 +1,193 @@
+#include "lan/serveur.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lan/serveur_essai.h"
+
+namespace talmor::lan {
+namespace {
+
+using essai::connecter;
+using essai::corps_de;
+using essai::echanger;
+using essai::lire_tout;
+using essai::ServeurEssai;
+
+constexpr std::size_t taille_gros_corps = 32 * 1024 * 1024;
+
+std::shared_ptr<ConfigurationServeur> configuration(DelaisConnexion delais = {}) {
+  auto routeur = std::make_shared<RouteurWifi>();
+  routeur->enregistrer({"GET", "/api/wifi/info", ControleSession::sans, [](ContexteRoute& c) {
+                          return reponse_json(200, Json{{"revision", c.donnees.revision}});
+                        }});
+  routeur->enregistrer({"POST", "/api/wifi/echo", ControleSession::sans, [](ContexteRoute& c) {
+                          return reponse_texte(200, "[" + c.requete.corps + "]");
+                        }});
+  routeur->enregistrer({"GET", "/api/wifi/gros", ControleSession::sans, [](ContexteRoute&) {
+                          return reponse_texte(200, std::string(taille_gros_corps, 'x'));
+                        }});
+  routeur->definir_pages(
+      [](const RequeteWifi& r) { return reponse_texte(200, "page " + r.chemin); });
+  auto config = std::make_shared<ConfigurationServeur>();
+  config->routeur = routeur;
+  config->adresse_ecoute = "127.0.0.1";
+  config->delais = delais;
+  return config;
+}
+
+const std::string requete_info = "GET /api/wifi/info HTTP/1.1\r\nHost: essai\r\n\r\n";
+
+TEST(ServeurHttp, RequeteEnvoyeeOctetParOctet) {
+  ServeurEssai serveur(configuration());
+  plateforme::Socket client = connecter(serveur.port());
+  for (char octet : requete_info) {
+    ASSERT_TRUE(plateforme::ecrire_tout(client, std::string_view(&octet, 1), 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::string reponse = lire_tout(client);
+  EXPECT_EQ(reponse.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reponse;
+  EXPECT_NE(reponse.find("\r\nContent-Type: application/json; charset=utf-8\r\n"),
+            std::string::npos);
+  EXPECT_NE(reponse.find("\r\nContent-Length: 14\r\n"), std::string::npos);
+  EXPECT_EQ(corps_de(reponse), "{\"revision\":1}");
+}
+
+TEST(ServeurHttp, EnteteDe70000OctetsSansLigneVide) {
+  ServeurEssai serveur(configuration());
+  plateforme::Socket client = connecter(serveur.port());
+  // The server stops reading past 65,535 bytes; the rest may meet a closed socket.
+  plateforme::ecrire_tout(client, "GET / HTTP/1.1\r\nX-Long: " + std::string(70'000, 'a'), 5000);
+  EXPECT_EQ(lire_tout(client), "");
+  EXPECT_NE(echanger(serveur.port(), requete_info).find("200 OK"), std::string::npos)
+      << "le serveur sert toujours";
+}
+
+TEST(ServeurHttp, CorpsPlusLongQueAnnonceCoupe) {
+  ServeurEssai serveur(configuration());
+  const std::string reponse = echanger(
+      serveur.port(), "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcdefghij");
+  EXPECT_EQ(corps_de(reponse), "[abcde]");
+}
+
+TEST(ServeurHttp, CorpsPlusCourtQueAnnoncePuisFermeture) {
+  ServeurEssai serveur(configuration());
+  plateforme::Socket client = connecter(serveur.port());
+  plateforme::ecrire_tout(client, "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc",
+                          1000);
+  plateforme::fermer_envoi(client);
+  EXPECT_EQ(corps_de(lire_tout(client)), "[abc]");
+}
+
+TEST(ServeurHttp, CorpsPlusCourtSansFermetureReponduALEcheance) {
+  ServeurEssai serveur(configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = 300}));
+  const std::string reponse =
+      echanger(serveur.port(), "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 10\r\n\r\nab");
+  EXPECT_EQ(corps_de(reponse), "[ab]");
+}
+
+TEST(ServeurHttp, CorpsEnPlusieursMorceauxEtAnnonceEnCapitales) {
+  ServeurEssai serveur(configuration());
+  plateforme::Socket client = connecter(serveur.port());
+  plateforme::ecrire_tout(client, "POST /api/wifi/echo HTTP/1.1\r\nCONTENT-LENGTH: +6\r\n\r\nab",
+                          1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  plateforme::ecrire_tout(client, "cdef", 1000);
+  EXPECT_EQ(corps_de(lire_tout(client)), "[abcdef]");
+}
+
+TEST(ServeurHttp, OptionsMethodeInconnueEtHead) {
+  ServeurEssai serveur(configuration());
+  struct Cas {
+    std::string requete;
+    std::string debut;
+    std::string corps;
+  };
+  for (const Cas& cas : std::vector<Cas>{
+           {"OPTIONS /nulle/part HTTP/1.1\r\n\r\n", "HTTP/1.1 204 No Content\r\n", ""},
+           {"options / HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\n",
+            "Method Not Allowed"},
+           {"BREW /api/wifi/info HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\n",
+            "Method Not Allowed"},
+           {"DELETE / HTTP/1.1\r\n\r\n", "HTTP/1.1 405 Method Not Allowed\r\n",
+            "Method Not Allowed"},
+           {"HEAD /equipe HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK\r\n", ""},
+       }) {
+    const std::string reponse = echanger(serveur.port(), cas.requete);
+    EXPECT_EQ(reponse.rfind(cas.debut, 0), 0u) << reponse;
+    EXPECT_EQ(corps_de(reponse), cas.corps) << cas.requete;
+    for (const char* ligne : {"\r\nAccess-Control-Allow-Origin: *\r\n", "\r\nConnection: close\r\n",
+                              "\r\nCache-Control: no-store\r\n"}) {
+      EXPECT_NE(reponse.find(ligne), std::string::npos) << cas.requete << ligne;
+    }
+  }
+  // HEAD announces the length of the body it leaves out ("page /equipe").
+  EXPECT_NE(
+      echanger(serveur.port(), "HEAD /equipe HTTP/1.1\r\n\r\n").find("Content-Length: 12\r\n"),
+      std::string::npos);
+}
+
+TEST(ServeurHttp, RequetesMalformeesSansReponseNiPanne) {
+  ServeurEssai serveur(configuration());
+  for (const std::string& brut :
+       {std::string("GET\r\n\r\n"), std::string("\r\n\r\n"), std::string("\0\xFF\xFE\r\n\r\n", 7),
+        std::string("GET /\xC3\x28 HTTP/1.1\r\nAuthorization: Bearer \xFF\r\n\r\n"),
+        std::string(
+            "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n"),
+        std::string("GET /%%%ZZ%C3 HTTP/1.1\r\n\r\n")}) {
+    const std::string reponse = echanger(serveur.port(), brut);
+    EXPECT_TRUE(reponse.empty() || reponse.rfind("HTTP/1.1 ", 0) == 0) << reponse;
+    EXPECT_NE(echanger(serveur.port(), requete_info).find("200 OK"), std::string::npos);
+  }
+}
+
+TEST(ServeurHttp, ClientsLentsNEmpechentPasUnClientCorrect) {
+  // The slow clients stay within every time-out: each could hold its
+  // connection for the full deadline of ten seconds.
+  ServeurEssai serveur(
+      configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = 10'000}));
+  std::vector<plateforme::Socket> lents;
+  for (int i = 0; i < 40; ++i) {
+    lents.push_back(connecter(serveur.port()));
+    plateforme::ecrire_tout(lents.back(), "GET /api/wifi/info HTTP/1.1\r\nHost:", 1000);
+  }
+  EXPECT_EQ(corps_de(echanger(serveur.port(), requete_info, 3000)), "{\"revision\":1}");
+}
+
+TEST(ServeurHttp, AuPlafondLesConnexionsAttendentUnePlaceLibre) {
+  auto config = configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = 400});
+  config->connexions_max = 2;
+  ServeurEssai serveur(config);
+  std::vector<plateforme::Socket> lents;
+  for (int i = 0; i < 2; ++i) lents.push_back(connecter(serveur.port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Served once a slow client has reached its deadline.
+  EXPECT_EQ(corps_de(echanger(serveur.port(), requete_info, 5000)), "{\"revision\":1}");
+  EXPECT_EQ(lire_tout(lents[0], 1000), "") << "le client lent est fermé sans réponse";
+}
+
+TEST(ServeurHttp, UnLecteurLentNeRetientPasLEtat) {
+  ServeurEssai serveur(configuration());
+  plateforme::Socket lecteur_lent = connecter(serveur.port());
+  plateforme::ecrire_tout(lecteur_lent, "GET /api/wifi/gros HTTP/1.1\r\n\r\n", 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The big answer is blocked in the socket buffers; a route that needs the
+  // state lock still answers at once.
+  EXPECT_EQ(corps_de(echanger(serveur.port(), requete_info, 3000)), "{\"revision\":1}");
+  std::unique_lock verrou(serveur.donnees().verrou, std::try_to_lock);
+  EXPECT_TRUE(verrou.owns_lock());
+}
+
+TEST(ServeurHttp, ArretFermeLEcoute) {
+  std::uint16_t port;
+  {
+    ServeurEssai serveur(configuration());
+    port = serveur.port();
+    EXPECT_FALSE(echanger(port, requete_info).empty());
+  }
+  EXPECT_FALSE(plateforme::connecter_tcp({"127.0.0.1", port}, 1000).ok());
+}
+
+}  // namespace
+}  // namespace talmor::lan

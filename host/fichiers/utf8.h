@@ -1,0 +1,24 @@
+// UTF-8 checks for texts that cross into the page, which takes only valid UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace talmor::host {
+
+// Length (1 to 4) of the well-formed UTF-8 sequence that starts at `debut`,
+// or 0 when the bytes there start none.
+std::size_t longueur_sequence_utf8(std::string_view texte, std::size_t debut);
+
+bool est_utf8_valide(std::string_view texte);
+
+// The text with every byte that belongs to no well-formed sequence replaced
+// by U+FFFD.
+std::string remplacer_utf8_invalide(std::string_view texte);
+
+// The text without the ASCII white space (space, tab, line feed, vertical
+// tab, form feed, carriage return) at both ends.
+std::string_view rogner_blancs(std::string_view texte);
+
+}  // namespace talmor::host

@@ -1,0 +1,83 @@
+#include "host/platform/ecriture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "host/platform/erreur_systeme.h"
+
+namespace talmor::host {
+namespace {
+
+std::string suffixe_aleatoire() {
+  std::random_device source;
+  std::uniform_int_distribution<unsigned> chiffre(0, 15);
+  std::string suffixe;
+  for (int i = 0; i < 12; ++i) suffixe.push_back("0123456789abcdef"[chiffre(source)]);
+  return suffixe;
+}
+
+struct FichierUnique {
+  int descripteur;
+  std::filesystem::path chemin;
+};
+
+// Created with the usual rights (0666 less the user's mask), under a name no
+// other writer uses.
+Resultat<FichierUnique> ouvrir_fichier_unique(const std::filesystem::path& dossier,
+                                              std::string_view prefixe) {
+  while (true) {
+    auto chemin = dossier / (std::string(prefixe) + suffixe_aleatoire());
+    const int descripteur = open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descripteur >= 0) return FichierUnique{descripteur, std::move(chemin)};
+    if (errno != EEXIST) return Erreur{texte_erreur_systeme(errno)};
+  }
+}
+
+Resultat<Rien> ecrire_tout(int descripteur, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t ecrits = write(descripteur, octets.data(), octets.size());
+    if (ecrits < 0) {
+      if (errno == EINTR) continue;
+      return Erreur{texte_erreur_systeme(errno)};
+    }
+    octets.remove_prefix(static_cast<std::size_t>(ecrits));
+  }
+  if (fsync(descripteur) != 0) return Erreur{texte_erreur_systeme(errno)};
+  return Rien{};
+}
+
+}  // namespace
+
+Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
+                                         std::string_view octets) {
+  auto fichier = ouvrir_fichier_unique(cible.parent_path(), ".enregistrement-");
+  if (!fichier.ok()) return Erreur{fichier.erreur()};
+  const auto [descripteur, provisoire] = std::move(fichier).valeur();
+  // A file that replaces another keeps the rights the user gave the first.
+  struct stat ancien {};
+  if (stat(cible.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode)) {
+    fchmod(descripteur, ancien.st_mode & 07777);
+  }
+  auto ecriture = ecrire_tout(descripteur, octets);
+  if (close(descripteur) != 0 && ecriture.ok()) ecriture = Erreur{texte_erreur_systeme(errno)};
+  if (ecriture.ok() && rename(provisoire.c_str(), cible.c_str()) != 0) {
+    ecriture = Erreur{texte_erreur_systeme(errno)};
+  }
+  if (!ecriture.ok()) unlink(provisoire.c_str());
+  return ecriture;
+}
+
+Resultat<std::filesystem::path> creer_fichier_unique(const std::filesystem::path& dossier,
+                                                     std::string_view prefixe) {
+  auto fichier = ouvrir_fichier_unique(dossier, prefixe);
+  if (!fichier.ok()) return Erreur{fichier.erreur()};
+  close(fichier.valeur().descripteur);
+  return fichier.valeur().chemin;
+}
+
+}  // namespace talmor::host

@@ -1,6 +1,7 @@
 // Test helpers: key pairs and manifests signed here; nothing uses the publisher's keys.
 import nacl from 'tweetnacl';
 import { vi } from 'vitest';
+import { StockageFactice } from '../lan/outilsTest';
 import { texteSigneManifeste, type ManifesteMiseAJour } from './manifeste';
 
 export interface PaireCles {
@@ -38,18 +39,8 @@ export function manifesteSigne(cle: PaireCles, champs: ManifesteMiseAJour = {}):
 }
 
 /** An in-memory local storage for tests that run without a page. */
-export function stockageMemoire(): Storage {
-  const valeurs = new Map<string, string>();
-  const stockage: Storage = {
-    get length() {
-      return valeurs.size;
-    },
-    clear: () => valeurs.clear(),
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    key: (i) => Array.from(valeurs.keys())[i] ?? null,
-    removeItem: (cle) => void valeurs.delete(cle),
-    setItem: (cle, valeur) => void valeurs.set(cle, String(valeur)),
-  };
+export function stockageMemoire(): StockageFactice {
+  const stockage = new StockageFactice();
   vi.stubGlobal('localStorage', stockage);
   return stockage;
 }

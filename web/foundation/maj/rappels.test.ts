@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, test, vi } from 'vitest';
 import { notesDeVersion, notesVersionIntegrees } from './notes';
+import type { StockageFactice } from '../lan/outilsTest';
 import { stockageMemoire } from './outilsTest';
 import {
   acquitterAccueilApresMaj,
@@ -11,7 +12,7 @@ import {
 
 const HEURE = 3_600_000;
 const T0 = Date.UTC(2026, 2, 5, 12, 0, 0);
-let stockage: Storage;
+let stockage: StockageFactice;
 
 beforeEach(() => {
   stockage = stockageMemoire();
@@ -52,8 +53,10 @@ describe('rappelMajDu', () => {
   });
 
   it('answers false when storage fails', () => {
-    vi.stubGlobal('localStorage', undefined);
-    expect(rappelMajDu(T0)).toBe(false);
+    stockage.setItem('talmor-last-update-check-ms', String(T0));
+    stockage.lectureEnPanne = true;
+    stockage.ecritureEnPanne = true;
+    expect(rappelMajDu(T0 + 10_000 * HEURE)).toBe(false);
   });
 });
 
@@ -98,7 +101,9 @@ describe('post-update welcome', () => {
   });
 
   it('answers null when storage fails', () => {
-    vi.stubGlobal('localStorage', undefined);
+    stockage.setItem('talmor-last-seen-app-version', '2.1.9');
+    stockage.lectureEnPanne = true;
+    stockage.ecritureEnPanne = true;
     expect(versionAccueilApresMaj('2.2.0')).toBeNull();
     expect(() => acquitterAccueilApresMaj()).not.toThrow();
   });

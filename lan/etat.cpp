@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <random>
 
+#include "lan/lecture_json.h"
+
 namespace talmor::lan {
 
 VieServeur::VieServeur(std::shared_ptr<std::atomic<bool>> actif,
@@ -110,11 +112,6 @@ Json* trouver_par_texte(std::vector<Json>& liste, std::string_view cle, std::str
 
 namespace {
 
-bool revoquee(const Json& session) {
-  auto it = session.is_object() ? session.find("revoquee") : session.end();
-  return it != session.end() && it->is_boolean() && it->get<bool>();
-}
-
 // now − stamp, 0 when the stamp lies ahead.
 std::uint64_t ecart(std::uint64_t maintenant, std::uint64_t instant) {
   return maintenant > instant ? maintenant - instant : 0;
@@ -124,7 +121,7 @@ std::uint64_t ecart(std::uint64_t maintenant, std::uint64_t instant) {
 
 bool session_non_expiree(const Json& session, std::uint64_t maintenant) {
   auto expire = lire_entier(session, "expire_le_ms");
-  return !revoquee(session) && expire && *expire > maintenant;
+  return !est_vrai(session, "revoquee") && expire && *expire > maintenant;
 }
 
 bool session_active(const Json& session, std::uint64_t maintenant) {

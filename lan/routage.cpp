@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "lan/lecture_json.h"
+
 namespace talmor::lan {
 
 void RouteurWifi::enregistrer(RouteWifi route) { routes_.push_back(std::move(route)); }
@@ -35,11 +37,6 @@ ReponseHttp RouteurWifi::repondre(const RequeteWifi& requete, DonneesVerrouillee
 
 namespace {
 
-bool vrai(const Json& objet, std::string_view cle) {
-  auto it = objet.find(cle);
-  return it != objet.end() && it->is_boolean() && it->get<bool>();
-}
-
 Resultat<SessionVerifiee> revoquer(Json& session, std::string message) {
   session["revoquee"] = true;
   return Erreur{std::move(message)};
@@ -55,7 +52,7 @@ Resultat<SessionVerifiee> verifier_session_wifi(DonneesWifi& donnees, std::strin
     const std::string* jeton_session = lire_texte(session, "token");
     if (!jeton_session || !egal_temps_constant(*jeton_session, jeton)) continue;
 
-    if (vrai(session, "revoquee")) return Erreur{"Session révoquée par le Propriétaire."};
+    if (est_vrai(session, "revoquee")) return Erreur{"Session révoquée par le Propriétaire."};
     if (lire_entier(session, "expire_le_ms").value_or(0) < maintenant) {
       return revoquer(session, "Session expirée (durée maximale de 24 heures atteinte).");
     }
@@ -69,7 +66,7 @@ Resultat<SessionVerifiee> verifier_session_wifi(DonneesWifi& donnees, std::strin
     const Json* compte =
         trouver_par_texte(donnees.comptes, "id", compte_id ? *compte_id : std::string_view{});
     if (!compte) return Erreur{"Compte collaborateur introuvable."};
-    if (!vrai(*compte, "actif")) {
+    if (!est_vrai(*compte, "actif")) {
       return revoquer(session, "Ce compte a été révoqué par le Propriétaire.");
     }
     session["derniere_activite_ms"] = maintenant;

@@ -146,12 +146,15 @@ ReponseHttp route_login(ContexteRoute& c) {
   return ouvrir_session(c, *compte, appareil_demande(corps));
 }
 
-ReponseHttp route_logout(ContexteRoute& c) {
-  for (Json& session : c.donnees.sessions) {
-    const std::string* jeton = lire_texte(session, "token");
-    if (jeton && !jeton->empty() && egal_temps_constant(*jeton, c.requete.jeton))
-      session["revoquee"] = true;
+void revoquer_sessions_du_jeton(DonneesWifi& d, std::string_view jeton) {
+  for (Json& session : d.sessions) {
+    const std::string* texte = lire_texte(session, "token");
+    if (texte && !texte->empty() && egal_temps_constant(*texte, jeton)) session["revoquee"] = true;
   }
+}
+
+ReponseHttp route_logout(ContexteRoute& c) {
+  revoquer_sessions_du_jeton(c.donnees, c.requete.jeton);
   enregistrer_etat_wifi(c.donnees, c.environnement.base_etat);
   return reponse_json(200, {{"ok", true}});
 }

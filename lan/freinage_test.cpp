@@ -1,0 +1,46 @@
+#include "lan/freinage.h"
+
+#include <gtest/gtest.h>
+
+namespace talmor::lan {
+namespace {
+
+const ReglesFreinage kRegles{3, 500, 4000, 60'000};
+
+TEST(Freinage, DelaiQuiDoubleApresLesEssaisLibres) {
+  Freinage freinage(kRegles);
+  const std::vector<std::string> cles = {"ip:10.0.0.5", "compte:awa"};
+  std::uint64_t t = 1'000'000;
+  std::vector<std::uint64_t> attentes;
+  for (int i = 0; i < 8; ++i) {
+    const std::uint64_t attente = freinage.reserver(cles, t);
+    attentes.push_back(attente);
+    t += attente;
+    freinage.noter(cles, true, t);
+  }
+  EXPECT_EQ(attentes, (std::vector<std::uint64_t>{0, 0, 0, 500, 1000, 2000, 4000, 4000}));
+  // A success clears the keys.
+  freinage.noter(cles, false, t);
+  EXPECT_EQ(freinage.reserver(cles, t), 0u);
+}
+
+TEST(Freinage, EssaisParallelesEspacesEtClesSeparees) {
+  Freinage freinage(kRegles);
+  for (int i = 0; i < 4; ++i) freinage.noter({"ip:a"}, true, 0);
+  // Guesses sent together each get their own later slot.
+  EXPECT_EQ(freinage.reserver({"ip:a"}, 0), 1000u);
+  EXPECT_EQ(freinage.reserver({"ip:a"}, 0), 2000u);
+  EXPECT_EQ(freinage.reserver({"ip:b", ""}, 0), 0u);
+  // Any key of an attempt can hold it back.
+  EXPECT_EQ(freinage.reserver({"ip:b", "ip:a"}, 0), 3000u);
+}
+
+TEST(Freinage, OublieLesClesAnciennes) {
+  Freinage freinage(kRegles);
+  for (int i = 0; i < 5; ++i) freinage.noter({"ip:a"}, true, 0);
+  EXPECT_GT(freinage.reserver({"ip:a"}, 10), 0u);
+  EXPECT_EQ(freinage.reserver({"ip:a"}, 200'000), 0u);
+}
+
+}  // namespace
+}  // namespace talmor::lan

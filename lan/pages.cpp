@@ -78,9 +78,9 @@ std::optional<Ressource> lire_dans_build(const fs::path& dossier, const std::str
   return Ressource{std::move(octets), type_mime_fichier(relatif)};
 }
 
-ReponsePage page_index(const SourcePages& source) {
+ReponseHttp page_index(const SourcePages& source) {
   auto index = lire_ressource_statique(source, "index.html");
-  if (!index) return {404, "text/plain", "index.html introuvable"};
+  if (!index) return reponse_texte(404, "index.html introuvable");
   const std::string html = utf8_repare(index->octets);
   std::string page = html.find("</head>") != std::string::npos ? injecter_balise_hote_wifi(html)
                                                                : kBaliseHoteWifi + html;
@@ -136,7 +136,7 @@ std::optional<Ressource> lire_ressource_statique(const SourcePages& source,
   return lire_dans_build(source.dossier_build, relatif);
 }
 
-ReponsePage servir_page(const SourcePages& source, const std::string& chemin_decode) {
+ReponseHttp servir_page(const SourcePages& source, const std::string& chemin_decode) {
   const std::string prefixe = "/rejoindre-equipe";
   if (chemin_decode == "/" || chemin_decode == prefixe ||
       chemin_decode.rfind(prefixe + "/", 0) == 0) {
@@ -147,7 +147,7 @@ ReponsePage servir_page(const SourcePages& source, const std::string& chemin_dec
       barre == std::string::npos ? chemin_decode : chemin_decode.substr(barre + 1);
   if (segment.find('.') == std::string::npos) return page_index(source);
   auto fichier = lire_ressource_statique(source, chemin_decode);
-  if (!fichier) return {404, "text/plain", "Not Found"};
+  if (!fichier) return reponse_texte(404, "Not Found");
   return {200, std::move(fichier->type), std::move(fichier->octets)};
 }
 

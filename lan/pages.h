@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "lan/http.h"
+
 namespace talmor::lan {
 
 inline constexpr const char* kBaliseHoteWifi = "<meta name=\"talmor-wifi-host\" content=\"1\" />";
@@ -24,12 +26,6 @@ struct SourcePages {
   std::filesystem::path dossier_build;
 };
 
-struct ReponsePage {
-  unsigned statut = 200;
-  std::string type;
-  std::string corps;
-};
-
 // The marker put just before the first "</head>".
 std::string injecter_balise_hote_wifi(const std::string& html);
 
@@ -42,6 +38,6 @@ std::optional<Ressource> lire_ressource_statique(const SourcePages& source,
                                                  const std::string& chemin);
 
 // The answer to a GET or HEAD that no API route takes.
-ReponsePage servir_page(const SourcePages& source, const std::string& chemin_decode);
+ReponseHttp servir_page(const SourcePages& source, const std::string& chemin_decode);
 
 }  // namespace talmor::lan

@@ -51,8 +51,8 @@ TEST(ServirPage, PagesIndexAvecLaBalise) {
   for (const char* chemin : {"/", "/rejoindre-equipe", "/rejoindre-equipe/code.txt", "/equipe", "/api/wifi/mutate",
                              "/dossier/"}) {
     auto page = servir_page(banc.source, chemin);
-    EXPECT_EQ(page.statut, 200u) << chemin;
-    EXPECT_EQ(page.type, "text/html; charset=utf-8") << chemin;
+    EXPECT_EQ(page.statut, 200) << chemin;
+    EXPECT_EQ(page.type_contenu, "text/html; charset=utf-8") << chemin;
     EXPECT_EQ(page.corps, attendu) << chemin;
   }
   banc.table["index.html"].octets = "<p>sans tete\xff</p>";
@@ -62,25 +62,25 @@ TEST(ServirPage, PagesIndexAvecLaBalise) {
 TEST(ServirPage, Fichiers) {
   BancPages banc;
   auto script = servir_page(banc.source, "/assets/app.js");
-  EXPECT_EQ(script.statut, 200u);
-  EXPECT_EQ(script.type, "text/javascript");
+  EXPECT_EQ(script.statut, 200);
+  EXPECT_EQ(script.type_contenu, "text/javascript");
   EXPECT_EQ(script.corps, "console.log(1)");
   // The table's own fallback answers the stored index page, without the marker.
   auto repli = servir_page(banc.source, "/inconnu.css");
-  EXPECT_EQ(repli.statut, 200u);
+  EXPECT_EQ(repli.statut, 200);
   EXPECT_EQ(repli.corps, banc.table["index.html"].octets);
 
   banc.table.clear();
   auto image = servir_page(banc.source, "/images/logo.PNG");
-  EXPECT_EQ(image.statut, 200u);
-  EXPECT_EQ(image.type, "image/png");
+  EXPECT_EQ(image.statut, 200);
+  EXPECT_EQ(image.type_contenu, "image/png");
   EXPECT_EQ(image.corps, "png");
   auto absent = servir_page(banc.source, "/absent.css");
-  EXPECT_EQ(absent.statut, 404u);
+  EXPECT_EQ(absent.statut, 404);
   EXPECT_EQ(absent.corps, "Not Found");
   auto sans_index = servir_page(banc.source, "/rejoindre-equipe");
-  EXPECT_EQ(sans_index.statut, 404u);
-  EXPECT_EQ(sans_index.type, "text/plain");
+  EXPECT_EQ(sans_index.statut, 404);
+  EXPECT_EQ(sans_index.type_contenu, "text/plain");
   EXPECT_EQ(sans_index.corps, "index.html introuvable");
 }
 
@@ -92,7 +92,7 @@ TEST(ServirPage, JamaisHorsDuDossier) {
         std::string("/..\\secret.json"), std::string("/images\\logo.PNG"), std::string("/images/logo.PNG\0.x", 19),
         std::string("/lien.json"), std::string("/images.json")}) {
     auto reponse = servir_page(banc.source, chemin);
-    EXPECT_EQ(reponse.statut, 404u) << chemin;
+    EXPECT_EQ(reponse.statut, 404) << chemin;
     EXPECT_EQ(reponse.corps, "Not Found") << chemin;
   }
 }

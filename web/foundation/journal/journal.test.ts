@@ -105,6 +105,34 @@ describe('ordre de la chaîne', () => {
   });
 });
 
+test("une entrée ajoutée par un autre onglet pendant le calcul du hachage : l'ajout recalcule et chaîne après elle", async () => {
+  const premiere = await journaliser('awa', 'INITIALISATION', 'appareil_maitre', 'Ferme');
+  const chaine = {
+    id: 'autre-onglet',
+    horodatage: '2026-05-01T12:00:00.000Z',
+    utilisateur: 'awa',
+    action: 'ARRET_WIFI_LOCAL',
+    cible: 'serveur_lan',
+    details: 'arrete',
+    hash_precedent: premiere.hash_courant,
+  };
+  const texte = `${chaine.hash_precedent}|${chaine.horodatage}|awa|ARRET_WIFI_LOCAL|serveur_lan|arrete`;
+  const autreOnglet = { ...chaine, hash_courant: createHash('sha256').update(texte).digest('hex'), sequence: 2 };
+  const subtil = globalThis.crypto.subtle;
+  const reel = subtil.digest.bind(subtil);
+  const espion = vi.spyOn(subtil, 'digest').mockImplementationOnce(async (algorithme, donnees) => {
+    await baseLocale.journal.add(autreOnglet);
+    return reel(algorithme, donnees);
+  });
+  try {
+    const entree = await journaliser('kofi', 'MAJ_PARAMETRES', 'structure', 'Ferme');
+    expect(entree).toMatchObject({ sequence: 3, hash_precedent: autreOnglet.hash_courant });
+  } finally {
+    espion.mockRestore();
+  }
+  expect(await verifierJournal()).toEqual({ intact: true, total: 3 });
+});
+
 test("journaliser ne s'ouvre pas dans une transaction en cours, qui serait validée trop tôt", async () => {
   await expect(
     baseLocale.transaction('rw', baseLocale.journal, () => journaliser('awa', 'X', 'y', 'z')),

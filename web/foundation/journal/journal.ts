@@ -64,11 +64,25 @@ function toujoursValable(prete: EntreePreparee, acte: ActeJournal, tete: EntreeJ
   );
 }
 
-async function executer<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
+/** The page's journalled writes, one after another: concurrent ones would only retry. */
+let fileEcritures: Promise<unknown> = Promise.resolve();
+
+function executer<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
   if (Dexie.currentTransaction) {
     // A nested call would wait on the digest inside the caller's transaction.
-    throw new Error("Une écriture journalisée ne peut pas s'ouvrir dans une transaction en cours.");
+    return Promise.reject(new Error("Une écriture journalisée ne peut pas s'ouvrir dans une transaction en cours."));
   }
+  const travail = () => executerSansFile(tables, planifier);
+  const resultat = fileEcritures.then(travail, travail);
+  fileEcritures = resultat.catch(() => undefined);
+  return resultat;
+}
+
+/**
+ * Another page of the same origin, or a direct write, can still change the chain head or
+ * the records between the hash and the write: the check inside the transaction catches it.
+ */
+async function executerSansFile<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
   const portee = [...new Set([...tables, 'journal'])];
   let prete: EntreePreparee | undefined;
   for (;;) {

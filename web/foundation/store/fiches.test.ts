@@ -165,6 +165,26 @@ describe('enregistrerFiche', () => {
     expect(await baseLocale.journal.count()).toBe(0);
   });
 
+  test("une fiche posée directement pendant le calcul du hachage (import d'un paquet) : l'écriture repart de la fiche posée", async () => {
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'A' }, 'awa');
+    const subtil = globalThis.crypto.subtle;
+    const reel = subtil.digest.bind(subtil);
+    const espion = vi.spyOn(subtil, 'digest').mockImplementationOnce(async (algorithme, donnees) => {
+      const stockee = await baseLocale.tableFiches(TABLE).get('p1');
+      await baseLocale.tableFiches(TABLE).put({ ...stockee!, nom_parcelle: 'importée', version_enregistrement: 7 });
+      return reel(algorithme, donnees);
+    });
+    let fiche;
+    try {
+      fiche = await enregistrerFiche(TABLE, { id: 'p1', statut: 'Jachère améliorée' }, 'awa');
+    } finally {
+      espion.mockRestore();
+    }
+    expect(fiche).toMatchObject({ nom_parcelle: 'importée', statut: 'Jachère améliorée', version_enregistrement: 8 });
+    expect((await baseLocale.journal.orderBy('sequence').last())?.details).toBe('version=8');
+    expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
+  });
+
   test("l'échec d'une étape dans la transaction n'y laisse ni fiche, ni changement de marqueurs, ni entrée", async () => {
     await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
     const panne = () => {

@@ -1,0 +1,26 @@
+import { resolve } from 'node:path';
+import { tmpdir } from 'node:os';
+import { createServer, type ViteDevServer } from 'vite';
+
+const racine = resolve(import.meta.dirname, '..');
+
+/**
+ * Serves a test page folder of e2e/ with Vite on loopback, at a free port, so that the
+ * page can import the front-end's sources as they stand.
+ */
+export async function servirPageTest(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
+  const serveur = await createServer({
+    configFile: false,
+    root: resolve(racine, 'e2e', dossier),
+    logLevel: 'error',
+    cacheDir: resolve(tmpdir(), `talmor-vite-${dossier}-${process.pid}`),
+    // Dexie's package entry is CommonJS: bundle it at start, and discover nothing
+    // later, which would reload the page in the middle of a test.
+    optimizeDeps: { noDiscovery: true, include: ['dexie'] },
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, fs: { allow: [racine] } },
+  });
+  await serveur.listen();
+  const url = serveur.resolvedUrls?.local[0];
+  if (!url) throw new Error('Le serveur de la page de test ne donne pas son adresse.');
+  return { serveur, url };
+}

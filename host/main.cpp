@@ -1,0 +1,3 @@
+#include "host/demarrage.h"
+
+int main() { return talmor::host::demarrer_application(); }

@@ -1,0 +1,170 @@
+#include "host/platform/fenetre.h"
+
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/platform/dossiers.h"
+#include "host/platform/pont.h"
+#include "host/ressources/resolution.h"
+
+namespace talmor::host {
+
+namespace {
+
+const std::string prefixe_application = std::string(origine_contenu) + "/";
+
+// Serves every request of the page's own scheme from the embedded table.
+struct Service {
+  RessourcesIntegrees table;
+  std::optional<std::string> politique;
+};
+
+void servir(WebKitURISchemeRequest* requete, gpointer donnees) {
+  const auto* service = static_cast<const Service*>(donnees);
+  const std::string_view adresse = webkit_uri_scheme_request_get_uri(requete);
+  if (adresse != origine_contenu && !adresse.starts_with(prefixe_application)) {
+    GError* erreur =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Origine refusée");
+    webkit_uri_scheme_request_finish_error(requete, erreur);
+    g_error_free(erreur);
+    return;
+  }
+  auto* reponse_http = new ReponseHttp(
+      servir_ressource(service->table, service->politique, origine_contenu, adresse));
+  // The body's bytes stay with the answer until the stream lets them go.
+  GBytes* octets = g_bytes_new_with_free_func(
+      reponse_http->corps.data(), reponse_http->corps.size(),
+      [](gpointer p) { delete static_cast<ReponseHttp*>(p); }, reponse_http);
+  GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
+  WebKitURISchemeResponse* reponse =
+      webkit_uri_scheme_response_new(flux, static_cast<gint64>(reponse_http->corps.size()));
+  webkit_uri_scheme_response_set_status(reponse, reponse_http->statut, nullptr);
+  SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [nom, valeur] : reponse_http->entetes) {
+    if (nom == "Content-Type") webkit_uri_scheme_response_set_content_type(reponse, valeur.c_str());
+    soup_message_headers_append(entetes, nom.c_str(), valeur.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(reponse, entetes);
+  webkit_uri_scheme_request_finish_with_response(requete, reponse);
+  g_object_unref(reponse);
+  g_object_unref(flux);
+  g_bytes_unref(octets);
+}
+
+// The page never leaves its origin: other addresses are refused, in the
+// main frame and in every frame.
+gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                 gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !adresse ||
+      !adresse_de_l_application(adresse)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+WebKitWebContext* creer_contexte_web(const ContexteApplication& contexte) {
+  WebKitWebsiteDataManager* donnees = nullptr;
+  // The page's IndexedDB and storage live in the folder named after the
+  // identifier; without a data folder the web view keeps its own default.
+  if (auto racine = dossier_donnees_locales()) {
+    const auto dossier = *racine / contexte.configuration.identifiant;
+    const auto cache = *racine / contexte.configuration.identifiant / "cache";
+    donnees = webkit_website_data_manager_new("base-data-directory", dossier.c_str(),
+                                              "base-cache-directory", cache.c_str(), nullptr);
+  }
+  WebKitWebContext* web = donnees ? webkit_web_context_new_with_website_data_manager(donnees)
+                                  : webkit_web_context_new();
+  if (donnees) g_object_unref(donnees);
+
+  WebKitSecurityManager* securite = webkit_web_context_get_security_manager(web);
+  const std::string schema(schema_contenu);
+  webkit_security_manager_register_uri_scheme_as_secure(securite, schema.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, schema.c_str());
+  auto* service = new Service{contexte.ressources, contexte.configuration.politique_securite};
+  webkit_web_context_register_uri_scheme(web, schema.c_str(), &servir, service,
+                                         [](gpointer p) { delete static_cast<Service*>(p); });
+  return web;
+}
+
+// The window icon: the largest PNG icon of the table at the system's
+// large-icon size; none when the table has none.
+GdkPixbuf* charger_icone(const RessourcesIntegrees& table) {
+  const auto octets = lire_ressource_integree(table, "/icon-256.png");
+  if (!octets) return nullptr;
+  int largeur = 0, hauteur = 0;
+  gtk_icon_size_lookup(GTK_ICON_SIZE_DIALOG, &largeur, &hauteur);
+  const auto [l, h] = taille_icone_defaut(largeur, hauteur);
+  GdkPixbufLoader* lecteur = gdk_pixbuf_loader_new();
+  gdk_pixbuf_loader_set_size(lecteur, l, h);
+  GdkPixbuf* icone = nullptr;
+  if (gdk_pixbuf_loader_write(lecteur, reinterpret_cast<const guchar*>(octets->data()),
+                              octets->size(), nullptr) &&
+      gdk_pixbuf_loader_close(lecteur, nullptr)) {
+    icone = gdk_pixbuf_loader_get_pixbuf(lecteur);
+    if (icone) g_object_ref(icone);
+  }
+  g_object_unref(lecteur);
+  return icone;
+}
+
+}  // namespace
+
+bool adresse_de_l_application(std::string_view adresse) {
+  if (adresse == "about:blank" || adresse == "about:srcdoc") return true;
+  if (adresse.starts_with("blob:")) adresse.remove_prefix(5);
+  return adresse == origine_contenu || adresse.starts_with(prefixe_application);
+}
+
+FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeur,
+                                            const ContexteApplication& contexte) {
+  const FenetreBureau& reglages = contexte.configuration.fenetres.front();
+  FenetrePrincipale principale;
+  principale.fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* fenetre = GTK_WINDOW(principale.fenetre);
+  gtk_widget_set_name(principale.fenetre, reglages.libelle.c_str());
+  gtk_window_set_title(fenetre, reglages.titre.c_str());
+  gtk_window_set_default_size(fenetre, reglages.largeur, reglages.hauteur);
+  GdkGeometry minimum{};
+  minimum.min_width = reglages.largeur_min;
+  minimum.min_height = reglages.hauteur_min;
+  gtk_window_set_geometry_hints(fenetre, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  if (GdkPixbuf* icone = charger_icone(contexte.ressources)) {
+    gtk_window_set_icon(fenetre, icone);
+    g_object_unref(icone);
+  }
+
+  WebKitWebContext* web = creer_contexte_web(contexte);
+  principale.vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, nullptr));
+  g_object_unref(web);
+  g_signal_connect(principale.vue, "decide-policy", G_CALLBACK(decider), nullptr);
+  installer_pont(principale.vue, constructeur);
+  gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(principale.vue));
+
+  webkit_web_view_load_uri(principale.vue, (prefixe_application + reglages.contenu).c_str());
+  gtk_widget_show_all(principale.fenetre);
+  return principale;
+}
+
+Resultat<Rien> executer_application(ConstructeurApplication& constructeur,
+                                    const ContexteApplication& contexte) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return Erreur{"impossible d'ouvrir l'affichage graphique"};
+  }
+  const FenetrePrincipale principale = ouvrir_fenetre_principale(constructeur, contexte);
+  g_signal_connect(principale.fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_main();
+  return Rien{};
+}
+
+}  // namespace talmor::host

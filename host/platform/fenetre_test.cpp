@@ -1,0 +1,156 @@
+// The real window and web view on the real table, under Xvfb.
+#include "host/platform/fenetre.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/platform/page_essai.h"
+
+namespace talmor::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path dossier_donnees_essai() {
+  const fs::path dossier =
+      fs::temp_directory_path() / ("talmor-fenetre-" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  return dossier;
+}
+
+// The program's commands plus two stand-ins: one with arguments to refuse,
+// one answered from a worker thread.
+std::vector<Commande> commandes_essai() {
+  std::vector<Commande> commandes(commandes_programme().begin(), commandes_programme().end());
+  commandes.push_back(synchrone(
+      "essai_nom", [](const std::string& nom) { return "Bonjour " + nom; }, arg_texte("nom")));
+  commandes.push_back(asynchrone(
+      "essai_tache", interruption_tache,
+      [](const std::string& nom) -> Resultat<std::string> {
+        if (nom.empty()) return Erreur{"Nom manquant."};
+        return "{\"nom\":\"" + nom + "\"}";
+      },
+      arg_texte("nom")));
+  return commandes;
+}
+
+class Fenetre : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    donnees_ = new fs::path(dossier_donnees_essai());
+    page_ = new PageEssai(*donnees_, commandes_essai());
+    charge_ = page_->attendre_chargement();
+  }
+  static void TearDownTestSuite() {
+    delete page_;
+    fs::remove_all(*donnees_);
+    delete donnees_;
+  }
+  void SetUp() override { ASSERT_TRUE(charge_) << "la page ne s'est pas chargée"; }
+
+  static inline fs::path* donnees_ = nullptr;
+  static inline PageEssai* page_ = nullptr;
+  static inline bool charge_ = false;
+};
+
+TEST_F(Fenetre, LaPageDeLaTableSAfficheSousLaPolitiqueComposee) {
+  EXPECT_EQ(page_->executer("return document.title;"),
+            (Issue{false, "\"TALMOR Terres Vives Pro\""}));
+  // The main script ran: it is admitted by its hash source.
+  EXPECT_EQ(page_->executer("return document.querySelector('h1')?.textContent ?? null;"),
+            (Issue{false, "\"TALMOR Terres Vives Pro\""}));
+  // The header's script-src holds no 'unsafe-inline': an inline script is refused.
+  EXPECT_EQ(page_->executer("const s = document.createElement('script');"
+                            "s.textContent = 'window.__enLigne = true;';"
+                            "document.head.appendChild(s);"
+                            "return window.__enLigne === true;"),
+            (Issue{false, "false"}));
+}
+
+TEST_F(Fenetre, LaPageEstUnContexteSurAvecCryptoEtIndexedDB) {
+  EXPECT_EQ(page_->executer("return [isSecureContext, typeof crypto.subtle.digest,"
+                            " crypto.randomUUID().length, location.origin];"),
+            (Issue{false, "[true,\"function\",36,\"talmor://localhost\"]"}));
+  EXPECT_EQ(page_->executer(R"JS(
+      const base = await new Promise((ok, ko) => {
+        const r = indexedDB.open('essai-fenetre', 1);
+        r.onupgradeneeded = () => r.result.createObjectStore('fiches');
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => ko(r.error);
+      });
+      await new Promise((ok, ko) => {
+        const t = base.transaction('fiches', 'readwrite');
+        t.objectStore('fiches').put({ nom: 'Parcelle A' }, 1);
+        t.oncomplete = ok; t.onerror = () => ko(t.error);
+      });
+      const lue = await new Promise((ok) => {
+        const r = base.transaction('fiches').objectStore('fiches').get(1);
+        r.onsuccess = () => ok(r.result);
+      });
+      return lue.nom;)JS"),
+            (Issue{false, "\"Parcelle A\""}));
+}
+
+TEST_F(Fenetre, LesReponsesDesCommandesReviennentALaPage) {
+  page_->runtime().actif->store(true);
+  EXPECT_EQ(page_->invoquer("arreter_serveur_wifi"), (Issue{false, "null"}));
+  EXPECT_FALSE(page_->runtime().actif->load());
+  EXPECT_EQ(page_->invoquer("essai_nom", R"({"nom": "Awa"})"), (Issue{false, "\"Bonjour Awa\""}));
+  EXPECT_EQ(page_->invoquer("essai_tache", R"({"nom": "Kofi"})"),
+            (Issue{false, "\"{\\\"nom\\\":\\\"Kofi\\\"}\""}));
+  EXPECT_EQ(page_->executer("return window.__TALMOR__.core.invoke === window.__TALMOR__.invoke;"),
+            (Issue{false, "true"}));
+}
+
+TEST_F(Fenetre, LesRefusEtLesErreursRejettentLaPromesseAvecLeurTexte) {
+  EXPECT_EQ(page_->invoquer("commande_inconnue"),
+            (Issue{true, "Command commande_inconnue not found"}));
+  EXPECT_EQ(page_->invoquer("essai_nom", R"({"nom": null})"),
+            (Issue{true,
+                   "invalid args `nom` for command `essai_nom`: invalid type: null, "
+                   "expected a string"}));
+  EXPECT_EQ(page_->invoquer("essai_tache", "{}"),
+            (Issue{true,
+                   "invalid args `nom` for command `essai_tache`: command essai_tache "
+                   "missing required key nom"}));
+  EXPECT_EQ(page_->invoquer("essai_tache", R"({"nom": ""})"), (Issue{true, "Nom manquant."}));
+}
+
+TEST_F(Fenetre, UnCadreNAPasLePontEtSesMessagesSontRefuses) {
+  EXPECT_EQ(page_->executer(R"JS(
+      const cadre = document.createElement('iframe');
+      document.body.appendChild(cadre);
+      const w = cadre.contentWindow;
+      const sansPont = w.__TALMOR__ === undefined;
+      let refus = null;
+      try {
+        await w.webkit.messageHandlers.talmor.postMessage(
+          JSON.stringify({ jeton: '', commande: 'arreter_serveur_wifi', arguments: {} }));
+      } catch (e) { refus = e.message; }
+      cadre.remove();
+      return [sansPont, refus];)JS"),
+            (Issue{false, "[true,\"Appel refusé : origine non autorisée\"]"}));
+}
+
+TEST_F(Fenetre, LaNavigationVersUneAutreOrigineEstRefusee) {
+  page_->executer("location.href = 'https://autre-origine.invalid/'; return null;");
+  // The refusal comes before any request; give the decision a moment.
+  page_->executer("await new Promise((ok) => setTimeout(ok, 500)); return null;");
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(page_->vue())).rfind("talmor://localhost/", 0), 0u);
+  EXPECT_EQ(page_->executer("return location.origin;"), (Issue{false, "\"talmor://localhost\""}));
+}
+
+TEST(AdresseDeLApplication, SeulesLesAdressesDeLOrigineDeLaPage) {
+  for (const char* admise : {"talmor://localhost", "talmor://localhost/", "talmor://localhost/a?b",
+                             "blob:talmor://localhost/123", "about:blank", "about:srcdoc"}) {
+    EXPECT_TRUE(adresse_de_l_application(admise)) << admise;
+  }
+  for (const char* refusee : {"talmor://localhost.evil/", "talmor://autre/", "https://localhost/",
+                              "blob:https://a/1", "data:text/html,x", "about:config", ""}) {
+    EXPECT_FALSE(adresse_de_l_application(refusee)) << refusee;
+  }
+}
+
+}  // namespace
+}  // namespace talmor::host

@@ -64,38 +64,61 @@ TEST(ServeurHttp, EnteteDe70000OctetsSansLigneVide) {
       << "le serveur sert toujours";
 }
 
-TEST(ServeurHttp, CorpsPlusLongQueAnnonceCoupe) {
-  ServeurEssai serveur(configuration());
-  const std::string reponse = echanger(
-      serveur.port(), "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcdefghij");
-  EXPECT_EQ(corps_de(reponse), "[abcde]");
-}
+struct CasCorps {
+  const char* nom;
+  std::vector<std::string> morceaux;  // sent 50 ms apart
+  bool fermer_envoi;                  // the client half-closes after the last piece
+  int requete_ms;
+  std::string attendu;
+};
 
-TEST(ServeurHttp, CorpsPlusCourtQueAnnoncePuisFermeture) {
-  ServeurEssai serveur(configuration());
+class CorpsTest : public testing::TestWithParam<CasCorps> {};
+
+TEST_P(CorpsTest, CorpsSelonLaLongueurAnnoncee) {
+  const CasCorps& cas = GetParam();
+  ServeurEssai serveur(
+      configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = cas.requete_ms}));
   plateforme::Socket client = connecter(serveur.port());
-  plateforme::ecrire_tout(client, "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc",
-                          1000);
-  plateforme::fermer_envoi(client);
-  EXPECT_EQ(corps_de(lire_tout(client)), "[abc]");
+  for (const std::string& morceau : cas.morceaux) {
+    plateforme::ecrire_tout(client, morceau, 1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (cas.fermer_envoi) plateforme::fermer_envoi(client);
+  EXPECT_EQ(corps_de(lire_tout(client)), cas.attendu);
 }
 
-TEST(ServeurHttp, CorpsPlusCourtSansFermetureReponduALEcheance) {
-  ServeurEssai serveur(configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = 300}));
-  const std::string reponse =
-      echanger(serveur.port(), "POST /api/wifi/echo HTTP/1.1\r\nContent-Length: 10\r\n\r\nab");
-  EXPECT_EQ(corps_de(reponse), "[ab]");
-}
-
-TEST(ServeurHttp, CorpsEnPlusieursMorceauxEtAnnonceEnCapitales) {
-  ServeurEssai serveur(configuration());
-  plateforme::Socket client = connecter(serveur.port());
-  plateforme::ecrire_tout(client, "POST /api/wifi/echo HTTP/1.1\r\nCONTENT-LENGTH: +6\r\n\r\nab",
-                          1000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  plateforme::ecrire_tout(client, "cdef", 1000);
-  EXPECT_EQ(corps_de(lire_tout(client)), "[abcdef]");
-}
+const std::string post_echo = "POST /api/wifi/echo HTTP/1.1\r\n";
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CorpsTest,
+    testing::Values(
+        CasCorps{"plus_long_coupe",
+                 {post_echo + "Content-Length: 5\r\n\r\nabcdefghij"},
+                 false,
+                 15'000,
+                 "[abcde]"},
+        CasCorps{"plus_court_puis_fermeture",
+                 {post_echo + "Content-Length: 10\r\n\r\nabc"},
+                 true,
+                 15'000,
+                 "[abc]"},
+        // The client neither finishes nor closes: answered at the request's deadline.
+        CasCorps{"plus_court_sans_fermeture",
+                 {post_echo + "Content-Length: 10\r\n\r\nab"},
+                 false,
+                 300,
+                 "[ab]"},
+        CasCorps{"en_morceaux_annonce_en_capitales",
+                 {post_echo + "CONTENT-LENGTH: +6\r\n\r\nab", "cd", "ef"},
+                 false,
+                 15'000,
+                 "[abcdef]"},
+        CasCorps{"sans_longueur_rien_n_est_lu", {post_echo + "\r\nxyz"}, false, 15'000, "[]"},
+        CasCorps{"longueur_negative_vaut_zero",
+                 {post_echo + "Content-Length: -1\r\n\r\nxyz"},
+                 false,
+                 15'000,
+                 "[]"}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(ServeurHttp, OptionsMethodeInconnueEtHead) {
   ServeurEssai serveur(configuration());

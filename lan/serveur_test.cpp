@@ -28,6 +28,8 @@ std::shared_ptr<ConfigurationServeur> configuration(DelaisConnexion delais = {})
   routeur->enregistrer({"GET", "/api/wifi/gros", ControleSession::sans, [](ContexteRoute&) {
                           return reponse_texte(200, std::string(taille_gros_corps, 'x'));
                         }});
+  routeur->enregistrer({"GET", "/api/wifi/panne", ControleSession::sans,
+                        [](ContexteRoute&) -> ReponseHttp { throw std::bad_alloc(); }});
   routeur->definir_pages(
       [](const RequeteWifi& r) { return reponse_texte(200, "page " + r.chemin); });
   auto config = std::make_shared<ConfigurationServeur>();
@@ -200,6 +202,27 @@ TEST(ServeurHttp, UnLecteurLentNeRetientPasLEtat) {
   EXPECT_EQ(corps_de(echanger(serveur.port(), requete_info, 3000)), "{\"revision\":1}");
   std::unique_lock verrou(serveur.donnees().verrou, std::try_to_lock);
   EXPECT_TRUE(verrou.owns_lock());
+}
+
+TEST(ServeurHttp, UneRouteQuiEchoueNeFaitPasTomberLeServeur) {
+  ServeurEssai serveur(configuration());
+  const std::string reponse = echanger(serveur.port(), "GET /api/wifi/panne HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(reponse.rfind("HTTP/1.1 500 Internal Server Error\r\n", 0), 0u) << reponse;
+  EXPECT_EQ(lire_corps_json(corps_de(reponse))["ok"], false);
+  EXPECT_EQ(corps_de(echanger(serveur.port(), requete_info)), "{\"revision\":1}");
+}
+
+TEST(ServeurHttp, PlusDeClientsQueDePlacesTousServis) {
+  auto config = configuration();
+  config->connexions_max = 8;
+  ServeurEssai serveur(config);
+  std::vector<std::string> corps(40);
+  std::vector<std::thread> clients;
+  for (std::size_t i = 0; i < corps.size(); ++i) {
+    clients.emplace_back([&, i] { corps[i] = corps_de(echanger(serveur.port(), requete_info)); });
+  }
+  for (auto& client : clients) client.join();
+  for (const std::string& c : corps) EXPECT_EQ(c, "{\"revision\":1}");
 }
 
 TEST(ServeurHttp, ArretFermeLEcoute) {

@@ -226,6 +226,18 @@ TEST_F(Telechargement, SansDonneesLocalesVaDansLeDossierTemporaire) {
             (env_.temporaire() / "TALMOR" / "updates" / "setup.exe").string());
 }
 
+TEST_F(Telechargement, UnFichierRemplaceParUnLienNEstNiLuNiLance) {
+  const auto ailleurs = env_.racine() / "ailleurs.exe";
+  ecrire_fichier(ailleurs, kInstalleur);
+  env_.simuler("curl", {.lien = ailleurs.string()});
+  auto resultat = telecharger();
+  ASSERT_FALSE(resultat.ok());
+  EXPECT_EQ(resultat.erreur(),
+            "Lecture du fichier impossible : Too many levels of symbolic links (code 40)");
+  EXPECT_EQ(lance_, std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(updates() / "Setup.exe"));
+}
+
 TEST_F(Telechargement, InstalleurImpossibleADemarrerResteEnPlace) {
   // Here the system cannot run a Windows executable: the real start fails.
   env_.simuler("curl", {.fichier = kInstalleur});

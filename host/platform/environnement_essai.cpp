@@ -15,11 +15,10 @@ constexpr const char* kScriptFaux = R"SH(#!/bin/sh
 PATH=/usr/bin:/bin
 d="$(dirname "$0")/.$(basename "$0")"
 printf '%s\0' "$@" > "$d/arguments.tmp" && mv "$d/arguments.tmp" "$d/arguments"
-if [ -f "$d/fichier" ]; then
-  cible=""; precedent=""
-  for a in "$@"; do [ "$precedent" = "-o" ] && cible=$a; precedent=$a; done
-  [ -n "$cible" ] && cat "$d/fichier" > "$cible"
-fi
+cible=""; precedent=""
+for a in "$@"; do [ "$precedent" = "-o" ] && cible=$a; precedent=$a; done
+if [ -n "$cible" ] && [ -f "$d/fichier" ]; then cat "$d/fichier" > "$cible"; fi
+if [ -n "$cible" ] && [ -f "$d/lien" ]; then ln -sf "$(cat "$d/lien")" "$cible"; fi
 cat "$d/sortie"
 cat "$d/erreurs" >&2
 exit "$(cat "$d/code")"
@@ -86,7 +85,9 @@ void EnvironnementEssai::simuler(const std::string& nom, const ScenarioFaux& sce
   ecrire_fichier(donnees_faux / "erreurs", scenario.erreurs);
   ecrire_fichier(donnees_faux / "code", std::to_string(scenario.code));
   std::filesystem::remove(donnees_faux / "fichier");
+  std::filesystem::remove(donnees_faux / "lien");
   if (scenario.fichier) ecrire_fichier(donnees_faux / "fichier", *scenario.fichier);
+  if (scenario.lien) ecrire_fichier(donnees_faux / "lien", *scenario.lien);
   const auto script = programmes() / nom;
   ecrire_fichier(script, kScriptFaux);
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);

@@ -1,7 +1,7 @@
 // For tests: a throw-away HOME, XDG_DATA_HOME and TMPDIR, and a folder of
 // fake programs put first on PATH. A fake records its arguments and plays
 // back what the test scripted: standard output, error output, exit code,
-// and a file copied to the path that follows "-o".
+// and a file (or a symbolic link) put at the path that follows "-o".
 #pragma once
 
 #include <chrono>
@@ -18,6 +18,7 @@ struct ScenarioFaux {
   std::string erreurs{};
   int code = 0;
   std::optional<std::string> fichier{};  // written to the "-o" path
+  std::optional<std::string> lien{};     // the "-o" path becomes a symbolic link to this
 };
 
 class EnvironnementEssai {

@@ -43,9 +43,10 @@ std::uint64_t maintenant_ms() {
 
 std::string horodatage_iso_utc(std::uint64_t ms) {
   using namespace std::chrono;
-  const sys_days jour{days{static_cast<long long>(ms / 86'400'000)}};
+  constexpr std::uint64_t ms_par_jour = 86'400'000;
+  const sys_days jour{days{static_cast<long long>(ms / ms_par_jour)}};
   const year_month_day date{jour};
-  const std::uint64_t dans_jour = ms % 86'400'000;
+  const std::uint64_t dans_jour = ms % ms_par_jour;
   char texte[32];
   std::snprintf(
       texte, sizeof texte, "%04d-%02u-%02uT%02u:%02u:%02u.%03uZ", static_cast<int>(date.year()),

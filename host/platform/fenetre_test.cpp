@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "host/platform/page_essai.h"
 
@@ -101,6 +106,33 @@ TEST_F(Fenetre, LesReponsesDesCommandesReviennentALaPage) {
             (Issue{false, "\"{\\\"nom\\\":\\\"Kofi\\\"}\""}));
   EXPECT_EQ(page_->executer("return window.__TALMOR__.core.invoke === window.__TALMOR__.invoke;"),
             (Issue{false, "true"}));
+}
+
+// The page's file save (enregistrerFichier) inside the window: the command
+// interface it picks and the argument object it sends, under a throw-away HOME.
+TEST_F(Fenetre, UnFichierDeLaPageEstEnregistreSousLeDossierDocuments) {
+  const fs::path profil = *donnees_ / "profil";
+  const char* ancien = std::getenv("HOME");
+  const std::optional<std::string> home_avant =
+      ancien != nullptr ? std::optional<std::string>(ancien) : std::nullopt;
+  setenv("HOME", profil.c_str(), 1);
+  const Issue issue = page_->executer(R"JS(
+      return await window.__TALMOR__.core.invoke('enregistrer_fichier_local', {
+        dossierApp: 'TALMOR Terres Vives Pro',
+        nomFichier: 'Récolte 2026.pdf',
+        contenuBase64: 'JVBERi0xLjQK',
+        ouvrirApres: false,
+      });)JS");
+  if (home_avant) {
+    setenv("HOME", home_avant->c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+
+  const fs::path attendu = profil / "Documents" / "TALMOR Terres Vives Pro" / "R_colte 2026.pdf";
+  EXPECT_EQ(issue, (Issue{false, "\"" + attendu.string() + "\""}));
+  std::ifstream flux(attendu, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(flux), {}), "%PDF-1.4\n");
 }
 
 TEST_F(Fenetre, LesRefusEtLesErreursRejettentLaPromesseAvecLeurTexte) {

@@ -7,10 +7,11 @@ bash scripts/installer-dependances.sh || exit 1
 bash scripts/construire.sh || exit 1
 
 echecs=()
+reussies=0
 etape() {
   local nom=$1; shift
   echo "=== $nom"
-  "$@" || echecs+=("$nom")
+  if "$@"; then reussies=$((reussies + 1)); else echecs+=("$nom"); fi
 }
 
 etape "types TypeScript" npx tsc --noEmit -p tsconfig.json
@@ -18,8 +19,6 @@ etape "tests unitaires du front-end" npx vitest run
 etape "tests natifs" xvfb-run -a ctest --test-dir build --output-on-failure -j"$(nproc)"
 etape "tests de bout en bout" npx vitest run --config e2e/vitest.config.ts --passWithNoTests
 
-if [ ${#echecs[@]} -gt 0 ]; then
-  echo "Échecs : ${echecs[*]}"
-  exit 1
-fi
-echo "Toutes les suites sont passées."
+[ ${#echecs[@]} -gt 0 ] && echo "Échecs : ${echecs[*]}"
+echo "suites: $reussies passed, ${#echecs[@]} failed"
+[ ${#echecs[@]} -eq 0 ]

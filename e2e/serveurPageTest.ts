@@ -8,12 +8,17 @@ const racine = resolve(import.meta.dirname, '..');
  * Serves a test page folder of e2e/ with Vite on loopback, at a free port, so that the
  * page can import the front-end's sources as they stand.
  */
-export async function servirPageTest(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
+export function servirPageTest(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
+  return servirDossier(resolve(racine, 'e2e', dossier));
+}
+
+/** The same for a page folder elsewhere in the tree (benchmarks). */
+export async function servirDossier(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
   const serveur = await createServer({
     configFile: false,
-    root: resolve(racine, 'e2e', dossier),
+    root: dossier,
     logLevel: 'error',
-    cacheDir: resolve(tmpdir(), `talmor-vite-${dossier}-${process.pid}`),
+    cacheDir: resolve(tmpdir(), `talmor-vite-${process.pid}-${dossier.replace(/[^A-Za-z0-9]/g, '_')}`),
     // Dexie's package entry is CommonJS: bundle it at start, and discover nothing
     // later, which would reload the page in the middle of a test.
     optimizeDeps: { noDiscovery: true, include: ['dexie'] },

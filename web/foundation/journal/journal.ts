@@ -28,7 +28,9 @@ interface EntreePreparee {
   teteId: string | undefined;
 }
 
-type Etape<T> = { fini: true; resultat: T; entree?: EntreeJournal } | { fini: false; acte: ActeJournal; tete?: EntreeJournal };
+type Etape<T> =
+  | { fini: true; resultat: T; entree?: EntreeJournal }
+  | { fini: false; acte?: ActeJournal; tete?: EntreeJournal };
 
 function teteJournal(): Promise<EntreeJournal | undefined> {
   return baseLocale.journal.orderBy('sequence').last();
@@ -79,27 +81,33 @@ function executer<T>(tables: readonly string[], planifier: () => Promise<PlanEcr
 }
 
 /**
- * Another page of the same origin, or a direct write, can still change the chain head or
- * the records between the hash and the write: the check inside the transaction catches it.
+ * A first read-only pass learns the act and the chain head; the entry is hashed; a
+ * read-write pass checks both are unchanged (another page of the same origin, or a
+ * direct write, may have moved them) and writes, or learns them again and retries.
  */
 async function executerSansFile<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
   const portee = [...new Set([...tables, 'journal'])];
+  let mode: 'r' | 'rw' = 'r';
   let prete: EntreePreparee | undefined;
   for (;;) {
-    const etape = await baseLocale.transaction('rw', portee, async (): Promise<Etape<T>> => {
+    const ecriture = mode === 'rw';
+    const etape = await baseLocale.transaction(mode, portee, async (): Promise<Etape<T>> => {
       const plan = await planifier();
       if (!plan.acte) {
-        await plan.ecrire?.();
+        if (!plan.ecrire) return { fini: true, resultat: plan.resultat };
+        if (!ecriture) return { fini: false };
+        await plan.ecrire();
         return { fini: true, resultat: plan.resultat };
       }
       const tete = await teteJournal();
-      if (!prete || !toujoursValable(prete, plan.acte, tete)) return { fini: false, acte: plan.acte, tete };
+      if (!ecriture || !prete || !toujoursValable(prete, plan.acte, tete)) return { fini: false, acte: plan.acte, tete };
       await plan.ecrire?.();
       await baseLocale.journal.add(prete.entree);
       return { fini: true, resultat: plan.resultat, entree: prete.entree };
     });
     if (etape.fini) return etape;
-    prete = await preparerEntree(etape.acte, etape.tete);
+    mode = 'rw';
+    if (etape.acte) prete = await preparerEntree(etape.acte, etape.tete);
   }
 }
 

@@ -45,13 +45,15 @@ describe('PBKDF2-HMAC-SHA-256', () => {
     expect(octetsVersHex(sortie)).toBe(attendu);
   });
 
-  test.each(vecteursPbkdf2.filter((v) => v.iterations < 10_000))(
+  test.each(vecteursPbkdf2)(
     'sans Web Crypto, le calcul de repli donne les mêmes octets ($secret / $iterations)',
     async ({ secret, sel, iterations, longueur, attendu }) => {
       sansWebCrypto();
       const sortie = await pbkdf2Sha256(octetsUtf8(secret), octetsUtf8(sel), iterations, longueur);
       expect(octetsVersHex(sortie)).toBe(attendu);
     },
+    // 80,000 iterations in plain JavaScript take a while on a loaded machine.
+    30_000,
   );
 });
 

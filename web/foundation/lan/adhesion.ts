@@ -3,8 +3,8 @@
 // answer that is not JSON (the screens show their own sentence); reconnecting
 // and logging out never raise.
 import { hacherSecret, hexAleatoire } from '../secrets/hachage';
-import { corpsJson, echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import { estObjet } from '../store/types';
+import { corpsJson, echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import {
   lireReconnexion,
   lireUrlMaitre,
@@ -15,7 +15,7 @@ import {
 import { adresseMaitreAdmise, analyserInvitation } from './invitation';
 import { confirmerAdresseMaitre, localiserMaitre, urlApiWifi } from './localisation';
 import { libelleAppareil } from './page';
-import type { ParametresConnexion, RefusWifi, ReponseWifi, ResultatReconnexion, RevoqueWifi } from './types';
+import type { ParametresConnexion, ReponseWifi, ResultatReconnexion, RevoqueWifi } from './types';
 
 export const MESSAGE_AUCUN_MAITRE =
   'Aucun poste patron détecté : connectez-vous au même Wi-Fi ou au partage de connexion du patron puis réessayez.';
@@ -49,7 +49,7 @@ function texteNonVide(valeur: unknown): valeur is string {
  * address and answers as the owner's computer; an address refused for its
  * form is named in the refusal when no owner's computer is found otherwise.
  */
-export async function rejoindreEquipe(texte: string, deviceLabel: string): Promise<ReponseWifi | RefusWifi> {
+export async function rejoindreEquipe(texte: string, deviceLabel: string): Promise<ReponseWifi> {
   const { code, baseDetectee } = analyserInvitation(texte);
   const base = baseDetectee ? await confirmerAdresseMaitre(baseDetectee) : null;
   if (base) memoriserUrlMaitre(base);

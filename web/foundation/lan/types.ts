@@ -45,30 +45,30 @@ export interface ReponseWifi extends ObjetJson {
   erreur?: unknown;
 }
 
-export interface RefusWifi {
+export type RefusWifi = {
   ok: false;
   erreur: string;
-}
+};
 
-export interface RevoqueWifi {
+export type RevoqueWifi = {
   ok: false;
   revoque: true;
   erreur: string;
-}
+};
 
-export interface ConflitWifi {
+export type ConflitWifi = {
   ok: false;
   conflit: true;
   current: unknown;
   revision: unknown;
   erreur: string;
-}
+};
 
-export interface HorsLigneWifi {
+export type HorsLigneWifi = {
   ok: false;
   horsLigne: true;
   erreur: string;
-}
+};
 
 export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi;
 export type ResultatSnapshot = ReponseWifi | RevoqueWifi | RefusWifi;

@@ -7,6 +7,7 @@
 
 #include "host/fichiers/nom_fichier.h"
 #include "lan/http.h"
+#include "lan/rejeu.h"
 
 namespace talmor::lan {
 
@@ -20,8 +21,10 @@ std::optional<fs::path> chemin_etat_wifi(const std::optional<fs::path>& base,
 }
 
 Json etat_persistant(const DonneesWifi& d) {
-  return {
-      {"applied_op_uuids", d.applied_op_uuids}, {"revision", d.revision}, {"sessions", d.sessions}};
+  return {{"applied_op_uuids", d.applied_op_uuids},
+          {"mutations", d.mutations},
+          {"revision", d.revision},
+          {"sessions", d.sessions}};
 }
 
 void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& base) {
@@ -72,6 +75,15 @@ void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
     for (const Json& id : *it) {
       if (id.is_string()) d.applied_op_uuids.push_back(id.get<std::string>());
     }
+  }
+  // Writes accepted but not pulled before the program ended come back in the
+  // queue and in the shared copy, so their operation ids never stand for a
+  // lost write. Files written before this key existed leave the queue as is.
+  if (auto it = fichier.find("mutations"); it != fichier.end() && it->is_array()) {
+    d.mutations.clear();
+    std::copy_if(it->begin(), it->end(), std::back_inserter(d.mutations),
+                 [](const Json& m) { return m.is_object(); });
+    rejouer_mutations(d.tables, d.mutations);
   }
   if (auto revision = lire_entier(fichier, "revision")) {
     d.revision = std::max(d.revision, *revision);

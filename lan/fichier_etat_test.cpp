@@ -75,7 +75,7 @@ TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
 
   const fs::path fichier = dossier.chemin() / "TALMOR" / "org.ferme" / "wifi_state.json";
   EXPECT_EQ(lire(fichier),
-            "{\"applied_op_uuids\":[\"op-1\",\"op-2\"],\"revision\":42,\"sessions\":[{\"derniere_"
+            "{\"applied_op_uuids\":[\"op-1\",\"op-2\"],\"mutations\":[],\"revision\":42,\"sessions\":[{\"derniere_"
             "activite_ms\":1700000000000,\"expire_le_ms\":1700000000000,\"revoquee\":true,"
             "\"token\":\"t1\"}]}");
   EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all,
@@ -89,7 +89,8 @@ TEST(EnregistrerEtatWifi, RemplaceLeFichierEntier) {
   const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
   ecrire(fichier, std::string(5000, 'x'));
   enregistrer_etat_wifi(d, dossier.chemin());
-  EXPECT_EQ(lire(fichier), "{\"applied_op_uuids\":[],\"revision\":1,\"sessions\":[]}");
+  EXPECT_EQ(lire(fichier),
+            "{\"applied_op_uuids\":[],\"mutations\":[],\"revision\":1,\"sessions\":[]}");
 }
 
 TEST(EnregistrerEtatWifi, SansBaseOuDossierImpossibleRienNEstEcritNiSignale) {

@@ -110,14 +110,23 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
     EXPECT_EQ(tirees["mutations"][0]["op_uuid"], "op-1");
     EXPECT_EQ(tirees["mutations"][0]["utilisateur"], "awa");
     EXPECT_EQ(tirees["comptes_maj"][0]["reconnect_secret"], statut.json()["reconnect_secret"]);
+
+    // Accepted but not pulled when the program ends.
+    Json nouvelle = mutation("op-3", {{"record", {{"id", "p2"}, {"nom", "Plateau"}}}});
+    nouvelle.erase("base_version");
+    EXPECT_EQ(envoyer_http(port, "POST", "/api/wifi/mutate", nouvelle.dump(), jeton).statut, 200);
   }
 
   // The program restarts: a fresh state, the same data folder.
   Proprietaire apres(dossier);
   auto snapshot = envoyer_http(apres.port, "GET", "/api/wifi/snapshot", "", jeton);
   EXPECT_EQ(snapshot.statut, 200) << snapshot.corps;
+  EXPECT_EQ(snapshot.json()["tables"][kTable].back()["nom"], "Plateau");
   auto repetee = envoyer_http(apres.port, "POST", "/api/wifi/mutate", mutation("op-1").dump(), jeton);
   EXPECT_EQ(repetee.json()["idempotent"], true) << repetee.corps;
+  const Json tirees = Json::parse(tirer_mutations_wifi(apres.runtime, apres.env));
+  ASSERT_EQ(tirees["mutations"].size(), 1u);
+  EXPECT_EQ(tirees["mutations"][0]["op_uuid"], "op-3");
   fs::remove_all(dossier);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lan/lecture_json.h"
+#include "lan/rejeu.h"
 
 namespace talmor::lan {
 
@@ -22,36 +23,7 @@ void revoquer_sessions_orphelines(DonneesWifi& d) {
   }
 }
 
-void rejouer(Json& liste, const Json& m) {
-  const std::string type = texte_ou(m, "type");
-  if (type == "upsert") {
-    if (!m.contains("record")) return;
-    const std::string id = texte_ou(m["record"], "id");
-    auto meme =
-        std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
-    if (meme != liste.end()) {
-      *meme = m["record"];
-    } else {
-      liste.push_back(m["record"]);
-    }
-  } else if (type == "delete") {
-    const std::string id = texte_ou(m, "id");
-    retirer_par_id(liste, id);
-  }
-}
-
 }  // namespace
-
-void rejouer_mutations(Json& tables, const std::vector<Json>& mutations) {
-  for (const Json& m : mutations) {
-    const std::string table = texte_ou(m, "table");
-    if (table.empty()) continue;
-    if (!tables.contains(table)) tables[table] = Json::array();
-    Json& liste = tables[table];
-    if (!liste.is_array()) continue;
-    rejouer(liste, m);
-  }
-}
 
 void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
   remplacer_texte(d.app_nom, s, "app_nom");

@@ -11,9 +11,6 @@ namespace talmor::lan {
 // Never fails: a key of the wrong type leaves its part as it was.
 void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s);
 
-// Replays the queued accepted writes on a table map, oldest first.
-void rejouer_mutations(Json& tables, const std::vector<Json>& mutations);
-
 // Parses the owner's snapshot text; the French error names the fault.
 Resultat<Json> lire_snapshot_wifi(const std::string& texte);
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "lan/banc_test_wifi.h"
 #include "lan/commandes.h"
+#include "lan/fichier_etat.h"
+#include "lan/rejeu.h"
 
 namespace talmor::lan {
 namespace {
@@ -116,6 +121,25 @@ TEST(MajSnapshot, TexteInvalideOuNonObjet) {
   ASSERT_TRUE(liste.ok());
   EXPECT_EQ(liste.valeur(), "{\"ok\":true,\"revision\":2}");
   EXPECT_EQ(runtime.donnees->valeur.app_nom, "TALMOR");
+}
+
+TEST(EtatPersistant, LesEcrituresNonTireesReviennentApresUnRedemarrage) {
+  test::BancWifi banc;
+  banc.d.mutations = {upsert(kTable, {{"id", "collab"}})};
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+
+  DonneesWifi apres;
+  apres.tables = {{kTable, {{{"id", "owner"}}}}};
+  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  EXPECT_EQ(apres.mutations, banc.d.mutations);
+  EXPECT_EQ(apres.tables, (Json{{kTable, {{{"id", "owner"}}, {{"id", "collab"}}}}}));
+
+  // A file of an earlier version, without the queue, leaves it as it is.
+  const auto chemin = *chemin_etat_wifi(banc.env.base_etat, apres.identifiant_paquet);
+  std::ofstream(chemin) << R"({"applied_op_uuids":[],"revision":3,"sessions":[]})";
+  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  EXPECT_EQ(apres.mutations.size(), 1u);
+  EXPECT_EQ(apres.revision, 3u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The chained audit journal. An entry's hash is computed with Web Crypto, whose
-// promises resolve outside IndexedDB's reach: awaiting one inside a transaction lets
-// the browser commit it early. So the entry is hashed between transactions, and the
+// The chained audit journal. An entry's hash comes from Web Crypto, whose promises
+// may resolve in a later task: awaiting one inside a transaction lets the browser
+// commit it half done. So the entry is hashed between transactions, and the
 // transaction that adds it first checks that the chain head and the act it was
 // hashed for are still current; otherwise it hashes again and retries.
 import Dexie from 'dexie';
@@ -140,7 +140,7 @@ export type VerificationJournal =
   | { intact: false; total: number; anomalieIndex: number };
 
 /** The chain order: by sequence; a row without one (not written here) goes last. */
-export function ordreChaine(entrees: EntreeJournal[]): EntreeJournal[] {
+function ordreChaine(entrees: EntreeJournal[]): EntreeJournal[] {
   const rang = (entree: EntreeJournal) => (Number.isFinite(entree.sequence) ? entree.sequence : Infinity);
   return [...entrees].sort(
     (a, b) =>

@@ -180,6 +180,20 @@ describe('detecterModeDemarrage', () => {
     expect(await detecterModeDemarrage()).toEqual({ estSecondaire: false });
   });
 
+  test('a saved owner that went silent delays the start-up by seconds, not for ever', async () => {
+    vi.useFakeTimers();
+    const page = installerNavigateur('http://localhost:5173/');
+    page.local.valeurs.set(CLE_MODE_SECONDAIRE, '1');
+    memoriserUrlMaitre('http://192.168.43.1:47820');
+    scripterFetch('silence', 'reseau', 'silence');
+    let mode: unknown;
+    void detecterModeDemarrage().then((m) => (mode = m));
+    await vi.advanceTimersByTimeAsync(900 + 2999);
+    expect(mode).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(mode).toEqual({ estSecondaire: true, inviteParam: '' });
+  });
+
   test('unreadable storage reads as nothing saved and never raises', async () => {
     nav.local.lectureEnPanne = true;
     expect(await detecterModeDemarrage()).toEqual({ estSecondaire: false });

@@ -12,8 +12,8 @@ import type { ModeDemarrage } from './types';
 export const CHEMIN_INFO = '/api/wifi/info';
 /** The saved owner's address gets a short first try; the page's own origin comes next. */
 export const DELAI_PREMIERE_SONDE_MS = 900;
-/** Confirming an address from a link or from discovery before it is remembered. */
-export const DELAI_CONFIRMATION_MS = 3000;
+/** Any other info read: confirming an address, and the start-up decision, which the page waits for. */
+export const DELAI_INFO_MS = 3000;
 
 const LECTURE_INFO: RequestInit = { method: 'GET', headers: { Accept: 'application/json' }, cache: 'no-store' };
 
@@ -36,7 +36,7 @@ export async function confirmerAdresseMaitre(adresse: string): Promise<string | 
   const base = adresseMaitreAdmise(adresse);
   if (!base) return null;
   try {
-    return repondCommeMaitre(await echanger(base + CHEMIN_INFO, LECTURE_INFO, DELAI_CONFIRMATION_MS)) ? base : null;
+    return repondCommeMaitre(await echanger(base + CHEMIN_INFO, LECTURE_INFO, DELAI_INFO_MS)) ? base : null;
   } catch {
     return null;
   }
@@ -80,7 +80,7 @@ export async function detecterModeDemarrage(): Promise<ModeDemarrage> {
   const parDefaut: ModeDemarrage = { estSecondaire: surChemin || invite !== '' || enregistre, inviteParam: invite };
   try {
     await localiserMaitre(invite);
-    const info = await echanger(urlApiWifi(CHEMIN_INFO), LECTURE_INFO);
+    const info = await echanger(urlApiWifi(CHEMIN_INFO), LECTURE_INFO, DELAI_INFO_MS);
     if (!reussi(info)) return parDefaut;
     if (!estJson(info)) return { estSecondaire: enregistre, inviteParam: invite };
     const corps = info.corps;

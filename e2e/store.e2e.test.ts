@@ -1,4 +1,4 @@
-import type { Browser, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import type { ViteDevServer } from 'vite';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { scenariosStockage } from '../web/foundation/store/scenarios';
@@ -9,15 +9,23 @@ import { servirPageTest } from './serveurPageTest';
 // Crypto is committed early (fake-indexeddb lets it live).
 let serveur: ViteDevServer;
 let navigateur: Browser;
+// One context: its pages share one origin's storage, like two tabs.
+let contexte: BrowserContext;
 let page: Page;
+let url: string;
+
+async function ouvrirPage(): Promise<Page> {
+  const nouvelle = await contexte.newPage();
+  await nouvelle.goto(url);
+  await nouvelle.waitForFunction(() => typeof window.executerScenario === 'function');
+  return nouvelle;
+}
 
 beforeAll(async () => {
-  let url: string;
   ({ serveur, url } = await servirPageTest('store'));
   navigateur = await lancerChromium();
-  page = await navigateur.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.executerScenario === 'function');
+  contexte = await navigateur.newContext();
+  page = await ouvrirPage();
 });
 
 afterAll(async () => {
@@ -33,6 +41,21 @@ test("une transaction naïve qui attend un condensé est validée à moitié : l
   const { erreur, restantes } = await page.evaluate(() => window.transactionQuiAttendUnCondense());
   expect(erreur).not.toBe('aucune');
   expect(restantes).toEqual(['avant']);
+});
+
+test("deux onglets qui écrivent la même fiche en même temps : versions 1 à 50 et chaîne intacte", async () => {
+  const autre = await ouvrirPage();
+  try {
+    await page.evaluate(() => window.viderBase());
+    const [a, b] = await Promise.all([
+      page.evaluate(() => window.ecrireEnRafale(25, 'onglet1')),
+      autre.evaluate(() => window.ecrireEnRafale(25, 'onglet2')),
+    ]);
+    expect([...a, ...b].sort((x, y) => x - y)).toEqual(Array.from({ length: 50 }, (_, i) => i + 1));
+    expect(await autre.evaluate(() => window.verifierJournal())).toEqual({ intact: true, total: 50 });
+  } finally {
+    await autre.close();
+  }
 });
 
 test.each(scenariosStockage.map((scenario) => scenario.nom))('%s', async (nom) => {

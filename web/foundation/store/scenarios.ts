@@ -26,7 +26,7 @@ export interface Scenario {
 const PARCELLES = 'parcelles_terres_vives';
 const VENTES = 'ventes_tresorerie_terres_vives';
 
-async function viderBase(): Promise<void> {
+export async function viderBase(): Promise<void> {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
 }
 

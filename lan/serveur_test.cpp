@@ -28,9 +28,6 @@ std::shared_ptr<ConfigurationServeur> configuration(DelaisConnexion delais = {})
   routeur->enregistrer({"POST", "/api/wifi/echo", ControleSession::sans, [](ContexteRoute& c) {
                           return reponse_texte(200, "[" + c.requete.corps + "]");
                         }});
-  routeur->enregistrer({"GET", "/api/wifi/gros", ControleSession::sans, [](ContexteRoute&) {
-                          return reponse_texte(200, std::string(taille_gros_corps, 'x'));
-                        }});
   routeur->enregistrer({"GET", "/api/wifi/panne", ControleSession::sans,
                         [](ContexteRoute&) -> ReponseHttp { throw std::bad_alloc(); }});
   routeur->definir_pages(
@@ -196,7 +193,16 @@ TEST(ServeurHttp, AuPlafondLesConnexionsAttendentUnePlaceLibre) {
 }
 
 TEST(ServeurHttp, UnLecteurLentNeRetientPasLEtat) {
-  ServeurEssai serveur(configuration());
+  // An answer larger than the loop-back buffers, built before the server
+  // starts so that the route itself holds the lock only an instant.
+  auto config = configuration();
+  auto routeur = std::make_shared<RouteurWifi>(*config->routeur);
+  auto gros = std::make_shared<std::string>(taille_gros_corps, 'x');
+  routeur->enregistrer({"GET", "/api/wifi/gros", ControleSession::sans, [gros](ContexteRoute&) {
+                          return ReponseHttp{200, "text/plain", std::move(*gros)};
+                        }});
+  config->routeur = routeur;
+  ServeurEssai serveur(config);
   plateforme::Socket lecteur_lent = connecter(serveur.port());
   plateforme::ecrire_tout(lecteur_lent, "GET /api/wifi/gros HTTP/1.1\r\n\r\n", 1000);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

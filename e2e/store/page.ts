@@ -19,7 +19,9 @@ window.verifierJournal = verifierJournal;
 
 /** Concurrent writes of one record from this page; the versions they produced. */
 window.ecrireEnRafale = async (nombre, auteur) => {
-  const ecritures = Array.from({ length: nombre }, () => enregistrerFiche('parcelles_terres_vives', { id: 'partagee' }, auteur));
+  const ecritures = Array.from({ length: nombre }, () =>
+    enregistrerFiche('parcelles_terres_vives', { id: 'partagee' }, auteur),
+  );
   return (await Promise.all(ecritures)).map((fiche) => fiche.version_enregistrement);
 };
 

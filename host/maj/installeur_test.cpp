@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "host/platform/environnement_essai.h"
@@ -192,6 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(64, 'z'),
                  "Contrôle SHA-256 refusé : fichier supprimé automatiquement. Vos données sont "
                  "intactes."}));
+
+TEST_F(Telechargement, DeuxTelechargementsSimultanesOntChacunLeurFichier) {
+  env_.simuler("curl", {.fichier = kInstalleur, .attente = std::chrono::milliseconds(300)});
+  std::mutex verrou;
+  std::vector<std::string> lances;
+  const LanceurInstalleur lanceur = [&](const FichierFige& fichier) -> Resultat<Rien> {
+    std::lock_guard garde(verrou);
+    lances.push_back(fichier.lire().valeur());
+    return Rien{};
+  };
+  const std::string attendu = empreinte_sha256_hex(kInstalleur);
+  auto second = std::async(std::launch::async, [&] {
+    return telecharger_installeur(kUrl, "Setup.exe", attendu, lanceur);
+  });
+  auto premier = telecharger_installeur(kUrl, "Setup.exe", attendu, lanceur);
+  EXPECT_TRUE(premier.ok()) << premier.erreur();
+  auto resultat_second = second.get();
+  EXPECT_TRUE(resultat_second.ok()) << resultat_second.erreur();
+  EXPECT_EQ(lances.size(), 2u);
+  for (const auto& lance : lances) EXPECT_TRUE(lance == kInstalleur);
+  EXPECT_EQ(contenu_updates(), std::vector<std::string>{"Setup.exe"});
+}
 
 TEST_F(Telechargement, ExactementMilleVingtQuatreOctetsSuffisent) {
   const std::string petit = "MZ" + std::string(1022, 'x');

@@ -19,6 +19,7 @@ cible=""; precedent=""
 for a in "$@"; do [ "$precedent" = "-o" ] && cible=$a; precedent=$a; done
 if [ -n "$cible" ] && [ -f "$d/fichier" ]; then cat "$d/fichier" > "$cible"; fi
 if [ -n "$cible" ] && [ -f "$d/lien" ]; then ln -sf "$(cat "$d/lien")" "$cible"; fi
+sleep "$(cat "$d/attente")"
 cat "$d/sortie"
 cat "$d/erreurs" >&2
 exit "$(cat "$d/code")"
@@ -84,6 +85,7 @@ void EnvironnementEssai::simuler(const std::string& nom, const ScenarioFaux& sce
   ecrire_fichier(donnees_faux / "sortie", scenario.sortie);
   ecrire_fichier(donnees_faux / "erreurs", scenario.erreurs);
   ecrire_fichier(donnees_faux / "code", std::to_string(scenario.code));
+  ecrire_fichier(donnees_faux / "attente", std::to_string(scenario.attente.count() / 1000.0));
   std::filesystem::remove(donnees_faux / "fichier");
   std::filesystem::remove(donnees_faux / "lien");
   if (scenario.fichier) ecrire_fichier(donnees_faux / "fichier", *scenario.fichier);

@@ -19,6 +19,7 @@ struct ScenarioFaux {
   int code = 0;
   std::optional<std::string> fichier{};  // written to the "-o" path
   std::optional<std::string> lien{};     // the "-o" path becomes a symbolic link to this
+  std::chrono::milliseconds attente{0};  // how long it runs before it ends
 };
 
 class EnvironnementEssai {

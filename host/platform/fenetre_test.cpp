@@ -62,9 +62,13 @@ class Fenetre : public testing::Test {
 TEST_F(Fenetre, LaPageDeLaTableSAfficheSousLaPolitiqueComposee) {
   EXPECT_EQ(page_->executer("return document.title;"),
             (Issue{false, "\"TALMOR Terres Vives Pro\""}));
-  // The main script ran: it is admitted by its hash source.
-  EXPECT_EQ(page_->executer("return document.querySelector('h1')?.textContent ?? null;"),
-            (Issue{false, "\"TALMOR Terres Vives Pro\""}));
+  // The main script ran (it is admitted by its hash source): the root
+  // element gets the application's content.
+  EXPECT_EQ(
+      page_->executer("for (let i = 0; i < 200 && !document.getElementById('root')"
+                      "?.childElementCount; i++) await new Promise((ok) => setTimeout(ok, 50));"
+                      "return document.getElementById('root').childElementCount > 0;"),
+      (Issue{false, "true"}));
   // The header's script-src holds no 'unsafe-inline': an inline script is refused.
   EXPECT_EQ(page_->executer("const s = document.createElement('script');"
                             "s.textContent = 'window.__enLigne = true;';"

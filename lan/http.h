@@ -28,6 +28,7 @@ struct RequeteWifi {
   std::string jeton;    // bearer token of the last usable Authorization header
   std::uint64_t longueur_contenu = 0;
   std::string corps;
+  std::string adresse_pair;  // the peer's IPv4 address, empty when unknown
 };
 
 // One whole answer, built before anything is written.

@@ -16,14 +16,17 @@ ReponseHttp RouteurWifi::repondre(const RequeteWifi& requete, DonneesVerrouillee
   try {
     for (const RouteWifi& route : routes_) {
       if (route.chemin != requete.chemin || route.methode != requete.methode) continue;
-      std::lock_guard verrou(donnees.verrou);
-      const std::uint64_t maintenant = environnement.horloge();
-      ContexteRoute contexte{donnees.valeur, requete, environnement, maintenant, nullptr};
-      if (route.controle == ControleSession::sans) return route.corps(contexte);
-      auto session = verifier_session_wifi(donnees.valeur, requete.jeton, maintenant);
-      if (!session.ok()) return reponse_erreur(401, session.erreur());
-      contexte.session = &session.valeur();
-      return route.corps(contexte);
+      auto sous_verrou = [&]() -> ReponseHttp {
+        std::lock_guard verrou(donnees.verrou);
+        const std::uint64_t maintenant = environnement.horloge();
+        ContexteRoute contexte{donnees.valeur, requete, environnement, maintenant, nullptr};
+        if (route.controle == ControleSession::sans) return route.corps(contexte);
+        auto session = verifier_session_wifi(donnees.valeur, requete.jeton, maintenant);
+        if (!session.ok()) return reponse_erreur(401, session.erreur());
+        contexte.session = &session.valeur();
+        return route.corps(contexte);
+      };
+      return route.enveloppe ? route.enveloppe(requete, sous_verrou) : sous_verrou();
     }
     if (requete.methode == "GET" || requete.methode == "HEAD") {
       if (pages_) return pages_(requete);

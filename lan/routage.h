@@ -52,11 +52,25 @@ using GestionnairePages = std::function<ReponseHttp(const RequeteWifi&)>;
 
 enum class ControleSession { sans, exigee };
 
+// Runs around a route outside the state lock (to make guessers wait, for
+// instance); it calls `executer` at most once to get the route's answer.
+using EnveloppeRoute =
+    std::function<ReponseHttp(const RequeteWifi&, const std::function<ReponseHttp()>& executer)>;
+
 struct RouteWifi {
+  RouteWifi(std::string methode, std::string chemin, ControleSession controle, CorpsRoute corps,
+            EnveloppeRoute enveloppe = {})
+      : methode(std::move(methode)),
+        chemin(std::move(chemin)),
+        controle(controle),
+        corps(std::move(corps)),
+        enveloppe(std::move(enveloppe)) {}
+
   std::string methode;
   std::string chemin;
   ControleSession controle = ControleSession::sans;
   CorpsRoute corps;
+  EnveloppeRoute enveloppe;  // none: the route runs directly
 };
 
 class RouteurWifi {

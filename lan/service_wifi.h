@@ -3,15 +3,27 @@
 // gathered into the configuration that the start command takes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "lan/freinage.h"
 #include "lan/pages.h"
 #include "lan/routage.h"
 #include "lan/serveur.h"
 
 namespace talmor::lan {
 
-std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages);
+// How failed logins, reconnections and invitation codes are slowed down:
+// per peer address, and per account for the first two. The wait happens
+// before the state lock is taken.
+struct FreinageRoutes {
+  std::shared_ptr<Freinage> freinage = std::make_shared<Freinage>();
+  Horloge horloge = maintenant_ms;
+  std::function<void(std::uint64_t ms)> attendre = attendre_ms;
+  static void attendre_ms(std::uint64_t ms);
+};
+
+std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages, FreinageRoutes freinage = {});
 
 // `port_decouverte` 0: no discovery responder.
 std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pages, EnvironnementWifi env,

@@ -50,6 +50,8 @@ struct AdresseIpv4 {
 // TCP listener bound on `ip`:`port` (port 0: the system picks one).
 Resultat<Socket> ecouter_tcp(const std::string& ip, std::uint16_t port);
 Resultat<AdresseIpv4> adresse_locale(const Socket& socket);
+// The address of the peer of a connected socket.
+Resultat<AdresseIpv4> adresse_distante(const Socket& socket);
 Resultat<Rien> rendre_non_bloquant(const Socket& socket);
 
 // One accept on a non-blocking listener.

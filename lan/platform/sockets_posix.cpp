@@ -94,6 +94,16 @@ Resultat<AdresseIpv4> adresse_locale(const Socket& socket) {
   return depuis_sockaddr(reinterpret_cast<const sockaddr_in&>(sa));
 }
 
+Resultat<AdresseIpv4> adresse_distante(const Socket& socket) {
+  sockaddr_storage sa{};
+  socklen_t taille = sizeof sa;
+  if (::getpeername(fd(socket), reinterpret_cast<sockaddr*>(&sa), &taille) != 0) {
+    return derniere_erreur();
+  }
+  if (sa.ss_family != AF_INET) return Erreur{"adresse non IPv4"};
+  return depuis_sockaddr(reinterpret_cast<const sockaddr_in&>(sa));
+}
+
 Resultat<Rien> rendre_non_bloquant(const Socket& socket) {
   int drapeaux = ::fcntl(fd(socket), F_GETFL, 0);
   if (drapeaux < 0 || ::fcntl(fd(socket), F_SETFL, drapeaux | O_NONBLOCK) != 0) {

@@ -177,6 +177,43 @@ TEST_F(Fenetre, LaNavigationVersUneAutreOrigineEstRefusee) {
   EXPECT_EQ(page_->executer("return location.origin;"), (Issue{false, "\"talmor://localhost\""}));
 }
 
+constexpr const char* ouvrir_base = R"JS(
+    const base = await new Promise((ok, ko) => {
+      const r = indexedDB.open('essai-persistance', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('fiches');
+      r.onsuccess = () => ok(r.result);
+      r.onerror = () => ko(r.error);
+    });)JS";
+
+TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
+  const fs::path donnees = dossier_donnees_essai();
+  {
+    PageEssai page(donnees);
+    ASSERT_TRUE(page.attendre_chargement());
+    EXPECT_EQ(page.executer(std::string(ouvrir_base) + R"JS(
+        await new Promise((ok, ko) => {
+          const t = base.transaction('fiches', 'readwrite');
+          t.objectStore('fiches').put('Parcelle A', 1);
+          t.oncomplete = ok; t.onerror = () => ko(t.error);
+        });
+        base.close();
+        return true;)JS"),
+              (Issue{false, "true"}));
+  }
+  EXPECT_TRUE(fs::exists(donnees / "com.talmor.terres-vives" / "databases" / "indexeddb"));
+  {
+    PageEssai page(donnees);
+    ASSERT_TRUE(page.attendre_chargement());
+    EXPECT_EQ(page.executer(std::string(ouvrir_base) + R"JS(
+        return await new Promise((ok) => {
+          const r = base.transaction('fiches').objectStore('fiches').get(1);
+          r.onsuccess = () => ok(r.result ?? null);
+        });)JS"),
+              (Issue{false, "\"Parcelle A\""}));
+  }
+  fs::remove_all(donnees);
+}
+
 TEST(AdresseDeLApplication, SeulesLesAdressesDeLOrigineDeLaPage) {
   for (const char* admise : {"talmor://localhost", "talmor://localhost/", "talmor://localhost/a?b",
                              "blob:talmor://localhost/123", "about:blank", "about:srcdoc"}) {

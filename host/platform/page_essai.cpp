@@ -45,6 +45,7 @@ void execution_finie(GObject* vue, GAsyncResult* resultat, gpointer donnees) {
 
 PageEssai::PageEssai(std::filesystem::path donnees, std::vector<Commande> commandes)
     : commandes_(std::move(commandes)) {
+  if (const char* avant = std::getenv("XDG_DATA_HOME")) xdg_data_home_avant_ = avant;
   setenv("XDG_DATA_HOME", donnees.c_str(), 1);
   gtk_init_check(nullptr, nullptr);
   constructeur_.app.etats.inscrire(runtime_);
@@ -71,6 +72,12 @@ PageEssai::~PageEssai() {
   g_signal_handlers_disconnect_by_data(fenetre_.vue, this);
   gtk_widget_destroy(fenetre_.fenetre);
   tourner_jusqu_a([] { return !g_main_context_pending(nullptr); }, std::chrono::seconds(2));
+  // Whatever the toolkit saves later goes where it would have gone.
+  if (xdg_data_home_avant_) {
+    setenv("XDG_DATA_HOME", xdg_data_home_avant_->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 bool PageEssai::attendre_chargement(std::chrono::seconds delai) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ class PageEssai {
   FenetrePrincipale fenetre_;
   bool charge_ = false;
   bool echec_chargement_ = false;
+  std::optional<std::string> xdg_data_home_avant_;
 };
 
 }  // namespace talmor::host

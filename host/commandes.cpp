@@ -1,4 +1,5 @@
 // The program's command table: one entry per command whose body is built.
+#include "host/commandes_wifi.h"
 #include "host/dispatch.h"
 #include "host/fichiers/enregistrement.h"
 #include "host/liens/lien_externe.h"
@@ -12,7 +13,9 @@ void arreter_serveur_wifi(const lan::WifiRuntime& runtime) {
 }
 
 std::span<const Commande> commandes_programme() {
-  static const std::vector<Commande> table = {
+  static const std::vector<Commande> table = [] {
+    std::vector<Commande> liste = commandes_wifi();
+    liste.insert(liste.end(), {
       synchrone("arreter_serveur_wifi", arreter_serveur_wifi, arg_runtime()),
       synchrone("enregistrer_fichier_local", enregistrer_fichier_local, arg_texte("dossierApp"),
                 arg_texte("nomFichier"), arg_texte("contenuBase64"), arg_booleen("ouvrirApres")),
@@ -29,7 +32,9 @@ std::span<const Commande> commandes_programme() {
             return telecharger_et_lancer_maj_exe(url, nom, sha256);
           },
           arg_texte("url"), arg_texte("nomFichier"), arg_texte("sha256Attendu")),
-  };
+    });
+    return liste;
+  }();
   return table;
 }
 

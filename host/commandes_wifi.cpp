@@ -1,0 +1,85 @@
+#include "host/commandes_wifi.h"
+
+#include "host/platform/dossiers.h"
+#include "host/ressources_programme.h"
+#include "lan/commandes.h"
+#include "lan/decouverte.h"
+#include "lan/serveur_demarrage.h"
+#include "lan/service_wifi.h"
+
+namespace talmor::host {
+
+namespace {
+
+// The front-end files for collaborators: the embedded table with its own
+// fallbacks, then the build folder of a development setup.
+lan::SourcePages pages_integrees() {
+  lan::SourcePages pages;
+  pages.lire_asset = [](const std::string& chemin) -> std::optional<lan::Ressource> {
+    auto resolue = resoudre_ressource(chemin);
+    if (!resolue.ok()) return std::nullopt;
+    RessourceResolue ressource = std::move(resolue).valeur();
+    return lan::Ressource{std::move(ressource.octets), std::move(ressource.type_mime)};
+  };
+  pages.dossier_build = "../dist";
+  return pages;
+}
+
+// One server configuration for the program's whole run.
+std::shared_ptr<const lan::ConfigurationServeur> configuration_lan() {
+  static const std::shared_ptr<const lan::ConfigurationServeur> config = [] {
+    lan::EnvironnementWifi env;
+    env.base_etat = dossier_donnees_locales();
+    return lan::configuration_serveur_wifi(pages_integrees(), env, lan::port_decouverte_wifi);
+  }();
+  return config;
+}
+
+const lan::EnvironnementWifi& environnement_lan() { return configuration_lan()->environnement; }
+
+}  // namespace
+
+std::vector<Commande> commandes_wifi() {
+  return {
+      synchrone(
+          "demarrer_serveur_wifi",
+          [](const lan::WifiRuntime& runtime, std::uint16_t port, const std::string& snapshot) {
+            return lan::demarrer_serveur_wifi(runtime, port, snapshot, configuration_lan());
+          },
+          arg_runtime(), arg_port("port"), arg_texte("snapshotJson")),
+      synchrone(
+          "etat_serveur_wifi",
+          [](const lan::WifiRuntime& runtime) { return lan::etat_serveur_wifi(runtime, environnement_lan()); },
+          arg_runtime()),
+      synchrone(
+          "maj_snapshot_wifi",
+          [](const lan::WifiRuntime& runtime, const std::string& snapshot) {
+            return lan::maj_snapshot_wifi(runtime, snapshot);
+          },
+          arg_runtime(), arg_texte("snapshotJson")),
+      synchrone(
+          "tirer_mutations_wifi",
+          [](const lan::WifiRuntime& runtime) { return lan::tirer_mutations_wifi(runtime, environnement_lan()); },
+          arg_runtime()),
+      synchrone(
+          "decider_demande_wifi",
+          [](const lan::WifiRuntime& runtime, const std::string& id, bool accepter) {
+            return lan::decider_demande_wifi(runtime, id, accepter, environnement_lan());
+          },
+          arg_runtime(), arg_texte("demandeId"), arg_booleen("accepter")),
+      synchrone(
+          "revoquer_session_wifi",
+          [](const lan::WifiRuntime& runtime, const std::string& jeton) {
+            lan::revoquer_session_wifi(runtime, jeton, environnement_lan());
+          },
+          arg_runtime(), arg_texte("token")),
+      asynchrone(
+          "decouvrir_maitre_wifi", interruption_decouverte,
+          [](const std::string& pkg, const std::string& code) {
+            return lan::chercher_maitre_wifi(pkg, code, lan::cibles_decouverte_reseau(lan::detecter_ip_locale()));
+          },
+          arg_texte("pkg"), arg_texte("code")),
+  };
+}
+
+}  // namespace talmor::host

@@ -1,0 +1,90 @@
+// The LAN commands as the page calls them through the dispatch: arguments by
+// key, the shared state from the shell, JSON texts and French errors back.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "host/dispatch.h"
+#include "host/platform/environnement_essai.h"
+#include "lan/http.h"
+
+namespace talmor::host {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CommandesWifi : public testing::Test {
+ protected:
+  CommandesWifi() { app_.etats.inscrire(runtime_); }
+  ~CommandesWifi() override { runtime_.actif->store(false); }
+
+  Reponse envoyer(const std::string& commande, Json arguments) {
+    auto promesse = std::make_shared<std::promise<Reponse>>();
+    auto reponse = promesse->get_future();
+    acheminer_appel(commandes_programme(),
+                    {commande, std::move(arguments),
+                     [promesse](Reponse recue) { promesse->set_value(std::move(recue)); }, &app_});
+    if (reponse.wait_for(10s) != std::future_status::ready) return Reponse::erreur("sans réponse");
+    return reponse.get();
+  }
+  Json texte_json(const Reponse& reponse) {
+    EXPECT_FALSE(reponse.rejet) << reponse.valeur.dump();
+    return Json::parse(reponse.valeur.get<std::string>());
+  }
+
+  EnvironnementEssai env_;
+  lan::WifiRuntime runtime_;
+  Application app_;
+};
+
+TEST_F(CommandesWifi, EtatSnapshotTirageDecisionRevocation) {
+  Json etat = texte_json(envoyer("etat_serveur_wifi", Json::object()));
+  EXPECT_EQ(etat["actif"], false);
+  EXPECT_EQ(etat["url_base"], "");
+
+  auto publie = envoyer("maj_snapshot_wifi", {{"snapshotJson", R"({"tables":{}})"}});
+  EXPECT_EQ(publie, Reponse::texte("{\"ok\":true,\"revision\":2}"));
+  auto invalide = envoyer("maj_snapshot_wifi", {{"snapshotJson", "{"}});
+  ASSERT_TRUE(invalide.rejet);
+  EXPECT_EQ(invalide.valeur.get<std::string>().rfind("Snapshot JSON invalide : ", 0), 0u);
+
+  Json tirees = texte_json(envoyer("tirer_mutations_wifi", Json::object()));
+  EXPECT_EQ(tirees["mutations"], Json::array());
+  EXPECT_EQ(texte_json(envoyer("decider_demande_wifi", {{"demandeId", "x"}, {"accepter", true}}))["revision"], 2);
+  EXPECT_EQ(envoyer("revoquer_session_wifi", {{"token", "t"}}), Reponse::rien());
+}
+
+TEST_F(CommandesWifi, ArgumentsRefuses) {
+  struct Cas {
+    const char* commande;
+    Json arguments;
+    const char* cle;
+  } cas[] = {
+      {"decider_demande_wifi", {{"demandeId", "x"}, {"accepter", "true"}}, "accepter"},
+      {"decider_demande_wifi", Json::object(), "demandeId"},
+      {"revoquer_session_wifi", {{"token", nullptr}}, "token"},
+      {"demarrer_serveur_wifi", {{"port", 70000}, {"snapshotJson", "{}"}}, "port"},
+      {"demarrer_serveur_wifi", {{"port", -1}, {"snapshotJson", "{}"}}, "port"},
+      {"maj_snapshot_wifi", Json::object(), "snapshotJson"},
+  };
+  for (const auto& c : cas) {
+    auto reponse = envoyer(c.commande, c.arguments);
+    ASSERT_TRUE(reponse.rejet) << c.commande;
+    const std::string texte = reponse.valeur.get<std::string>();
+    EXPECT_NE(texte.find(std::string("`") + c.cle + "`"), std::string::npos) << texte;
+    EXPECT_NE(texte.find(c.commande), std::string::npos) << texte;
+  }
+  EXPECT_FALSE(runtime_.actif->load());
+}
+
+// Binds the default ports: serialised with the other tests that do.
+TEST_F(CommandesWifi, DemarrerPuisArreter) {
+  Json etat = texte_json(envoyer("demarrer_serveur_wifi", {{"port", 65535}, {"snapshotJson", "pas du json"}}));
+  EXPECT_EQ(etat["actif"], true);
+  EXPECT_EQ(etat["url_base"], "http://" + etat["ip"].get<std::string>() + ":" + std::to_string(etat["port"].get<int>()));
+  EXPECT_EQ(envoyer("arreter_serveur_wifi", Json::object()), Reponse::rien());
+  EXPECT_EQ(texte_json(envoyer("etat_serveur_wifi", Json::object()))["actif"], false);
+}
+
+}  // namespace
+}  // namespace talmor::host

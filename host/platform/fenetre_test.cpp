@@ -169,6 +169,18 @@ TEST_F(Fenetre, UnCadreNAPasLePontEtSesMessagesSontRefuses) {
             (Issue{false, "[true,\"Appel refusé : origine non autorisée\"]"}));
 }
 
+TEST_F(Fenetre, UnMessageSansLeJetonDuPontEstRefuse) {
+  EXPECT_EQ(page_->executer(R"JS(
+      const canal = window.webkit.messageHandlers.talmor;
+      const refus = [];
+      for (const message of [JSON.stringify({ jeton: 5, commande: 'arreter_serveur_wifi' }),
+                             JSON.stringify({ commande: 'arreter_serveur_wifi' }), '[', { a: 1 }]) {
+        try { await canal.postMessage(message); refus.push(null); } catch (e) { refus.push(e.message); }
+      }
+      return refus.every((texte) => texte === 'Appel refusé : origine non autorisée');)JS"),
+            (Issue{false, "true"}));
+}
+
 TEST_F(Fenetre, LaNavigationVersUneAutreOrigineEstRefusee) {
   page_->executer("location.href = 'https://autre-origine.invalid/'; return null;");
   // The refusal comes before any request; give the decision a moment.

@@ -96,7 +96,8 @@ gboolean recevoir(WebKitUserContentManager*, JSCValue* message, WebKitScriptMess
       std::unique_ptr<char, decltype(&g_free)>(jsc_value_to_string(message), &g_free).get(),
       nullptr, false);
   if (!adresse || !adresse_de_l_application(adresse) || !appel.is_object() ||
-      appel.value("jeton", "") != pont->jeton || !appel.value("commande", Json()).is_string()) {
+      appel.value("jeton", Json()) != Json(pont->jeton) ||
+      !appel.value("commande", Json()).is_string()) {
     webkit_script_message_reply_return_error_message(reponse,
                                                      "Appel refusé : origine non autorisée");
     return TRUE;

@@ -49,7 +49,9 @@ std::vector<Commande> commandes_wifi() {
           arg_runtime(), arg_port("port"), arg_texte("snapshotJson")),
       synchrone(
           "etat_serveur_wifi",
-          [](const lan::WifiRuntime& runtime) { return lan::etat_serveur_wifi(runtime, environnement_lan()); },
+          [](const lan::WifiRuntime& runtime) {
+            return lan::etat_serveur_wifi(runtime, environnement_lan());
+          },
           arg_runtime()),
       synchrone(
           "maj_snapshot_wifi",
@@ -59,7 +61,9 @@ std::vector<Commande> commandes_wifi() {
           arg_runtime(), arg_texte("snapshotJson")),
       synchrone(
           "tirer_mutations_wifi",
-          [](const lan::WifiRuntime& runtime) { return lan::tirer_mutations_wifi(runtime, environnement_lan()); },
+          [](const lan::WifiRuntime& runtime) {
+            return lan::tirer_mutations_wifi(runtime, environnement_lan());
+          },
           arg_runtime()),
       synchrone(
           "decider_demande_wifi",
@@ -76,7 +80,8 @@ std::vector<Commande> commandes_wifi() {
       asynchrone(
           "decouvrir_maitre_wifi", interruption_decouverte,
           [](const std::string& pkg, const std::string& code) {
-            return lan::chercher_maitre_wifi(pkg, code, lan::cibles_decouverte_reseau(lan::detecter_ip_locale()));
+            return lan::chercher_maitre_wifi(
+                pkg, code, lan::cibles_decouverte_reseau(lan::detecter_ip_locale()));
           },
           arg_texte("pkg"), arg_texte("code")),
   };

@@ -50,7 +50,9 @@ TEST_F(CommandesWifi, EtatSnapshotTirageDecisionRevocation) {
 
   Json tirees = texte_json(envoyer("tirer_mutations_wifi", Json::object()));
   EXPECT_EQ(tirees["mutations"], Json::array());
-  EXPECT_EQ(texte_json(envoyer("decider_demande_wifi", {{"demandeId", "x"}, {"accepter", true}}))["revision"], 2);
+  EXPECT_EQ(texte_json(envoyer("decider_demande_wifi",
+                               {{"demandeId", "x"}, {"accepter", true}}))["revision"],
+            2);
   EXPECT_EQ(envoyer("revoquer_session_wifi", {{"token", "t"}}), Reponse::rien());
 }
 
@@ -79,9 +81,11 @@ TEST_F(CommandesWifi, ArgumentsRefuses) {
 
 // Binds the default ports: serialised with the other tests that do.
 TEST_F(CommandesWifi, DemarrerPuisArreter) {
-  Json etat = texte_json(envoyer("demarrer_serveur_wifi", {{"port", 65535}, {"snapshotJson", "pas du json"}}));
+  Json etat = texte_json(
+      envoyer("demarrer_serveur_wifi", {{"port", 65535}, {"snapshotJson", "pas du json"}}));
   EXPECT_EQ(etat["actif"], true);
-  EXPECT_EQ(etat["url_base"], "http://" + etat["ip"].get<std::string>() + ":" + std::to_string(etat["port"].get<int>()));
+  EXPECT_EQ(etat["url_base"], "http://" + etat["ip"].get<std::string>() + ":" +
+                                  std::to_string(etat["port"].get<int>()));
   EXPECT_EQ(envoyer("arreter_serveur_wifi", Json::object()), Reponse::rien());
   EXPECT_EQ(texte_json(envoyer("etat_serveur_wifi", Json::object()))["actif"], false);
 }

@@ -27,7 +27,8 @@ struct BancWifi {
     env.horloge = [this] { return maintenant; };
     env.alea = [this](unsigned char* octets, std::size_t taille) {
       ++tirage;
-      for (std::size_t i = 0; i < taille; ++i) octets[i] = static_cast<unsigned char>(tirage * 31 + i);
+      for (std::size_t i = 0; i < taille; ++i)
+        octets[i] = static_cast<unsigned char>(tirage * 31 + i);
     };
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string nom = std::string("talmor-lan-") + test->test_suite_name() + "-" + test->name();

@@ -17,8 +17,9 @@ struct ReponseRecue {
   Json json() const { return Json::parse(corps); }
 };
 
-inline ReponseRecue envoyer_http(std::uint16_t port, const std::string& methode, const std::string& cible,
-                                 const std::string& corps = {}, const std::string& jeton = {}) {
+inline ReponseRecue envoyer_http(std::uint16_t port, const std::string& methode,
+                                 const std::string& cible, const std::string& corps = {},
+                                 const std::string& jeton = {}) {
   namespace pf = plateforme;
   auto socket = pf::connecter_tcp({"127.0.0.1", port}, 2000);
   if (!socket.ok()) return {};
@@ -29,7 +30,8 @@ inline ReponseRecue envoyer_http(std::uint16_t port, const std::string& methode,
   std::string recu;
   char tampon[4096];
   long lus = 0;
-  while ((lus = pf::lire(socket.valeur(), tampon, sizeof tampon, 5000)) > 0) recu.append(tampon, lus);
+  while ((lus = pf::lire(socket.valeur(), tampon, sizeof tampon, 5000)) > 0)
+    recu.append(tampon, lus);
   ReponseRecue reponse;
   const auto fin = recu.find("\r\n\r\n");
   if (fin == std::string::npos || recu.size() < 12) return reponse;

@@ -43,7 +43,8 @@ bool marquer_invitations(DonneesWifi& d, const std::string& code, const char* st
   return trouvee;
 }
 
-void accepter_demande(DonneesWifi& d, Json& demande, const std::string& code, const EnvironnementWifi& env) {
+void accepter_demande(DonneesWifi& d, Json& demande, const std::string& code,
+                      const EnvironnementWifi& env) {
   const std::string appareil = texte_ou(demande, "device_label", kAppareilParDefaut);
   Json* compte = trouver_par_texte(d.comptes, "id", texte_ou(demande, "collaborateur_id"));
   if (compte == nullptr || !est_vrai(*compte, "actif")) {
@@ -87,12 +88,9 @@ std::string tirer_mutations_wifi(const WifiRuntime& runtime, const Environnement
   std::lock_guard verrou(runtime.donnees->verrou);
   DonneesWifi& d = runtime.donnees->valeur;
   const std::uint64_t maintenant = env.horloge();
-  Json tirees = {{"comptes_maj", nullptr},
-                 {"demandes", demandes_en_attente(d, maintenant)},
-                 {"invitations_maj", nullptr},
-                 {"mutations", Json(std::move(d.mutations))},
-                 {"revision", d.revision},
-                 {"sessions", sessions_actives(d, maintenant)}};
+  Json tirees = {{"comptes_maj", nullptr},     {"demandes", demandes_en_attente(d, maintenant)},
+                 {"invitations_maj", nullptr}, {"mutations", Json(std::move(d.mutations))},
+                 {"revision", d.revision},     {"sessions", sessions_actives(d, maintenant)}};
   d.mutations.clear();
   if (d.comptes_maj) {
     d.comptes_maj = false;
@@ -108,8 +106,8 @@ std::string tirer_mutations_wifi(const WifiRuntime& runtime, const Environnement
   return json_compact(tirees);
 }
 
-std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id, bool accepter,
-                                 const EnvironnementWifi& env) {
+std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id,
+                                 bool accepter, const EnvironnementWifi& env) {
   const bool actif = runtime.actif->load();
   std::lock_guard verrou(runtime.donnees->verrou);
   DonneesWifi& d = runtime.donnees->valeur;
@@ -125,14 +123,16 @@ std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& 
   return json_compact(construire_etat_serveur_wifi(d, actif, env.horloge()));
 }
 
-void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton, const EnvironnementWifi& env) {
+void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton,
+                           const EnvironnementWifi& env) {
   std::lock_guard verrou(runtime.donnees->verrou);
   DonneesWifi& d = runtime.donnees->valeur;
   revoquer_sessions_du_jeton(d, jeton);
   enregistrer_etat_wifi(d, env.base_etat);
 }
 
-Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime, const std::string& snapshot_json) {
+Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime,
+                                        const std::string& snapshot_json) {
   auto snapshot = lire_snapshot_wifi(snapshot_json);
   if (!snapshot.ok()) return Erreur{snapshot.erreur()};
   std::lock_guard verrou(runtime.donnees->verrou);

@@ -17,9 +17,11 @@ Json construire_etat_serveur_wifi(const DonneesWifi& d, bool actif, std::uint64_
 
 std::string etat_serveur_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env);
 std::string tirer_mutations_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env);
-std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id, bool accepter,
-                                 const EnvironnementWifi& env);
-void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton, const EnvironnementWifi& env);
-Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime, const std::string& snapshot_json);
+std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id,
+                                 bool accepter, const EnvironnementWifi& env);
+void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton,
+                           const EnvironnementWifi& env);
+Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime,
+                                        const std::string& snapshot_json);
 
 }  // namespace talmor::lan

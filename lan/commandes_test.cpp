@@ -15,14 +15,18 @@ struct BancCommandes : BancWifi {
   BancCommandes() {
     d.comptes = {{{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "operateur"}},
                  {{"id", "c2"}, {"identifiant", "ali"}, {"actif", false}}};
-    d.invitations = {{{"code", "111111"}, {"statut", "reservee"}}, {{"code", "222222"}, {"statut", "reservee"}}};
+    d.invitations = {{{"code", "111111"}, {"statut", "reservee"}},
+                     {{"code", "222222"}, {"statut", "reservee"}}};
     d.demandes = {{{"id", "dem-1"},
                    {"code", "111111"},
                    {"collaborateur_id", "c1"},
                    {"device_label", "Tablette"},
                    {"statut", "en_attente"},
                    {"cree_le_ms", kDebut}},
-                  {{"id", "dem-2"}, {"code", "222222"}, {"collaborateur_id", "c2"}, {"statut", "en_attente"},
+                  {{"id", "dem-2"},
+                   {"code", "222222"},
+                   {"collaborateur_id", "c2"},
+                   {"statut", "en_attente"},
                    {"cree_le_ms", kDebut}}};
   }
   Json etat() { return Json::parse(etat_serveur_wifi(runtime, env)); }

@@ -25,12 +25,13 @@ inline constexpr std::size_t kTailleSondeMax = 512;
 // The answer to one probe text, built under the lock, or nothing when the
 // probe is not ours or its package or code does not match. `ip_detectee`
 // replaces the stored address unless it is the loop-back fallback.
-std::optional<std::string> reponse_sonde(DonneesWifi& d, std::string_view datagramme, const std::string& ip_detectee);
+std::optional<std::string> reponse_sonde(DonneesWifi& d, std::string_view datagramme,
+                                         const std::string& ip_detectee);
 
 // Body of the responder thread: answers probes on `port` while `vie` holds;
 // `detecter` finds the LAN address put in the answer.
-void repondre_sonde_wifi(VieServeur vie, std::shared_ptr<DonneesVerrouillees> donnees, std::uint16_t port,
-                         const std::function<std::string()>& detecter);
+void repondre_sonde_wifi(VieServeur vie, std::shared_ptr<DonneesVerrouillees> donnees,
+                         std::uint16_t port, const std::function<std::string()>& detecter);
 
 // Where the client looks, and how long it waits.
 struct CiblesDecouverte {
@@ -48,10 +49,12 @@ CiblesDecouverte cibles_decouverte_reseau(const std::string& ip_locale);
 // Whether a UDP answer may be trusted: a JSON object whose package matches
 // the one asked for (any when none was asked) and whose `url_base` names the
 // address the datagram came from.
-bool reponse_sonde_acceptable(const std::string& texte, const std::string& pkg, const std::string& ip_source);
+bool reponse_sonde_acceptable(const std::string& texte, const std::string& pkg,
+                              const std::string& ip_source);
 
 // The discovery result: the owner's answer as received, {"ok":true,
 // "url_base":...} from the TCP probe, or {"ok":false}.
-std::string chercher_maitre_wifi(const std::string& pkg, const std::string& code, const CiblesDecouverte& cibles);
+std::string chercher_maitre_wifi(const std::string& pkg, const std::string& code,
+                                 const CiblesDecouverte& cibles);
 
 }  // namespace talmor::lan

@@ -44,17 +44,20 @@ TEST(ReponseSonde, PrefixePaquetEtCode) {
     if (reponse) EXPECT_EQ(*reponse, attendu) << c.sonde;
   }
   DonneesWifi d = owner();
-  EXPECT_NE(reponse_sonde(d, "TALMOR_DISCOVER|", "192.168.1.7")->find("http://192.168.1.7:47822"), std::string::npos);
+  EXPECT_NE(reponse_sonde(d, "TALMOR_DISCOVER|", "192.168.1.7")->find("http://192.168.1.7:47822"),
+            std::string::npos);
   EXPECT_EQ(d.ip, "192.168.1.7");
 }
 
 TEST(ReponseSondeAcceptable, PaquetEtAdresseSource) {
-  const std::string texte = R"({"ok":true,"pkg":"com.talmor.app","url_base":"http://127.0.0.1:47820"})";
+  const std::string texte =
+      R"({"ok":true,"pkg":"com.talmor.app","url_base":"http://127.0.0.1:47820"})";
   EXPECT_TRUE(reponse_sonde_acceptable(texte, "com.talmor.app", "127.0.0.1"));
   EXPECT_TRUE(reponse_sonde_acceptable(texte, "", "127.0.0.1"));
   EXPECT_FALSE(reponse_sonde_acceptable(texte, "com.autre", "127.0.0.1"));
   EXPECT_FALSE(reponse_sonde_acceptable(texte, "com.talmor.app", "127.0.0.2"));
-  EXPECT_FALSE(reponse_sonde_acceptable(R"({"ok":true,"url_base":"http://127.0.0.1.evil:1"})", "", "127.0.0.1"));
+  EXPECT_FALSE(reponse_sonde_acceptable(R"({"ok":true,"url_base":"http://127.0.0.1.evil:1"})", "",
+                                        "127.0.0.1"));
   EXPECT_FALSE(reponse_sonde_acceptable("{pas json", "", "127.0.0.1"));
 }
 
@@ -66,7 +69,8 @@ TEST(CiblesDecouverte, ListeDuProgramme) {
   EXPECT_EQ(cibles.sondes_udp[8].ip, "127.0.0.1");
   EXPECT_EQ(cibles.sondes_udp[8].port, 47821);
   EXPECT_EQ(cibles_decouverte_reseau("127.0.0.1").sondes_udp.size(), 8u);
-  EXPECT_EQ(cibles.hotes_tcp, (std::vector<std::string>{"192.168.43.1", "192.168.137.1", "172.20.10.1", "127.0.0.1"}));
+  EXPECT_EQ(cibles.hotes_tcp, (std::vector<std::string>{"192.168.43.1", "192.168.137.1",
+                                                        "172.20.10.1", "127.0.0.1"}));
 }
 
 // A free UDP port of the loop-back address, for one test.
@@ -99,7 +103,8 @@ TEST(Decouverte, RepondeurEtClientSurLaBoucleLocale) {
   // Wrong code, or a datagram past 512 bytes: no answer, and no TCP host to ask.
   cibles.attente_udp_ms = 400;
   EXPECT_EQ(chercher_maitre_wifi("com.talmor.app", "999999", cibles), "{\"ok\":false}");
-  EXPECT_EQ(chercher_maitre_wifi("com.talmor.app", std::string(600, '1'), cibles), "{\"ok\":false}");
+  EXPECT_EQ(chercher_maitre_wifi("com.talmor.app", std::string(600, '1'), cibles),
+            "{\"ok\":false}");
 
   runtime.actif->store(false);
   repondeur.join();

@@ -23,43 +23,6 @@ bool finit_par(const std::string& texte, const std::string& fin) {
          texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
 }
 
-// Replaces each invalid UTF-8 sequence by U+FFFD.
-std::string utf8_repare(const std::string& octets) {
-  std::string sortie;
-  sortie.reserve(octets.size());
-  const auto n = octets.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(octets[i]);
-    std::size_t longueur = c < 0x80           ? 1
-                           : (c >> 5) == 0x6  ? 2
-                           : (c >> 4) == 0xE  ? 3
-                           : (c >> 3) == 0x1E ? 4
-                                              : 0;
-    bool valide = longueur != 0 && i + longueur <= n;
-    for (std::size_t k = 1; valide && k < longueur; ++k) {
-      valide = (static_cast<unsigned char>(octets[i + k]) & 0xC0) == 0x80;
-    }
-    if (valide && longueur > 1) {
-      const auto c1 = static_cast<unsigned char>(octets[i + 1]);
-      // Overlong forms, surrogates and code points past U+10FFFF.
-      if ((longueur == 2 && c < 0xC2) || (longueur == 3 && c == 0xE0 && c1 < 0xA0) ||
-          (longueur == 3 && c == 0xED && c1 >= 0xA0) || (longueur == 4 && c == 0xF0 && c1 < 0x90) ||
-          (longueur == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90)))) {
-        valide = false;
-      }
-    }
-    if (valide) {
-      sortie.append(octets, i, longueur);
-      i += longueur;
-    } else {
-      sortie += "\xEF\xBF\xBD";
-      i += 1;
-    }
-  }
-  return sortie;
-}
-
 // A file of the build folder, only when its real path (symbolic links
 // followed) stays inside the folder and it is a regular file.
 std::optional<Ressource> lire_dans_build(const fs::path& dossier, const std::string& relatif) {
@@ -81,7 +44,7 @@ std::optional<Ressource> lire_dans_build(const fs::path& dossier, const std::str
 ReponseHttp page_index(const SourcePages& source) {
   auto index = lire_ressource_statique(source, "index.html");
   if (!index) return reponse_texte(404, "index.html introuvable");
-  const std::string html = utf8_repare(index->octets);
+  const std::string html = texte_utf8(index->octets);
   std::string page = html.find("</head>") != std::string::npos ? injecter_balise_hote_wifi(html)
                                                                : kBaliseHoteWifi + html;
   return {200, "text/html; charset=utf-8", std::move(page)};

@@ -27,7 +27,8 @@ struct BancPages {
     fs::create_symlink(racine / "secret.json", racine / "dist" / "lien.json");
     source.dossier_build = racine / "dist";
     source.lire_asset = [this](const std::string& chemin) -> std::optional<Ressource> {
-      for (const std::string& essai : {chemin, chemin + ".html", chemin + "/index.html", std::string("index.html")}) {
+      for (const std::string& essai :
+           {chemin, chemin + ".html", chemin + "/index.html", std::string("index.html")}) {
         if (auto it = table.find(essai); it != table.end()) return it->second;
       }
       return std::nullopt;
@@ -35,7 +36,9 @@ struct BancPages {
   }
   ~BancPages() { fs::remove_all(racine); }
 
-  static void ecrire(const fs::path& chemin, const std::string& texte) { std::ofstream(chemin) << texte; }
+  static void ecrire(const fs::path& chemin, const std::string& texte) {
+    std::ofstream(chemin) << texte;
+  }
 };
 
 TEST(InjecterBalise, AvantLePremierHead) {
@@ -48,15 +51,16 @@ TEST(ServirPage, PagesIndexAvecLaBalise) {
   BancPages banc;
   const std::string attendu =
       std::string("<html><head><title>T</title>") + kBaliseHoteWifi + "</head><body></body></html>";
-  for (const char* chemin : {"/", "/rejoindre-equipe", "/rejoindre-equipe/code.txt", "/equipe", "/api/wifi/mutate",
-                             "/dossier/"}) {
+  for (const char* chemin : {"/", "/rejoindre-equipe", "/rejoindre-equipe/code.txt", "/equipe",
+                             "/api/wifi/mutate", "/dossier/"}) {
     auto page = servir_page(banc.source, chemin);
     EXPECT_EQ(page.statut, 200) << chemin;
     EXPECT_EQ(page.type_contenu, "text/html; charset=utf-8") << chemin;
     EXPECT_EQ(page.corps, attendu) << chemin;
   }
   banc.table["index.html"].octets = "<p>sans tete\xff</p>";
-  EXPECT_EQ(servir_page(banc.source, "/").corps, std::string(kBaliseHoteWifi) + "<p>sans tete\xEF\xBF\xBD</p>");
+  EXPECT_EQ(servir_page(banc.source, "/").corps,
+            std::string(kBaliseHoteWifi) + "<p>sans tete\xEF\xBF\xBD</p>");
 }
 
 TEST(ServirPage, Fichiers) {
@@ -88,8 +92,9 @@ TEST(ServirPage, JamaisHorsDuDossier) {
   BancPages banc;
   banc.table.clear();
   for (const std::string& chemin :
-       {std::string("/../secret.json"), std::string("/images/..%2F..%2Fsecret.json"), std::string("/a..b.json"),
-        std::string("/..\\secret.json"), std::string("/images\\logo.PNG"), std::string("/images/logo.PNG\0.x", 19),
+       {std::string("/../secret.json"), std::string("/images/..%2F..%2Fsecret.json"),
+        std::string("/a..b.json"), std::string("/..\\secret.json"),
+        std::string("/images\\logo.PNG"), std::string("/images/logo.PNG\0.x", 19),
         std::string("/lien.json"), std::string("/images.json")}) {
     auto reponse = servir_page(banc.source, chemin);
     EXPECT_EQ(reponse.statut, 404) << chemin;
@@ -99,10 +104,14 @@ TEST(ServirPage, JamaisHorsDuDossier) {
 
 TEST(TypeMime, ParTerminaison) {
   const std::pair<const char*, const char*> cas[] = {
-      {"a.HTML", "text/html; charset=utf-8"},       {"a.mjs", "application/javascript; charset=utf-8"},
-      {"a.css", "text/css; charset=utf-8"},         {"a.svg", "image/svg+xml"},
-      {"a.jpeg", "image/jpeg"},                      {"a.json", "application/json; charset=utf-8"},
-      {"a.woff2", "font/woff2"},                     {"a.ico", "image/x-icon"},
+      {"a.HTML", "text/html; charset=utf-8"},
+      {"a.mjs", "application/javascript; charset=utf-8"},
+      {"a.css", "text/css; charset=utf-8"},
+      {"a.svg", "image/svg+xml"},
+      {"a.jpeg", "image/jpeg"},
+      {"a.json", "application/json; charset=utf-8"},
+      {"a.woff2", "font/woff2"},
+      {"a.ico", "image/x-icon"},
       {"a.txt", "application/octet-stream"},
   };
   for (const auto& [chemin, type] : cas) EXPECT_EQ(type_mime_fichier(chemin), type) << chemin;

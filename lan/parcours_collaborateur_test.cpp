@@ -24,10 +24,20 @@ const Json kSnapshot = {
     {"app_version", "2.2.0"},
     {"identifiant_paquet", "com.talmor.essai"},
     {"structure", {{"nomOrganisme", "Ferme des Collines"}}},
-    {"comptes", {{{"id", "c-awa"}, {"identifiant", "awa"}, {"nom_complet", "Awa Traoré"}, {"role", "gestionnaire"},
-                  {"actif", true}, {"sel_hex", "00"}, {"pin_hash_hex", "11"}}}},
-    {"invitations", {{{"code", "482913"}, {"collaborateur_id", "c-awa"}, {"identifiant", "awa"},
-                      {"express", true}, {"statut", "active"}}}},
+    {"comptes",
+     {{{"id", "c-awa"},
+       {"identifiant", "awa"},
+       {"nom_complet", "Awa Traoré"},
+       {"role", "gestionnaire"},
+       {"actif", true},
+       {"sel_hex", "00"},
+       {"pin_hash_hex", "11"}}}},
+    {"invitations",
+     {{{"code", "482913"},
+       {"collaborateur_id", "c-awa"},
+       {"identifiant", "awa"},
+       {"express", true},
+       {"statut", "active"}}}},
     {"tables", {{kTable, {{{"id", "p1"}, {"nom", "Bas-fond"}, {"version_enregistrement", 3}}}}}},
     {"tombstones", Json::array()}};
 
@@ -52,8 +62,11 @@ struct Proprietaire {
 };
 
 Json mutation(const std::string& op, Json extra = Json::object()) {
-  Json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", kTable},
-            {"record", {{"id", "p1"}, {"nom", "Bas-fond irrigué"}}}, {"base_version", 3}};
+  Json m = {{"op_uuid", op},
+            {"type", "upsert"},
+            {"table", kTable},
+            {"record", {{"id", "p1"}, {"nom", "Bas-fond irrigué"}}},
+            {"base_version", 3}};
   m.update(extra);
   return m;
 }
@@ -71,16 +84,20 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
 
     auto page = envoyer_http(port, "GET", "/rejoindre-equipe?invite=482913");
     EXPECT_EQ(page.statut, 200);
-    EXPECT_NE(page.corps.find("<meta name=\"talmor-wifi-host\" content=\"1\" /></head>"), std::string::npos);
+    EXPECT_NE(page.corps.find("<meta name=\"talmor-wifi-host\" content=\"1\" /></head>"),
+              std::string::npos);
 
-    auto rejoindre = envoyer_http(port, "POST", "/api/wifi/rejoindre", R"({"code":"482913","device_label":"Tablette"})");
+    auto rejoindre = envoyer_http(port, "POST", "/api/wifi/rejoindre",
+                                  R"({"code":"482913","device_label":"Tablette"})");
     ASSERT_EQ(rejoindre.statut, 200) << rejoindre.corps;
     const std::string demande_id = rejoindre.json()["demande_id"];
     EXPECT_EQ(rejoindre.json()["attente_approbation"], true);
-    EXPECT_EQ(envoyer_http(port, "GET", "/api/wifi/statut-demande?demande_id=" + demande_id).json()["statut"],
+    EXPECT_EQ(envoyer_http(port, "GET", "/api/wifi/statut-demande?demande_id=" + demande_id)
+                  .json()["statut"],
               "en_attente");
 
-    const Json etat = Json::parse(decider_demande_wifi(proprietaire.runtime, demande_id, true, proprietaire.env));
+    const Json etat =
+        Json::parse(decider_demande_wifi(proprietaire.runtime, demande_id, true, proprietaire.env));
     EXPECT_EQ(etat["sessions"].size(), 1u);
     auto statut = envoyer_http(port, "GET", "/api/wifi/statut-demande?demande_id=" + demande_id);
     ASSERT_EQ(statut.json()["statut"], "acceptee") << statut.corps;
@@ -122,7 +139,8 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
   auto snapshot = envoyer_http(apres.port, "GET", "/api/wifi/snapshot", "", jeton);
   EXPECT_EQ(snapshot.statut, 200) << snapshot.corps;
   EXPECT_EQ(snapshot.json()["tables"][kTable].back()["nom"], "Plateau");
-  auto repetee = envoyer_http(apres.port, "POST", "/api/wifi/mutate", mutation("op-1").dump(), jeton);
+  auto repetee =
+      envoyer_http(apres.port, "POST", "/api/wifi/mutate", mutation("op-1").dump(), jeton);
   EXPECT_EQ(repetee.json()["idempotent"], true) << repetee.corps;
   const Json tirees = Json::parse(tirer_mutations_wifi(apres.runtime, apres.env));
   ASSERT_EQ(tirees["mutations"].size(), 1u);

@@ -28,13 +28,10 @@ std::string appareil_demande(const Json& corps) {
 
 // What the collaborator needs to hash the PIN on the device.
 Json informations_connexion(const Json& compte) {
-  const std::string* mdp = lire_texte(compte, "mot_de_passe_hash_hex");
-  auto premier = compte.find("premier_acces");
-  return {
-      {"a_mot_de_passe", mdp != nullptr && !mdp->empty()},
-      {"ok", true},
-      {"premier_acces", premier != compte.end() && premier->is_boolean() && premier->get<bool>()},
-      {"sel_hex", texte_ou(compte, "sel_hex")}};
+  return {{"a_mot_de_passe", !texte_ou(compte, "mot_de_passe_hash_hex").empty()},
+          {"ok", true},
+          {"premier_acces", est_vrai(compte, "premier_acces")},
+          {"sel_hex", texte_ou(compte, "sel_hex")}};
 }
 
 Json identite_compte(const Json& compte) {

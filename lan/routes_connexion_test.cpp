@@ -18,13 +18,21 @@ Json avec(Json base, const Json& extra) {
 }
 
 Json compte_marie() {
-  return {{"id", "c-marie"},      {"identifiant", "Marie"}, {"nom_complet", "Marie Kaboré"},
-          {"role", "gestionnaire"}, {"actif", true},        {"sel_hex", "5e1"},
-          {"pin_hash_hex", "a1b2"}, {"reconnect_secret", "secret-marie"}};
+  return {{"id", "c-marie"},
+          {"identifiant", "Marie"},
+          {"nom_complet", "Marie Kaboré"},
+          {"role", "gestionnaire"},
+          {"actif", true},
+          {"sel_hex", "5e1"},
+          {"pin_hash_hex", "a1b2"},
+          {"reconnect_secret", "secret-marie"}};
 }
 
 Json invitation(const char* code, Json extra = Json::object()) {
-  return avec({{"code", code}, {"collaborateur_id", "c-marie"}, {"identifiant", "marie"}, {"statut", "active"}},
+  return avec({{"code", code},
+               {"collaborateur_id", "c-marie"},
+               {"identifiant", "marie"},
+               {"statut", "active"}},
               extra);
 }
 
@@ -53,8 +61,10 @@ TEST(RouteSalt, TrouveLIdentifiantEpureEnToutesCasses) {
   banc.d.comptes = {sans_mdp, second};
   auto reponse = banc.lire(route_salt, "identifiant=%20MARIE%20");
   EXPECT_EQ(reponse.statut, 200);
-  EXPECT_EQ(corps_json(reponse),
-            (Json{{"a_mot_de_passe", false}, {"ok", true}, {"premier_acces", false}, {"sel_hex", "5e1"}}));
+  EXPECT_EQ(
+      corps_json(reponse),
+      (Json{
+          {"a_mot_de_passe", false}, {"ok", true}, {"premier_acces", false}, {"sel_hex", "5e1"}}));
 
   banc.d.comptes[0]["mot_de_passe_hash_hex"] = "cc";
   banc.d.comptes[0]["premier_acces"] = true;
@@ -74,7 +84,8 @@ TEST(RouteSalt, Refus) {
   auto inconnu = banc.lire(route_salt, "identifiant=paul");
   EXPECT_EQ(inconnu.statut, 404);
   EXPECT_EQ(corps_json(inconnu),
-            (Json{{"erreur", "Identifiant collaborateur introuvable sur l'appareil maître."}, {"ok", false}}));
+            (Json{{"erreur", "Identifiant collaborateur introuvable sur l'appareil maître."},
+                  {"ok", false}}));
 }
 
 // ---- login ---------------------------------------------------------------
@@ -109,28 +120,49 @@ TEST_P(RefusLoginTest, RefuseSansRienChanger) {
 const Json kPremierAcces = {{"premier_acces", true}};
 INSTANTIATE_TEST_SUITE_P(
     Cas, RefusLoginTest,
-    testing::Values(
-        CasRefusLogin{"inconnu", {}, {{"identifiant", "paul"}, {"pin_hash_hex", "a1b2"}}, 401,
-                      "Identifiant introuvable sur l'appareil maître."},
-        CasRefusLogin{"revoque", {{"actif", false}}, {{"identifiant", "marie"}, {"pin_hash_hex", "a1b2"}}, 403,
-                      "Ce compte collaborateur a été révoqué par le Propriétaire."},
-        CasRefusLogin{"pin_faux", {}, {{"identifiant", "marie"}, {"pin_hash_hex", "a1b3"}}, 401,
-                      "Code PIN incorrect."},
-        CasRefusLogin{"pin_vide_meme_si_compte_vide", {{"pin_hash_hex", ""}},
-                      {{"identifiant", "marie"}, {"pin_hash_hex", ""}}, 401, "Code PIN incorrect."},
-        CasRefusLogin{"mot_de_passe_faux", {{"mot_de_passe_hash_hex", "dd"}},
-                      {{"identifiant", "marie"}, {"pin_hash_hex", "a1b2"}, {"mot_de_passe_hash_hex", "de"}}, 401,
-                      "Mot de passe incorrect."},
-        CasRefusLogin{"premier_acces_incomplet", kPremierAcces,
-                      {{"identifiant", "marie"},
-                       {"pin_hash_hex", "a1b2"},
-                       {"nouveau_sel_hex", "s2"},
-                       {"nouveau_pin_hash_hex", "p2"},
-                       {"code_invite", "123456"}},
-                      400,
-                      "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) "
-                      "et votre nouveau PIN à 6 chiffres."},
-        CasRefusLogin{"corps_non_objet", {}, "pas du json", 401, "Identifiant introuvable sur l'appareil maître."}),
+    testing::Values(CasRefusLogin{"inconnu",
+                                  {},
+                                  {{"identifiant", "paul"}, {"pin_hash_hex", "a1b2"}},
+                                  401,
+                                  "Identifiant introuvable sur l'appareil maître."},
+                    CasRefusLogin{"revoque",
+                                  {{"actif", false}},
+                                  {{"identifiant", "marie"}, {"pin_hash_hex", "a1b2"}},
+                                  403,
+                                  "Ce compte collaborateur a été révoqué par le Propriétaire."},
+                    CasRefusLogin{"pin_faux",
+                                  {},
+                                  {{"identifiant", "marie"}, {"pin_hash_hex", "a1b3"}},
+                                  401,
+                                  "Code PIN incorrect."},
+                    CasRefusLogin{"pin_vide_meme_si_compte_vide",
+                                  {{"pin_hash_hex", ""}},
+                                  {{"identifiant", "marie"}, {"pin_hash_hex", ""}},
+                                  401,
+                                  "Code PIN incorrect."},
+                    CasRefusLogin{"mot_de_passe_faux",
+                                  {{"mot_de_passe_hash_hex", "dd"}},
+                                  {{"identifiant", "marie"},
+                                   {"pin_hash_hex", "a1b2"},
+                                   {"mot_de_passe_hash_hex", "de"}},
+                                  401,
+                                  "Mot de passe incorrect."},
+                    CasRefusLogin{"premier_acces_incomplet",
+                                  kPremierAcces,
+                                  {{"identifiant", "marie"},
+                                   {"pin_hash_hex", "a1b2"},
+                                   {"nouveau_sel_hex", "s2"},
+                                   {"nouveau_pin_hash_hex", "p2"},
+                                   {"code_invite", "123456"}},
+                                  400,
+                                  "Premier accès : vous devez définir votre nouveau mot de passe "
+                                  "personnel (6+ caractères) "
+                                  "et votre nouveau PIN à 6 chiffres."},
+                    CasRefusLogin{"corps_non_objet",
+                                  {},
+                                  "pas du json",
+                                  401,
+                                  "Identifiant introuvable sur l'appareil maître."}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RouteLogin, OuvreUneSessionDeVingtQuatreHeuresEtEnregistre) {
@@ -170,7 +202,8 @@ TEST(RouteLogin, PremierAccesRemplaceLesSecretsEtConsommeLesInvitationsDuCode) {
   compte["premier_acces"] = true;
   compte["mot_de_passe_hash_hex"] = "dd";
   banc.d.comptes = {compte};
-  banc.d.invitations = {invitation("123456"), invitation("654321"), invitation("123456", {{"identifiant", "x"}})};
+  banc.d.invitations = {invitation("123456"), invitation("654321"),
+                        invitation("123456", {{"identifiant", "x"}})};
   auto reponse = banc.poster(route_login, {{"identifiant", "marie"},
                                            {"pin_hash_hex", "a1b2"},
                                            {"mot_de_passe_hash_hex", "dd"},
@@ -198,8 +231,10 @@ TEST(RouteLogin, DeuxComptesDuMemeIdentifiantLePremierDecide) {
   second["id"] = "c-second";
   second["pin_hash_hex"] = "ffff";
   banc.d.comptes = {compte_marie(), second};
-  EXPECT_EQ(banc.poster(route_login, {{"identifiant", "marie"}, {"pin_hash_hex", "ffff"}}).statut, 401);
-  EXPECT_EQ(banc.poster(route_login, {{"identifiant", "marie"}, {"pin_hash_hex", "a1b2"}}).statut, 200);
+  EXPECT_EQ(banc.poster(route_login, {{"identifiant", "marie"}, {"pin_hash_hex", "ffff"}}).statut,
+            401);
+  EXPECT_EQ(banc.poster(route_login, {{"identifiant", "marie"}, {"pin_hash_hex", "a1b2"}}).statut,
+            200);
 }
 
 // ---- logout --------------------------------------------------------------
@@ -255,19 +290,49 @@ TEST_P(RefusRejoindreTest, Refuse) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, RefusRejoindreTest,
     testing::Values(
-        CasRefusRejoindre{"code_inconnu", invitation("999999"), {}, 404,
-                          "Code d'invitation introuvable sur l'appareil maître.", "active", false},
-        CasRefusRejoindre{"consommee", invitation("123456", {{"statut", "consommee"}}), {}, 400,
-                          "Cette invitation a déjà été utilisée.", "consommee", false},
-        CasRefusRejoindre{"annulee", invitation("123456", {{"statut", "annulee"}}), {}, 400,
-                          "Cette invitation a été annulée.", "annulee", false},
-        CasRefusRejoindre{"expiree", invitation("123456", {{"expire_le_ms", kDebut - 1}}), {}, 400,
-                          "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.",
-                          "expiree", true},
-        CasRefusRejoindre{"compte_absent", invitation("123456", {{"collaborateur_id", "x"}, {"identifiant", "y"}}),
-                          {}, 404, "Compte collaborateur associé introuvable.", "active", false},
-        CasRefusRejoindre{"compte_revoque", invitation("123456"), {{"actif", false}}, 403,
-                          "Ce compte collaborateur a été révoqué.", "active", false}),
+        CasRefusRejoindre{"code_inconnu",
+                          invitation("999999"),
+                          {},
+                          404,
+                          "Code d'invitation introuvable sur l'appareil maître.",
+                          "active",
+                          false},
+        CasRefusRejoindre{"consommee",
+                          invitation("123456", {{"statut", "consommee"}}),
+                          {},
+                          400,
+                          "Cette invitation a déjà été utilisée.",
+                          "consommee",
+                          false},
+        CasRefusRejoindre{"annulee",
+                          invitation("123456", {{"statut", "annulee"}}),
+                          {},
+                          400,
+                          "Cette invitation a été annulée.",
+                          "annulee",
+                          false},
+        CasRefusRejoindre{
+            "expiree",
+            invitation("123456", {{"expire_le_ms", kDebut - 1}}),
+            {},
+            400,
+            "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.",
+            "expiree",
+            true},
+        CasRefusRejoindre{"compte_absent",
+                          invitation("123456", {{"collaborateur_id", "x"}, {"identifiant", "y"}}),
+                          {},
+                          404,
+                          "Compte collaborateur associé introuvable.",
+                          "active",
+                          false},
+        CasRefusRejoindre{"compte_revoque",
+                          invitation("123456"),
+                          {{"actif", false}},
+                          403,
+                          "Ce compte collaborateur a été révoqué.",
+                          "active",
+                          false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RouteRejoindre, InvitationPinDonneDeQuoiSeConnecterSansEnregistrer) {
@@ -276,7 +341,8 @@ TEST(RouteRejoindre, InvitationPinDonneDeQuoiSeConnecterSansEnregistrer) {
   compte["id"] = "autre-id";  // found through the identifiant, in any case
   banc.d.comptes = {compte};
   for (Json expiration : {Json(0), Json(nullptr), Json(kDebut)}) {
-    banc.d.invitations = {invitation("123456", {{"expire_le_ms", expiration}, {"statut", "reservee"}})};
+    banc.d.invitations = {
+        invitation("123456", {{"expire_le_ms", expiration}, {"statut", "reservee"}})};
     auto reponse = banc.poster(route_rejoindre, {{"code", "123456"}});
     ASSERT_EQ(reponse.statut, 200) << reponse.corps;
     EXPECT_EQ(corps_json(reponse), (Json{{"a_mot_de_passe", false},
@@ -297,7 +363,8 @@ TEST(RouteRejoindre, InvitationExpressOuvreUneDemandeReutiliseeTantQuElleAttend)
   banc.d.comptes = {compte_marie()};
   banc.d.invitations = {invitation("123456", {{"express", true}})};
   banc.d.structure = {{"nomOrganisme", "Ferme"}};
-  auto premiere = corps_json(banc.poster(route_rejoindre, {{"code", "123456"}, {"device_label", "Tablette"}}));
+  auto premiere =
+      corps_json(banc.poster(route_rejoindre, {{"code", "123456"}, {"device_label", "Tablette"}}));
   ASSERT_EQ(banc.d.demandes.size(), 1u);
   const std::string id = premiere["demande_id"];
   EXPECT_EQ(id.rfind("dem-", 0), 0u);
@@ -316,7 +383,8 @@ TEST(RouteRejoindre, InvitationExpressOuvreUneDemandeReutiliseeTantQuElleAttend)
   EXPECT_EQ(demande["cree_le_ms"], kDebut);
   EXPECT_EQ(demande["device_label"], "Tablette");
 
-  auto seconde = corps_json(banc.poster(route_rejoindre, {{"code", "123456"}, {"device_label", "Téléphone"}}));
+  auto seconde =
+      corps_json(banc.poster(route_rejoindre, {{"code", "123456"}, {"device_label", "Téléphone"}}));
   EXPECT_EQ(seconde["demande_id"], id);
   EXPECT_EQ(banc.d.demandes.size(), 1u);
   EXPECT_EQ(banc.d.demandes[0]["device_label"], "Téléphone");
@@ -334,7 +402,8 @@ TEST(RouteRejoindre, CompteExpressSuffit) {
   compte["express_wifi"] = true;
   banc.d.comptes = {compte};
   banc.d.invitations = {invitation("123456")};
-  EXPECT_EQ(corps_json(banc.poster(route_rejoindre, {{"code", "123456"}}))["attente_approbation"], true);
+  EXPECT_EQ(corps_json(banc.poster(route_rejoindre, {{"code", "123456"}}))["attente_approbation"],
+            true);
 }
 
 // ---- join request status ---------------------------------------------------
@@ -354,7 +423,8 @@ TEST(RouteStatutDemande, SelonLeStatut) {
                      {{"id", "dem-d"}, {"statut", "expiree"}},
                      {{"id", "dem-e"}, {"statut", "acceptee"}, {"collaborateur_id", "parti"}},
                      {{"id", "dem-f"}}};
-  const Json expiree = {{"erreur", "Demande expirée : saisissez à nouveau un code à 6 chiffres."}, {"ok", false}};
+  const Json expiree = {{"erreur", "Demande expirée : saisissez à nouveau un code à 6 chiffres."},
+                        {"ok", false}};
   struct Cas {
     const char* requete;
     int statut;
@@ -378,7 +448,9 @@ TEST(RouteStatutDemande, SelonLeStatut) {
         {"token", "jeton-c"}}},
       {"demande_id=dem-d", 404, expiree},
       {"demande_id=inconnue", 404, expiree},
-      {"demande_id=dem-e", 403, {{"erreur", "Ce compte a été retiré par le patron."}, {"ok", false}}},
+      {"demande_id=dem-e",
+       403,
+       {{"erreur", "Ce compte a été retiré par le patron."}, {"ok", false}}},
   };
   for (const auto& c : cas) {
     auto reponse = banc.lire(route_statut_demande, c.requete);
@@ -390,7 +462,9 @@ TEST(RouteStatutDemande, SelonLeStatut) {
 // ---- reconnection ----------------------------------------------------------
 
 TEST(RouteReconnexion, RefusMarquesRevoque) {
-  const char* patron = "Votre session a été révoquée par le patron : demandez-lui une nouvelle invitation si besoin.";
+  const char* patron =
+      "Votre session a été révoquée par le patron : demandez-lui une nouvelle invitation si "
+      "besoin.";
   const char* code = "Votre session a été révoquée : saisissez un nouveau code à 6 chiffres.";
   struct Cas {
     Json compte_modifie;
@@ -398,7 +472,9 @@ TEST(RouteReconnexion, RefusMarquesRevoque) {
     const char* erreur;
   } cas[] = {
       {{}, {{"identifiant", "paul"}, {"reconnect_secret", "secret-marie"}}, patron},
-      {{{"actif", false}}, {{"identifiant", "marie"}, {"reconnect_secret", "secret-marie"}}, patron},
+      {{{"actif", false}},
+       {{"identifiant", "marie"}, {"reconnect_secret", "secret-marie"}},
+       patron},
       {{}, {{"identifiant", "marie"}, {"reconnect_secret", "secret-autre"}}, code},
       {{{"reconnect_secret", ""}}, {{"identifiant", "marie"}, {"reconnect_secret", ""}}, code},
   };
@@ -418,8 +494,9 @@ TEST(RouteReconnexion, NouvelleSessionSansToucherAuSecret) {
   Json compte = compte_marie();
   compte["premier_acces"] = true;
   banc.d.comptes = {compte};
-  auto reponse = banc.poster(route_reconnexion,
-                             {{"identifiant", "Marie "}, {"reconnect_secret", " secret-marie "}, {"device_label", "PC"}});
+  auto reponse = banc.poster(
+      route_reconnexion,
+      {{"identifiant", "Marie "}, {"reconnect_secret", " secret-marie "}, {"device_label", "PC"}});
   ASSERT_EQ(reponse.statut, 200) << reponse.corps;
   EXPECT_EQ(corps_json(reponse)["token"], banc.d.sessions.at(0)["token"]);
   EXPECT_EQ(banc.d.sessions[0]["device_label"], "PC");

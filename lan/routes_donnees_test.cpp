@@ -88,15 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
         CasRefus{"corps_vide", "operateur", Json::object(), 400, kIncomplet},
         CasRefus{"op_vide", "gestionnaire", ecriture("", {{"id", "r1"}}), 400, kIncomplet},
-        CasRefus{"table_vide", "gestionnaire", ecriture("op1", {{"id", "r1"}}, {{"table", ""}}), 400, kIncomplet},
-        CasRefus{"table_des_comptes", "proprietaire", ecriture("op1", {{"id", "r1"}}, {{"table", "comptes"}}), 400,
+        CasRefus{"table_vide", "gestionnaire", ecriture("op1", {{"id", "r1"}}, {{"table", ""}}),
+                 400, kIncomplet},
+        CasRefus{"table_des_comptes", "proprietaire",
+                 ecriture("op1", {{"id", "r1"}}, {{"table", "comptes"}}), 400,
                  "Table non partagée : seules les fiches des cinq modules peuvent être modifiées."},
-        CasRefus{"type_inconnu", "gestionnaire", ecriture("op1", {{"id", "r1"}}, {{"type", "merge"}}), 400,
+        CasRefus{"type_inconnu", "gestionnaire",
+                 ecriture("op1", {{"id", "r1"}}, {{"type", "merge"}}), 400,
                  "Type de mutation inconnu."},
         CasRefus{"suppression_sans_id", "gestionnaire", suppression("op1", ""), 400,
                  "Identifiant à supprimer manquant."},
-        CasRefus{"fiche_absente", "operateur", ecriture("op1", nullptr), 400, "Enregistrement manquant."},
-        CasRefus{"fiche_non_objet", "operateur", ecriture("op1", {1, 2}), 400, "Enregistrement manquant."},
+        CasRefus{"fiche_absente", "operateur", ecriture("op1", nullptr), 400,
+                 "Enregistrement manquant."},
+        CasRefus{"fiche_non_objet", "operateur", ecriture("op1", {1, 2}), 400,
+                 "Enregistrement manquant."},
         CasRefus{"fiche_sans_id", "operateur", ecriture("op1", {{"id", 4}}), 400,
                  "Identifiant d'enregistrement manquant."},
         CasRefus{"table_non_liste", "operateur",
@@ -136,7 +141,8 @@ TEST(RouteMutate, EcritureAppliqueeEnregistreeEtMiseEnFile) {
 
   // An edit keeps the first creation stamp.
   banc.maintenant += 1000;
-  auto edition = corps_json(banc.muter(ecriture("op2", {{"id", "r1"}, {"cree_le", "x"}}, {{"base_version", 1}})));
+  auto edition = corps_json(
+      banc.muter(ecriture("op2", {{"id", "r1"}, {"cree_le", "x"}}, {{"base_version", 1}})));
   EXPECT_EQ(edition["record"]["cree_le"], "2023-11-14T22:13:20.000Z");
   EXPECT_EQ(edition["record"]["modifie_le"], "2023-11-14T22:13:21.000Z");
   EXPECT_EQ(edition["record"]["version_enregistrement"], 2);
@@ -146,7 +152,8 @@ TEST(RouteMutate, OperationRepeteeIdempotente) {
   BancDonnees banc;
   banc.muter(ecriture("op1", {{"id", "r1"}}));
   const DonneesWifi avant = banc.d;
-  auto reponse = banc.muter(ecriture("op1", {{"id", "r2"}}, {{"table", "ventes_tresorerie_terres_vives"}}));
+  auto reponse =
+      banc.muter(ecriture("op1", {{"id", "r2"}}, {{"table", "ventes_tresorerie_terres_vives"}}));
   EXPECT_EQ(reponse.statut, 200);
   EXPECT_EQ(corps_json(reponse), (Json{{"idempotent", true}, {"ok", true}, {"revision", 2}}));
   EXPECT_EQ(banc.d.tables, avant.tables);
@@ -172,11 +179,12 @@ TEST_P(RegleVersionTest, Version) {
   auto reponse = banc.muter(ecriture("op1", {{"id", "r1"}, {"nom", "après"}}, cas.extra));
   if (cas.version_attendue == 0) {
     EXPECT_EQ(reponse.statut, 409);
-    EXPECT_EQ(corps_json(reponse), (Json{{"conflit", true},
-                                         {"current", stockee},
-                                         {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
-                                         {"ok", false},
-                                         {"revision", 1}}));
+    EXPECT_EQ(corps_json(reponse),
+              (Json{{"conflit", true},
+                    {"current", stockee},
+                    {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                    {"ok", false},
+                    {"revision", 1}}));
     EXPECT_EQ(banc.d.tables[kTable][0], stockee);
     EXPECT_TRUE(banc.d.applied_op_uuids.empty());
   } else {

@@ -26,10 +26,12 @@ EnveloppeRoute freiner(FreinageRoutes regles, bool par_compte) {
     std::vector<std::string> cles;
     if (!requete.adresse_pair.empty()) cles.push_back("adresse:" + requete.adresse_pair);
     if (par_compte) {
-      const std::string identifiant = minuscules(epurer(texte_ou(lire_corps_json(requete.corps), "identifiant")));
+      const std::string identifiant =
+          minuscules(epurer(texte_ou(lire_corps_json(requete.corps), "identifiant")));
       if (!identifiant.empty()) cles.push_back("compte:" + identifiant);
     }
-    if (const std::uint64_t attente = regles.freinage->reserver(cles, regles.horloge()); attente > 0) {
+    if (const std::uint64_t attente = regles.freinage->reserver(cles, regles.horloge());
+        attente > 0) {
       regles.attendre(attente);
     }
     ReponseHttp reponse = executer();
@@ -40,7 +42,9 @@ EnveloppeRoute freiner(FreinageRoutes regles, bool par_compte) {
 
 }  // namespace
 
-void FreinageRoutes::attendre_ms(std::uint64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void FreinageRoutes::attendre_ms(std::uint64_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages, FreinageRoutes freinage) {
   auto routeur = std::make_shared<RouteurWifi>();
@@ -49,23 +53,28 @@ std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages, Freinage
   routeur->enregistrer({"GET", "/api/wifi/salt", sans, route_salt});
   routeur->enregistrer({"POST", "/api/wifi/login", sans, route_login, freiner(freinage, true)});
   routeur->enregistrer({"POST", "/api/wifi/logout", sans, route_logout});
-  routeur->enregistrer({"POST", "/api/wifi/rejoindre", sans, route_rejoindre, freiner(freinage, false)});
+  routeur->enregistrer(
+      {"POST", "/api/wifi/rejoindre", sans, route_rejoindre, freiner(freinage, false)});
   routeur->enregistrer({"GET", "/api/wifi/statut-demande", sans, route_statut_demande});
-  routeur->enregistrer({"POST", "/api/wifi/reconnexion", sans, route_reconnexion, freiner(freinage, true)});
+  routeur->enregistrer(
+      {"POST", "/api/wifi/reconnexion", sans, route_reconnexion, freiner(freinage, true)});
   routeur->enregistrer({"GET", "/api/wifi/snapshot", ControleSession::exigee, route_snapshot});
   routeur->enregistrer({"POST", "/api/wifi/mutate", ControleSession::exigee, route_mutate});
-  routeur->definir_pages(
-      [pages = std::move(pages)](const RequeteWifi& requete) { return servir_page(pages, requete.chemin); });
+  routeur->definir_pages([pages = std::move(pages)](const RequeteWifi& requete) {
+    return servir_page(pages, requete.chemin);
+  });
   return routeur;
 }
 
-std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pages, EnvironnementWifi env,
+std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pages,
+                                                                 EnvironnementWifi env,
                                                                  std::uint16_t port_decouverte) {
   auto config = std::make_shared<ConfigurationServeur>();
   config->routeur = construire_routeur_wifi(std::move(pages));
   config->environnement = std::move(env);
   if (port_decouverte != 0) {
-    config->repondeur = [port_decouverte](VieServeur vie, std::shared_ptr<DonneesVerrouillees> donnees) {
+    config->repondeur = [port_decouverte](VieServeur vie,
+                                          std::shared_ptr<DonneesVerrouillees> donnees) {
       repondre_sonde_wifi(std::move(vie), std::move(donnees), port_decouverte, detecter_ip_locale);
     };
   }

@@ -23,10 +23,12 @@ struct FreinageRoutes {
   static void attendre_ms(std::uint64_t ms);
 };
 
-std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages, FreinageRoutes freinage = {});
+std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages,
+                                                     FreinageRoutes freinage = {});
 
 // `port_decouverte` 0: no discovery responder.
-std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pages, EnvironnementWifi env,
+std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pages,
+                                                                 EnvironnementWifi env,
                                                                  std::uint16_t port_decouverte);
 
 }  // namespace talmor::lan

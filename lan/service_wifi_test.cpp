@@ -15,7 +15,8 @@ struct BancFreinage {
   std::shared_ptr<RouteurWifi> routeur;
 
   BancFreinage() {
-    donnees.valeur.comptes = {{{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"pin_hash_hex", "aa"}}};
+    donnees.valeur.comptes = {
+        {{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"pin_hash_hex", "aa"}}};
     donnees.valeur.invitations = {{{"code", "123456"}, {"collaborateur_id", "c1"}}};
     env.horloge = [this] { return maintenant; };
     FreinageRoutes freinage;
@@ -41,10 +42,13 @@ TEST(FreinageRoutes, PinDevineRalentiParCompte) {
   BancFreinage banc;
   const Json faux = {{"identifiant", "awa"}, {"pin_hash_hex", "bb"}};
   // From a new address each time: the account alone holds them back.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0." + std::to_string(i)), 401);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0." + std::to_string(i)), 401);
   EXPECT_EQ(banc.attentes, (std::vector<std::uint64_t>{500, 1000}));
   // The right PIN waits its turn too, and gets the route's own answer.
-  EXPECT_EQ(banc.poster("/api/wifi/login", {{"identifiant", " AWA"}, {"pin_hash_hex", "aa"}}, "10.0.0.9"), 200);
+  EXPECT_EQ(
+      banc.poster("/api/wifi/login", {{"identifiant", " AWA"}, {"pin_hash_hex", "aa"}}, "10.0.0.9"),
+      200);
   EXPECT_EQ(banc.attentes.back(), 2000u);
   // A success clears the account.
   banc.attentes.clear();
@@ -54,7 +58,8 @@ TEST(FreinageRoutes, PinDevineRalentiParCompte) {
 
 TEST(FreinageRoutes, CodesDInvitationDevinesParAdresse) {
   BancFreinage banc;
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(banc.poster("/api/wifi/rejoindre", {{"code", "000000"}}, "10.0.0.9"), 404);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(banc.poster("/api/wifi/rejoindre", {{"code", "000000"}}, "10.0.0.9"), 404);
   EXPECT_EQ(banc.attentes, (std::vector<std::uint64_t>{500}));
   EXPECT_EQ(banc.poster("/api/wifi/rejoindre", {{"code", "123456"}}, "10.0.0.12"), 200);
   EXPECT_EQ(banc.attentes.size(), 1u);

@@ -29,22 +29,30 @@ TEST(RejouerMutations, ReappliqueLesEcrituresNonTirees) {
     std::vector<Json> file;
     Json attendu;
   } cas[] = {
-      {"ajout_en_fin", {{kTable, {{{"id", "a"}}}}}, {upsert(kTable, {{"id", "b"}})}, {{kTable, {{{"id", "a"}}, {{"id", "b"}}}}}},
+      {"ajout_en_fin",
+       {{kTable, {{{"id", "a"}}}}},
+       {upsert(kTable, {{"id", "b"}})},
+       {{kTable, {{{"id", "a"}}, {{"id", "b"}}}}}},
       {"remplacement_sur_place",
        {{kTable, {{{"id", "a"}, {"v", 1}}, {{"id", "b"}}}}},
        {upsert(kTable, {{"id", "a"}, {"v", 2}})},
        {{kTable, {{{"id", "a"}, {"v", 2}}, {{"id", "b"}}}}}},
-      {"suppression_de_tous", {{kTable, {{{"id", "a"}}, {{"id", "b"}}, {{"id", "a"}}}}}, {suppression(kTable, "a")},
+      {"suppression_de_tous",
+       {{kTable, {{{"id", "a"}}, {{"id", "b"}}, {{"id", "a"}}}}},
+       {suppression(kTable, "a")},
        {{kTable, {{{"id", "b"}}}}}},
       {"table_creee", Json::object(), {upsert(kTable, {{"id", "a"}})}, {{kTable, {{{"id", "a"}}}}}},
       {"table_creee_vide", Json::object(), {suppression(kTable, "a")}, {{kTable, Json::array()}}},
       {"ordre_de_la_file",
        Json::object(),
-       {upsert(kTable, {{"id", "a"}, {"v", 1}}), upsert(kTable, {{"id", "a"}, {"v", 2}}), suppression(kTable, "x")},
+       {upsert(kTable, {{"id", "a"}, {"v", 1}}), upsert(kTable, {{"id", "a"}, {"v", 2}}),
+        suppression(kTable, "x")},
        {{kTable, {{{"id", "a"}, {"v", 2}}}}}},
       {"ignorees",
        {{"liste", 3}},
-       {upsert("", {{"id", "a"}}), upsert("liste", {{"id", "a"}}), {{"type", "upsert"}, {"table", kTable}},
+       {upsert("", {{"id", "a"}}),
+        upsert("liste", {{"id", "a"}}),
+        {{"type", "upsert"}, {"table", kTable}},
         {{"type", "autre"}, {"table", "t2"}}},
        {{"liste", 3}, {kTable, Json::array()}, {"t2", Json::array()}}},
   };
@@ -98,7 +106,8 @@ TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
   banc.d.comptes_maj = true;
   banc.d.invitations_maj = true;
   const DonneesWifi avant = banc.d;
-  const Json s = {{"comptes", Json::array()}, {"invitations", Json::array()}, {"structure", "texte"}};
+  const Json s = {
+      {"comptes", Json::array()}, {"invitations", Json::array()}, {"structure", "texte"}};
   appliquer_snapshot_wifi(banc.d, s);
   appliquer_snapshot_wifi(banc.d, s);
   EXPECT_EQ(banc.d.comptes, avant.comptes);

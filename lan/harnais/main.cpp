@@ -38,18 +38,20 @@ Json texte_ou_erreur(const Resultat<std::string>& resultat) {
   return resultat.ok() ? Json::parse(resultat.valeur()) : erreur(resultat.erreur());
 }
 
-Json executer(const Json& ordre, const WifiRuntime& runtime, const std::shared_ptr<ConfigurationServeur>& config) {
+Json executer(const Json& ordre, const WifiRuntime& runtime,
+              const std::shared_ptr<ConfigurationServeur>& config) {
   const EnvironnementWifi& env = config->environnement;
   const std::string commande = ordre.value("commande", "");
   const std::string snapshot = ordre.contains("snapshot") ? ordre["snapshot"].dump() : "";
   if (commande == "demarrer") {
-    return texte_ou_erreur(demarrer_serveur_wifi(runtime, ordre.value("port", 65535), snapshot, config));
+    return texte_ou_erreur(
+        demarrer_serveur_wifi(runtime, ordre.value("port", 65535), snapshot, config));
   }
   if (commande == "etat") return Json::parse(etat_serveur_wifi(runtime, env));
   if (commande == "tirer") return Json::parse(tirer_mutations_wifi(runtime, env));
   if (commande == "decider") {
-    return Json::parse(
-        decider_demande_wifi(runtime, ordre.value("demandeId", ""), ordre.value("accepter", false), env));
+    return Json::parse(decider_demande_wifi(runtime, ordre.value("demandeId", ""),
+                                            ordre.value("accepter", false), env));
   }
   if (commande == "revoquer") {
     revoquer_session_wifi(runtime, ordre.value("token", ""), env);

@@ -84,24 +84,26 @@ Resultat<Socket> ecouter_tcp(const std::string& ip, std::uint16_t port) {
   return ecoute;
 }
 
-Resultat<AdresseIpv4> adresse_locale(const Socket& socket) {
+namespace {
+
+// The local or the peer address of a socket, read by `lire` (getsockname or getpeername).
+template <class Lecture>
+Resultat<AdresseIpv4> adresse_ipv4_de(const Socket& socket, Lecture lire) {
   sockaddr_storage sa{};
   socklen_t taille = sizeof sa;
-  if (::getsockname(fd(socket), reinterpret_cast<sockaddr*>(&sa), &taille) != 0) {
-    return derniere_erreur();
-  }
+  if (lire(fd(socket), reinterpret_cast<sockaddr*>(&sa), &taille) != 0) return derniere_erreur();
   if (sa.ss_family != AF_INET) return Erreur{"adresse non IPv4"};
   return depuis_sockaddr(reinterpret_cast<const sockaddr_in&>(sa));
 }
 
+}  // namespace
+
+Resultat<AdresseIpv4> adresse_locale(const Socket& socket) {
+  return adresse_ipv4_de(socket, ::getsockname);
+}
+
 Resultat<AdresseIpv4> adresse_distante(const Socket& socket) {
-  sockaddr_storage sa{};
-  socklen_t taille = sizeof sa;
-  if (::getpeername(fd(socket), reinterpret_cast<sockaddr*>(&sa), &taille) != 0) {
-    return derniere_erreur();
-  }
-  if (sa.ss_family != AF_INET) return Erreur{"adresse non IPv4"};
-  return depuis_sockaddr(reinterpret_cast<const sockaddr_in&>(sa));
+  return adresse_ipv4_de(socket, ::getpeername);
 }
 
 Resultat<Rien> rendre_non_bloquant(const Socket& socket) {

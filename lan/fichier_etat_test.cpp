@@ -75,7 +75,8 @@ TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
 
   const fs::path fichier = dossier.chemin() / "TALMOR" / "org.ferme" / "wifi_state.json";
   EXPECT_EQ(lire(fichier),
-            "{\"applied_op_uuids\":[\"op-1\",\"op-2\"],\"mutations\":[],\"revision\":42,\"sessions\":[{\"derniere_"
+            "{\"applied_op_uuids\":[\"op-1\",\"op-2\"],\"mutations\":[],\"revision\":42,"
+            "\"sessions\":[{\"derniere_"
             "activite_ms\":1700000000000,\"expire_le_ms\":1700000000000,\"revoquee\":true,"
             "\"token\":\"t1\"}]}");
   EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all,

@@ -31,7 +31,8 @@ void traiter_connexion_wifi(const plateforme::Socket& socket, DonneesVerrouillee
                             const ConfigurationServeur& config) {
   auto requete = lire_requete_wifi(socket, config.delais);
   if (!requete) return;
-  if (auto pair = plateforme::adresse_distante(socket); pair.ok()) requete->adresse_pair = pair.valeur().ip;
+  if (auto pair = plateforme::adresse_distante(socket); pair.ok())
+    requete->adresse_pair = pair.valeur().ip;
   // Built whole, the state lock released, before a byte is written.
   const ReponseHttp reponse = config.routeur->repondre(*requete, donnees, config.environnement);
   ecrire_reponse_http(socket, reponse, requete->methode == "HEAD", config.delais);

@@ -112,12 +112,15 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
   const DonneesWifi& d = c.donnees;
-  return reponse_json(200, {{"compte", compte_public(c.session->compte)},
-                            {"ok", true},
-                            {"revision", d.revision},
-                            {"structure", d.structure},
-                            {"tables", d.tables},
-                            {"tombstones", d.tombstones}});
+  // Written out piece by piece, keys in ascending order: copying the whole
+  // shared copy into one value first would cost several times the writing.
+  ReponseHttp reponse = reponse_json(200, Json::object());
+  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                  ",\"structure\":" + json_compact(d.structure) +
+                  ",\"tables\":" + json_compact(d.tables) +
+                  ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}";
+  return reponse;
 }
 
 ReponseHttp route_mutate(ContexteRoute& c) {

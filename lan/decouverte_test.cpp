@@ -100,11 +100,20 @@ TEST(Decouverte, RepondeurEtClientSurLaBoucleLocale) {
   EXPECT_EQ(trouve["url_base"], "http://127.0.0.1:47822");
   EXPECT_EQ(trouve["pkg"], "com.talmor.app");
 
-  // Wrong code, or a datagram past 512 bytes: no answer, and no TCP host to ask.
+  // A wrong code: no answer, and no TCP host to ask.
   cibles.attente_udp_ms = 400;
   EXPECT_EQ(chercher_maitre_wifi("com.talmor.app", "999999", cibles), "{\"ok\":false}");
-  EXPECT_EQ(chercher_maitre_wifi("com.talmor.app", std::string(600, '1'), cibles),
-            "{\"ok\":false}");
+
+  // The same valid probe padded with spaces: answered up to 512 bytes, never past.
+  auto sonde = pf::ouvrir_udp("127.0.0.1", 0, false);
+  ASSERT_TRUE(sonde.ok());
+  const std::string valide = "TALMOR_DISCOVER|com.talmor.app|111111";
+  for (std::size_t taille : {std::size_t{512}, std::size_t{513}}) {
+    const std::string texte = valide + std::string(taille - valide.size(), ' ');
+    pf::envoyer_datagramme(sonde.valeur(), texte, {"127.0.0.1", port});
+    auto reponse = pf::recevoir_datagramme(sonde.valeur(), 1024, 400);
+    EXPECT_EQ(reponse.has_value(), taille == 512) << taille;
+  }
 
   runtime.actif->store(false);
   repondeur.join();

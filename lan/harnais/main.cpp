@@ -16,10 +16,14 @@
 //   {"commande":"decider","demandeId":"dem-...","accepter":true} -> EtatServeurWifi
 //   {"commande":"revoquer","token":"..."}                  -> {"ok":true}
 //   {"commande":"snapshot","snapshot":{...}}               -> {"ok":true,"revision":n}
+//   ("demarrer" and "snapshot" also take "fichier":"<path>" in place of
+//   "snapshot": the snapshot text is then read from that file)
 //   {"commande":"arreter"}                                 -> {"ok":true}
 // A failure answers {"erreur":"<French message>"}. The end of standard input
 // stops the server and ends the program.
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "lan/commandes.h"
@@ -38,11 +42,20 @@ Json texte_ou_erreur(const Resultat<std::string>& resultat) {
   return resultat.ok() ? Json::parse(resultat.valeur()) : erreur(resultat.erreur());
 }
 
+// The snapshot given inline, or the text of the file it names.
+std::string texte_snapshot(const Json& ordre) {
+  if (ordre.contains("fichier") && ordre["fichier"].is_string()) {
+    std::ifstream fichier(ordre["fichier"].get<std::string>(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
+  }
+  return ordre.contains("snapshot") ? ordre["snapshot"].dump() : "";
+}
+
 Json executer(const Json& ordre, const WifiRuntime& runtime,
               const std::shared_ptr<ConfigurationServeur>& config) {
   const EnvironnementWifi& env = config->environnement;
   const std::string commande = ordre.value("commande", "");
-  const std::string snapshot = ordre.contains("snapshot") ? ordre["snapshot"].dump() : "";
+  const std::string snapshot = texte_snapshot(ordre);
   if (commande == "demarrer") {
     return texte_ou_erreur(
         demarrer_serveur_wifi(runtime, ordre.value("port", 65535), snapshot, config));

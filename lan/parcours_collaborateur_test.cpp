@@ -86,6 +86,11 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
     EXPECT_EQ(page.statut, 200);
     EXPECT_NE(page.corps.find("<meta name=\"talmor-wifi-host\" content=\"1\" /></head>"),
               std::string::npos);
+    auto tete = envoyer_http(port, "HEAD", "/");
+    EXPECT_EQ(tete.statut, 200);
+    EXPECT_TRUE(tete.corps.empty());
+    EXPECT_NE(tete.entete.find("Content-Length: " + std::to_string(page.corps.size())),
+              std::string::npos);
 
     auto rejoindre = envoyer_http(port, "POST", "/api/wifi/rejoindre",
                                   R"({"code":"482913","device_label":"Tablette"})");

@@ -1,19 +1,12 @@
 #include "lan/http.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "host/texte/texte.h"
 
 namespace talmor::lan {
 namespace {
-
-bool espace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view rogner(std::string_view texte) {
-  while (!texte.empty() && espace(texte.front())) texte.remove_prefix(1);
-  while (!texte.empty() && espace(texte.back())) texte.remove_suffix(1);
-  return texte;
-}
 
 std::string minuscules_ascii(std::string_view texte) {
   std::string sortie(texte);
@@ -21,43 +14,6 @@ std::string minuscules_ascii(std::string_view texte) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return sortie;
-}
-
-int valeur_hexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Length of the valid UTF-8 sequence at the start of `o`, or, negated, the
-// length of the invalid prefix that one U+FFFD replaces (its maximal subpart).
-int sequence_utf8(std::string_view o) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(o[i]); };
-  const unsigned char tete = b(0);
-  if (tete < 0x80) return 1;
-  int longueur;
-  unsigned char bas = 0x80, haut = 0xBF;  // range of the second byte
-  if (tete >= 0xC2 && tete <= 0xDF) {
-    longueur = 2;
-  } else if (tete >= 0xE0 && tete <= 0xEF) {
-    longueur = 3;
-    if (tete == 0xE0) bas = 0xA0;
-    if (tete == 0xED) haut = 0x9F;
-  } else if (tete >= 0xF0 && tete <= 0xF4) {
-    longueur = 4;
-    if (tete == 0xF0) bas = 0x90;
-    if (tete == 0xF4) haut = 0x8F;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < longueur; ++i) {
-    if (static_cast<std::size_t>(i) >= o.size()) return -i;
-    const unsigned char suite = b(static_cast<std::size_t>(i));
-    const bool dans_plage = i == 1 ? suite >= bas && suite <= haut : suite >= 0x80 && suite <= 0xBF;
-    if (!dans_plage) return -i;
-  }
-  return longueur;
 }
 
 bool profondeur_excessive(std::string_view texte) {
@@ -84,22 +40,6 @@ bool profondeur_excessive(std::string_view texte) {
 
 }  // namespace
 
-std::string texte_utf8(std::string_view octets) {
-  std::string sortie;
-  sortie.reserve(octets.size());
-  while (!octets.empty()) {
-    int n = sequence_utf8(octets);
-    if (n > 0) {
-      sortie.append(octets.substr(0, static_cast<std::size_t>(n)));
-    } else {
-      sortie += "\xEF\xBF\xBD";
-      n = -n;
-    }
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return sortie;
-}
-
 std::optional<std::size_t> fin_entete(std::string_view tampon) {
   auto position = tampon.find("\r\n\r\n");
   if (position == std::string_view::npos) return std::nullopt;
@@ -123,11 +63,11 @@ std::optional<std::string> jeton_bearer(std::string_view valeur) {
   if (valeur.size() < 7) return std::nullopt;
   const auto schema = valeur.substr(0, 7);
   if (schema != "Bearer " && schema != "bearer ") return std::nullopt;
-  return std::string(rogner(valeur.substr(7)));
+  return std::string(host::rogner_blancs(valeur.substr(7)));
 }
 
 std::optional<RequeteWifi> analyser_entete(std::string_view section) {
-  const std::string texte = texte_utf8(section);
+  const std::string texte = host::remplacer_utf8_invalide(section);
   std::string_view reste = texte;
   RequeteWifi requete;
   bool premiere = true;
@@ -140,11 +80,11 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
     }
     if (premiere) {
       premiere = false;
-      std::string_view mots = rogner(ligne);
+      std::string_view mots = host::rogner_blancs(ligne);
       auto coupure = mots.find_first_of(" \t\r\n\f\v");
       if (mots.empty() || coupure == std::string_view::npos) return std::nullopt;
       requete.methode = std::string(mots.substr(0, coupure));
-      std::string_view cible = rogner(mots.substr(coupure));
+      std::string_view cible = host::rogner_blancs(mots.substr(coupure));
       cible = cible.substr(0, cible.find_first_of(" \t\r\n\f\v"));
       auto question = cible.find('?');
       requete.chemin = decoder_pourcent(cible.substr(0, question));
@@ -154,8 +94,8 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
     }
     auto deux_points = ligne.find(':');
     if (deux_points == std::string_view::npos) continue;
-    const std::string nom = minuscules_ascii(rogner(ligne.substr(0, deux_points)));
-    const std::string_view valeur = rogner(ligne.substr(deux_points + 1));
+    const std::string nom = minuscules_ascii(host::rogner_blancs(ligne.substr(0, deux_points)));
+    const std::string_view valeur = host::rogner_blancs(ligne.substr(deux_points + 1));
     if (nom == "authorization") {
       if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
     } else if (nom == "content-length") {
@@ -167,21 +107,10 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
 }
 
 std::string decoder_pourcent(std::string_view octets) {
-  std::string decode;
-  decode.reserve(octets.size());
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    const char c = octets[i];
-    if (c == '%' && i + 2 < octets.size()) {
-      const int fort = valeur_hexa(octets[i + 1]), faible = valeur_hexa(octets[i + 2]);
-      if (fort >= 0 && faible >= 0) {
-        decode += static_cast<char>(fort * 16 + faible);
-        i += 2;
-        continue;
-      }
-    }
-    decode += c == '+' ? ' ' : c;
-  }
-  return texte_utf8(decode);
+  // "+" is a space in a query; "%2B" still gives "+" since it is decoded after.
+  std::string texte(octets);
+  std::replace(texte.begin(), texte.end(), '+', ' ');
+  return host::remplacer_utf8_invalide(host::decoder_pourcent(texte));
 }
 
 std::string parametre_requete(std::string_view requete, std::string_view nom) {

@@ -56,8 +56,6 @@ std::optional<std::string> jeton_bearer(std::string_view valeur);
 std::string decoder_pourcent(std::string_view octets);
 // The decoded value of the first "name=value" pair named exactly `nom`; "" when none.
 std::string parametre_requete(std::string_view requete, std::string_view nom);
-// The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string texte_utf8(std::string_view octets);
 
 // The body as one JSON value; an empty object when it is not valid JSON or
 // nests deeper than profondeur_json_max.

@@ -4,7 +4,7 @@
 
 #include "host/fichiers/base64.h"
 #include "host/fichiers/nom_fichier.h"
-#include "host/fichiers/utf8.h"
+#include "host/texte/texte.h"
 #include "host/platform/dossiers.h"
 #include "host/platform/ecriture.h"
 #include "host/platform/erreur_systeme.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "host/fichiers/utf8.h"
+#include "host/texte/texte.h"
 
 namespace talmor::host {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "host/fichiers/nom_fichier.h"
-#include "host/fichiers/utf8.h"
+#include "host/texte/texte.h"
 #include "host/maj/manifeste.h"
 #include "host/platform/dossiers.h"
 #include "host/platform/ecriture.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/fichiers/utf8.h"
+#include "host/texte/texte.h"
 
 namespace talmor::host {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/fichiers/utf8.h"
+#include "host/texte/texte.h"
 
 namespace talmor::host {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/ressources/table_essai.h"
-#include "host/ressources/texte.h"
 
 namespace talmor::host {
 namespace {
@@ -99,29 +98,6 @@ TEST(LireRessourceIntegree, UnGrosFichierDepasseLaCapaciteInitiale) {
   for (std::size_t i = 0; i < gros.size(); i += 7) gros[i] = static_cast<char>('a' + i % 26);
   TableEssai essai(TableEssai::Fichiers{{"/gros.js", gros}});
   EXPECT_EQ(lire_ressource_integree(essai.table(), "/gros.js"), gros);
-}
-
-TEST(Texte, DecodagePourcent) {
-  EXPECT_EQ(decoder_pourcent("/icones/a%63cueil.svg"), "/icones/accueil.svg");
-  EXPECT_EQ(decoder_pourcent("%2F%2f"), "//");
-  EXPECT_EQ(decoder_pourcent("100%"), "100%");
-  EXPECT_EQ(decoder_pourcent("%zz%4"), "%zz%4");
-  EXPECT_EQ(decoder_pourcent("%C3%A9"), "\xC3\xA9");
-}
-
-TEST(Texte, Utf8AvecRemplacement) {
-  const std::string remplacement = "\xEF\xBF\xBD";
-  EXPECT_EQ(utf8_avec_remplacement("champ \xC3\xA9t\xC3\xA9"), "champ \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(utf8_avec_remplacement("a\xFF"
-                                   "b"),
-            "a" + remplacement + "b");
-  // A truncated three-byte sequence is one maximal invalid part.
-  EXPECT_EQ(utf8_avec_remplacement("a\xE2\x82"
-                                   "b"),
-            "a" + remplacement + "b");
-  EXPECT_EQ(utf8_avec_remplacement("\xED\xA0\x80"), remplacement + remplacement + remplacement);
-  EXPECT_EQ(utf8_avec_remplacement("\xF0\x9F\x8C\xB1"), "\xF0\x9F\x8C\xB1");
-  EXPECT_EQ(utf8_avec_remplacement("\xC0\xAF"), remplacement + remplacement);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ void arreter_serveur_wifi(const lan::WifiRuntime& runtime) {
 
 std::span<const Commande> commandes_programme() {
   static const std::vector<Commande> table = [] {
-    std::vector<Commande> liste = commandes_wifi();
+    std::vector<Commande> liste = commandes_wifi(configuration_lan_programme());
     liste.insert(liste.end(), {
       synchrone("arreter_serveur_wifi", arreter_serveur_wifi, arg_runtime()),
       synchrone("enregistrer_fichier_local", enregistrer_fichier_local, arg_texte("dossierApp"),

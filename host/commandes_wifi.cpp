@@ -25,32 +25,27 @@ lan::SourcePages pages_integrees() {
   return pages;
 }
 
-// One server configuration for the program's whole run.
-std::shared_ptr<const lan::ConfigurationServeur> configuration_lan() {
-  static const std::shared_ptr<const lan::ConfigurationServeur> config = [] {
-    lan::EnvironnementWifi env;
-    env.base_etat = dossier_donnees_locales();
-    return lan::configuration_serveur_wifi(pages_integrees(), env, lan::port_decouverte_wifi);
-  }();
-  return config;
-}
-
-const lan::EnvironnementWifi& environnement_lan() { return configuration_lan()->environnement; }
-
 }  // namespace
 
-std::vector<Commande> commandes_wifi() {
+std::shared_ptr<const lan::ConfigurationServeur> configuration_lan_programme() {
+  lan::EnvironnementWifi env;
+  env.base_etat = dossier_donnees_locales();
+  return lan::configuration_serveur_wifi(pages_integrees(), env, lan::port_decouverte_wifi);
+}
+
+std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationServeur> configuration) {
   return {
       synchrone(
           "demarrer_serveur_wifi",
-          [](const lan::WifiRuntime& runtime, std::uint16_t port, const std::string& snapshot) {
-            return lan::demarrer_serveur_wifi(runtime, port, snapshot, configuration_lan());
+          [configuration](const lan::WifiRuntime& runtime, std::uint16_t port,
+                          const std::string& snapshot) {
+            return lan::demarrer_serveur_wifi(runtime, port, snapshot, configuration);
           },
           arg_runtime(), arg_port("port"), arg_texte("snapshotJson")),
       synchrone(
           "etat_serveur_wifi",
-          [](const lan::WifiRuntime& runtime) {
-            return lan::etat_serveur_wifi(runtime, environnement_lan());
+          [configuration](const lan::WifiRuntime& runtime) {
+            return lan::etat_serveur_wifi(runtime, configuration->environnement);
           },
           arg_runtime()),
       synchrone(
@@ -61,20 +56,20 @@ std::vector<Commande> commandes_wifi() {
           arg_runtime(), arg_texte("snapshotJson")),
       synchrone(
           "tirer_mutations_wifi",
-          [](const lan::WifiRuntime& runtime) {
-            return lan::tirer_mutations_wifi(runtime, environnement_lan());
+          [configuration](const lan::WifiRuntime& runtime) {
+            return lan::tirer_mutations_wifi(runtime, configuration->environnement);
           },
           arg_runtime()),
       synchrone(
           "decider_demande_wifi",
-          [](const lan::WifiRuntime& runtime, const std::string& id, bool accepter) {
-            return lan::decider_demande_wifi(runtime, id, accepter, environnement_lan());
+          [configuration](const lan::WifiRuntime& runtime, const std::string& id, bool accepter) {
+            return lan::decider_demande_wifi(runtime, id, accepter, configuration->environnement);
           },
           arg_runtime(), arg_texte("demandeId"), arg_booleen("accepter")),
       synchrone(
           "revoquer_session_wifi",
-          [](const lan::WifiRuntime& runtime, const std::string& jeton) {
-            lan::revoquer_session_wifi(runtime, jeton, environnement_lan());
+          [configuration](const lan::WifiRuntime& runtime, const std::string& jeton) {
+            lan::revoquer_session_wifi(runtime, jeton, configuration->environnement);
           },
           arg_runtime(), arg_texte("token")),
       asynchrone(

@@ -2,12 +2,19 @@
 // itself carries: start, state, snapshot, pull, decide, revoke, discover.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/dispatch.h"
+#include "lan/serveur.h"
 
 namespace talmor::host {
 
-std::vector<Commande> commandes_wifi();
+// The program's server: every interface, the embedded pages, the state file
+// under the local data folder, the discovery responder.
+std::shared_ptr<const lan::ConfigurationServeur> configuration_lan_programme();
+
+// The commands working with `configuration`; tests give one on loop-back.
+std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationServeur> configuration);
 
 }  // namespace talmor::host

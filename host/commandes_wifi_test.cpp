@@ -4,14 +4,29 @@
 
 #include <future>
 
+#include "host/commandes_wifi.h"
 #include "host/dispatch.h"
 #include "host/platform/environnement_essai.h"
 #include "lan/http.h"
+#include "lan/service_wifi.h"
 
 namespace talmor::host {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The program's commands, but the server listens on loop-back only, keeps its
+// state in the test's folder and starts no discovery responder.
+std::vector<Commande> table_boucle(const std::filesystem::path& base) {
+  lan::EnvironnementWifi env;
+  env.base_etat = base;
+  auto configuration = lan::configuration_serveur_wifi(lan::SourcePages{}, env, 0);
+  configuration->adresse_ecoute = "127.0.0.1";
+  std::vector<Commande> table = commandes_wifi(configuration);
+  for (const Commande& commande : commandes_programme())
+    if (commande.nom == "arreter_serveur_wifi") table.push_back(commande);
+  return table;
+}
 
 class CommandesWifi : public testing::Test {
  protected:
@@ -21,7 +36,7 @@ class CommandesWifi : public testing::Test {
   Reponse envoyer(const std::string& commande, Json arguments) {
     auto promesse = std::make_shared<std::promise<Reponse>>();
     auto reponse = promesse->get_future();
-    acheminer_appel(commandes_programme(),
+    acheminer_appel(table_,
                     {commande, std::move(arguments),
                      [promesse](Reponse recue) { promesse->set_value(std::move(recue)); }, &app_});
     if (reponse.wait_for(10s) != std::future_status::ready) return Reponse::erreur("sans réponse");
@@ -33,6 +48,7 @@ class CommandesWifi : public testing::Test {
   }
 
   EnvironnementEssai env_;
+  std::vector<Commande> table_ = table_boucle(env_.donnees());
   lan::WifiRuntime runtime_;
   Application app_;
 };
@@ -79,7 +95,7 @@ TEST_F(CommandesWifi, ArgumentsRefuses) {
   EXPECT_FALSE(runtime_.actif->load());
 }
 
-// Binds the default ports: serialised with the other tests that do.
+// Binds the default ports on loop-back: serialised with the other tests that do.
 TEST_F(CommandesWifi, DemarrerPuisArreter) {
   Json etat = texte_json(
       envoyer("demarrer_serveur_wifi", {{"port", 65535}, {"snapshotJson", "pas du json"}}));

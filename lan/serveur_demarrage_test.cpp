@@ -79,7 +79,9 @@ TEST(OuvrirEcoute, Port0PrendLePremierPortLibreDeLaPlage) {
   const bool libre = plateforme::ecouter_tcp("127.0.0.1", 47820).ok();
   auto ecoute = ouvrir_ecoute_wifi("127.0.0.1", 0);
   ASSERT_TRUE(ecoute.ok());
-  if (libre) EXPECT_EQ(ecoute.valeur().port, 47820);
+  if (libre) {
+    EXPECT_EQ(ecoute.valeur().port, 47820);
+  }
   EXPECT_LE(ecoute.valeur().port, 47829);
 }
 

@@ -29,6 +29,10 @@ std::uint64_t Freinage::reserver(const std::vector<std::string>& cles,
     auto it = suivis_.find(cle);
     if (it != suivis_.end()) creneau = std::max(creneau, it->second.prochain_creneau_ms);
   }
+  // A burst of parallel guesses must not push the slots ever further: every
+  // waiting attempt holds a connection, and an account's slots are shared
+  // with its real owner.
+  creneau = std::min(creneau, maintenant_ms + regles_.delai_max_ms);
   for (const auto& cle : cles) {
     if (cle.empty()) continue;
     Suivi& s = suivis_[cle];

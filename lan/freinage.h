@@ -29,7 +29,7 @@ class Freinage {
   explicit Freinage(ReglesFreinage regles = {}) : regles_(regles) {}
 
   // Milliseconds the attempt must wait before it is handled, given the
-  // keys it concerns (empty keys are ignored).
+  // keys it concerns (empty keys are ignored); never more than the longest delay.
   std::uint64_t reserver(const std::vector<std::string>& cles, std::uint64_t maintenant_ms);
 
   // Records the outcome of an attempt on the same keys.

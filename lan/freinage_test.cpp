@@ -35,6 +35,14 @@ TEST(Freinage, EssaisParallelesEspacesEtClesSeparees) {
   EXPECT_EQ(freinage.reserver({"ip:b", "ip:a"}, 0), 3000u);
 }
 
+TEST(Freinage, UneRafaleNAttendJamaisPlusQueLeDelaiMaximal) {
+  Freinage freinage(kRegles);
+  for (int i = 0; i < 10; ++i) freinage.noter({"compte:awa"}, true, 0);
+  std::uint64_t plus_longue = 0;
+  for (int i = 0; i < 64; ++i) plus_longue = std::max(plus_longue, freinage.reserver({"compte:awa"}, 0));
+  EXPECT_EQ(plus_longue, kRegles.delai_max_ms);
+}
+
 TEST(Freinage, OublieLesClesAnciennes) {
   Freinage freinage(kRegles);
   for (int i = 0; i < 5; ++i) freinage.noter({"ip:a"}, true, 0);

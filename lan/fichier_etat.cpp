@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/fichiers/nom_fichier.h"
+#include "host/platform/ecriture.h"
 #include "lan/http.h"
 #include "lan/rejeu.h"
 
@@ -32,26 +33,10 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& 
   if (!chemin) return;
   std::error_code erreur;
   fs::create_directories(chemin->parent_path(), erreur);
-  const std::string contenu = json_compact(etat_persistant(d));
-
-  // The lock serialises every writer of this program, so one temporary name serves.
-  fs::path temporaire = *chemin;
-  temporaire += ".tmp";
-  {
-    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    if (!sortie) return;
-    // Restricted before any byte is written: sessions hold bearer tokens.
-    fs::permissions(temporaire, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace, erreur);
-    sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-    sortie.close();
-    if (!sortie) {
-      fs::remove(temporaire, erreur);
-      return;
-    }
-  }
-  fs::rename(temporaire, *chemin, erreur);
-  if (erreur) fs::remove(temporaire, erreur);
+  // Owner-only from the first byte: sessions hold bearer tokens. Failures are
+  // ignored: the state in memory stays authoritative until the next write.
+  (void)host::ecrire_fichier_remplacant(*chemin, json_compact(etat_persistant(d)),
+                                        host::DroitsFichier::proprietaire_seul);
 }
 
 void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,

@@ -81,7 +81,8 @@ TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
             "\"token\":\"t1\"}]}");
   EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_FALSE(fs::exists(fichier.string() + ".tmp"));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(fichier.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST(EnregistrerEtatWifi, RemplaceLeFichierEntier) {

@@ -26,13 +26,12 @@ struct FichierUnique {
   std::filesystem::path chemin;
 };
 
-// Created with the usual rights (0666 less the user's mask), under a name no
-// other writer uses.
+// Created with `droits` (less the user's mask), under a name no other writer uses.
 Resultat<FichierUnique> ouvrir_fichier_unique(const std::filesystem::path& dossier,
-                                              std::string_view prefixe) {
+                                              std::string_view prefixe, mode_t droits = 0666) {
   while (true) {
     auto chemin = dossier / (std::string(prefixe) + suffixe_aleatoire());
-    const int descripteur = open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descripteur = open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, droits);
     if (descripteur >= 0) return FichierUnique{descripteur, std::move(chemin)};
     if (errno != EEXIST) return Erreur{texte_erreur_systeme(errno)};
   }
@@ -54,13 +53,15 @@ Resultat<Rien> ecrire_tout(int descripteur, std::string_view octets) {
 }  // namespace
 
 Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
-                                         std::string_view octets) {
-  auto fichier = ouvrir_fichier_unique(cible.parent_path(), ".enregistrement-");
+                                         std::string_view octets, DroitsFichier droits) {
+  const bool secret = droits == DroitsFichier::proprietaire_seul;
+  auto fichier = ouvrir_fichier_unique(cible.parent_path(), ".enregistrement-",
+                                       secret ? 0600 : 0666);
   if (!fichier.ok()) return Erreur{fichier.erreur()};
   const auto [descripteur, provisoire] = std::move(fichier).valeur();
   // A file that replaces another keeps the rights the user gave the first.
   struct stat ancien {};
-  if (stat(cible.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode)) {
+  if (!secret && stat(cible.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode)) {
     fchmod(descripteur, ancien.st_mode & 07777);
   }
   auto ecriture = ecrire_tout(descripteur, octets);

@@ -36,6 +36,17 @@ TEST_F(Ecriture, RemplaceLeFichierSansLaisserDeProvisoire) {
   EXPECT_EQ(infos.st_mode & 0777, 0640u);
 }
 
+TEST_F(Ecriture, UnFichierSecretEstAuProprietaireSeulMemeSiLAncienEtaitLisible) {
+  const auto cible = env_.racine() / "docs" / "etat.json";
+  ecrire_fichier(cible, "{}");
+  chmod(cible.c_str(), 0644);
+  ASSERT_TRUE(ecrire_fichier_remplacant(cible, "{\"jeton\":1}", DroitsFichier::proprietaire_seul).ok());
+  struct stat infos {};
+  stat(cible.c_str(), &infos);
+  EXPECT_EQ(infos.st_mode & 0777, 0600u);
+  EXPECT_EQ(noms_dans_racine(), std::vector<std::string>{"etat.json"});
+}
+
 TEST_F(Ecriture, UnEchecLaisseLAncienFichierIntact) {
   // A folder in the way: the rename fails and the new bytes go nowhere.
   const auto cible = env_.racine() / "docs" / "rapport.pdf";

@@ -96,7 +96,4 @@ Resultat<SessionVerifiee> verifier_session_wifi(DonneesWifi& donnees, std::strin
 // The account without its salt, hashes and reconnect secret.
 Json compte_public(const Json& compte);
 
-// Equal lengths, then every byte compared without early exit.
-bool egal_temps_constant(std::string_view a, std::string_view b);
-
 }  // namespace talmor::lan

@@ -117,14 +117,6 @@ TEST(ComptePublic, RetireLesQuatreSecrets) {
   EXPECT_EQ(compte_public(Json::array({1})), Json::array({1}));
 }
 
-TEST(EgalTempsConstant, Comparaisons) {
-  EXPECT_TRUE(egal_temps_constant("abc", "abc"));
-  EXPECT_TRUE(egal_temps_constant("", ""));
-  EXPECT_FALSE(egal_temps_constant("abc", "abd"));
-  EXPECT_FALSE(egal_temps_constant("abc", "abcd"));
-  EXPECT_FALSE(egal_temps_constant(std::string("a\0", 2), "a"));
-}
-
 // A router with one open route, one guarded route and a page handler that
 // says what it received.
 class RouteurTest : public testing::Test {

@@ -77,22 +77,11 @@ std::string empreinte_sha256_hex(std::string_view octets) {
   std::array<unsigned char, 32> condense{};
   unsigned int taille = 0;
   EVP_Digest(octets.data(), octets.size(), condense.data(), &taille, EVP_sha256(), nullptr);
-  std::string hex;
-  hex.reserve(64);
-  for (const unsigned char octet : condense) {
-    hex.push_back("0123456789abcdef"[octet >> 4]);
-    hex.push_back("0123456789abcdef"[octet & 0x0F]);
-  }
-  return hex;
+  return hexadecimal(std::string_view(reinterpret_cast<const char*>(condense.data()), taille));
 }
 
 bool empreintes_egales(std::string_view a, std::string_view b) {
-  if (a.empty() || a.size() != b.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-  }
-  return difference == 0;
+  return !a.empty() && egal_temps_constant(a, b);
 }
 
 std::string refus_installeur(std::string_view contenu, std::string_view empreinte,

@@ -79,6 +79,27 @@ std::string_view rogner_blancs(std::string_view texte) {
   return texte.substr(debut, texte.find_last_not_of(blancs) - debut + 1);
 }
 
+std::string hexadecimal(std::string_view octets) {
+  static constexpr char chiffres[] = "0123456789abcdef";
+  std::string texte;
+  texte.reserve(octets.size() * 2);
+  for (const char c : octets) {
+    const auto octet = static_cast<unsigned char>(c);
+    texte += chiffres[octet >> 4];
+    texte += chiffres[octet & 0x0F];
+  }
+  return texte;
+}
+
+bool egal_temps_constant(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return difference == 0;
+}
+
 std::string decoder_pourcent(std::string_view texte) {
   std::string resultat;
   resultat.reserve(texte.size());

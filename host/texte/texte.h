@@ -23,6 +23,13 @@ std::string remplacer_utf8_invalide(std::string_view texte);
 // tab, form feed, carriage return) at both ends.
 std::string_view rogner_blancs(std::string_view texte);
 
+// Lower-case hexadecimal, two characters per byte.
+std::string hexadecimal(std::string_view octets);
+
+// Equal lengths, then every byte compared without early exit, so the time
+// taken does not tell where two secrets differ.
+bool egal_temps_constant(std::string_view a, std::string_view b);
+
 // Every "%" followed by two hexadecimal digits becomes the byte they write;
 // any other "%" stays. The result is bytes, not yet checked as UTF-8.
 std::string decoder_pourcent(std::string_view texte);

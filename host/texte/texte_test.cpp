@@ -49,6 +49,19 @@ TEST(DecoderPourcent, DeuxChiffresHexadecimauxFontUnOctet) {
   EXPECT_EQ(decoder_pourcent("%00"), std::string(1, '\0'));
 }
 
+TEST(Hexadecimal, DeuxChiffresMinusculesParOctet) {
+  EXPECT_EQ(hexadecimal(std::string("\x00\x0f\xab\xff", 4)), "000fabff");
+  EXPECT_EQ(hexadecimal(""), "");
+}
+
+TEST(EgalTempsConstant, MemesOctetsEtMemeLongueur) {
+  EXPECT_TRUE(egal_temps_constant("abc", "abc"));
+  EXPECT_TRUE(egal_temps_constant("", ""));
+  EXPECT_FALSE(egal_temps_constant("abc", "abd"));
+  EXPECT_FALSE(egal_temps_constant("abc", "abcd"));
+  EXPECT_FALSE(egal_temps_constant(std::string("a\0", 2), "a"));
+}
+
 TEST(RognerBlancs, RetireLesBlancsAsciiAuxDeuxBouts) {
   EXPECT_EQ(rogner_blancs(" \t\v x y \r\n"), "x y");
   EXPECT_EQ(rogner_blancs(" \f "), "");

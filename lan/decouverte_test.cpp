@@ -41,7 +41,9 @@ TEST(ReponseSonde, PrefixePaquetEtCode) {
     DonneesWifi d = owner();
     auto reponse = reponse_sonde(d, c.sonde, "127.0.0.1");
     EXPECT_EQ(reponse.has_value(), c.repond) << c.sonde;
-    if (reponse) EXPECT_EQ(*reponse, attendu) << c.sonde;
+    if (reponse) {
+      EXPECT_EQ(*reponse, attendu) << c.sonde;
+    }
   }
   DonneesWifi d = owner();
   EXPECT_NE(reponse_sonde(d, "TALMOR_DISCOVER|", "192.168.1.7")->find("http://192.168.1.7:47822"),

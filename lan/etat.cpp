@@ -1,12 +1,9 @@
 #include "lan/etat.h"
 
-#include <openssl/rand.h>
-
 #include <chrono>
-#include <climits>
 #include <cstdio>
-#include <random>
 
+#include "host/texte/texte.h"
 #include "lan/lecture_json.h"
 
 namespace talmor::lan {
@@ -56,27 +53,12 @@ std::string horodatage_iso_utc(std::uint64_t ms) {
   return texte;
 }
 
-void alea_systeme(unsigned char* octets, std::size_t taille) {
-  if (taille <= INT_MAX && RAND_bytes(octets, static_cast<int>(taille)) == 1) return;
-  // The system source that the C++ library reaches directly, should the
-  // library's generator ever refuse.
-  std::random_device systeme;
-  for (std::size_t i = 0; i < taille; ++i) octets[i] = static_cast<unsigned char>(systeme());
-}
-
 namespace {
 
 std::string hexadecimal_aleatoire(const SourceAleatoire& alea, std::size_t octets) {
-  static constexpr char chiffres[] = "0123456789abcdef";
-  std::vector<unsigned char> brut(octets);
-  alea(brut.data(), brut.size());
-  std::string texte;
-  texte.reserve(octets * 2);
-  for (unsigned char o : brut) {
-    texte += chiffres[o >> 4];
-    texte += chiffres[o & 0x0f];
-  }
-  return texte;
+  std::string brut(octets, '\0');
+  alea(reinterpret_cast<unsigned char*>(brut.data()), brut.size());
+  return host::hexadecimal(brut);
 }
 
 }  // namespace

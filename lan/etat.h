@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "host/platform/alea.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,13 +93,11 @@ std::string horodatage_iso_utc(std::uint64_t ms);
 
 // Fills the buffer with unpredictable bytes.
 using SourceAleatoire = std::function<void(unsigned char*, std::size_t)>;
-// The system's cryptographic random source.
-void alea_systeme(unsigned char* octets, std::size_t taille);
 
 // What the server's logic takes from the outside world, so tests can fix it.
 struct EnvironnementWifi {
   Horloge horloge = maintenant_ms;
-  SourceAleatoire alea = alea_systeme;
+  SourceAleatoire alea = host::alea_systeme;
   // Folder under which TALMOR/<package>/wifi_state.json lives; none: nothing
   // is persisted.
   std::optional<std::filesystem::path> base_etat;

@@ -74,10 +74,10 @@ TEST(JetonsTest, SoixanteQuatreHexadecimauxTiresDeLaSource) {
 }
 
 TEST(JetonsTest, SourceSystemeDonneDesJetonsDistincts) {
-  const std::string a = generer_jeton(alea_systeme), b = generer_jeton(alea_systeme);
+  const std::string a = generer_jeton(host::alea_systeme), b = generer_jeton(host::alea_systeme);
   EXPECT_TRUE(std::regex_match(a, std::regex("[0-9a-f]{64}")));
   EXPECT_NE(a, b);
-  EXPECT_TRUE(std::regex_match(generer_id_demande(alea_systeme), std::regex("dem-[0-9a-f]{16}")));
+  EXPECT_TRUE(std::regex_match(generer_id_demande(host::alea_systeme), std::regex("dem-[0-9a-f]{16}")));
 }
 
 TEST(HorlogeTest, HorodatageIsoUtc) {

@@ -5,21 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 
+#include "host/platform/alea.h"
 #include "host/platform/erreur_systeme.h"
 
 namespace talmor::host {
 namespace {
-
-std::string suffixe_aleatoire() {
-  std::random_device source;
-  std::uniform_int_distribution<unsigned> chiffre(0, 15);
-  std::string suffixe;
-  for (int i = 0; i < 12; ++i) suffixe.push_back("0123456789abcdef"[chiffre(source)]);
-  return suffixe;
-}
 
 struct FichierUnique {
   int descripteur;
@@ -30,7 +22,7 @@ struct FichierUnique {
 Resultat<FichierUnique> ouvrir_fichier_unique(const std::filesystem::path& dossier,
                                               std::string_view prefixe, mode_t droits = 0666) {
   while (true) {
-    auto chemin = dossier / (std::string(prefixe) + suffixe_aleatoire());
+    auto chemin = dossier / (std::string(prefixe) + hex_aleatoire(6));
     const int descripteur = open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, droits);
     if (descripteur >= 0) return FichierUnique{descripteur, std::move(chemin)};
     if (errno != EEXIST) return Erreur{texte_erreur_systeme(errno)};

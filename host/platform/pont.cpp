@@ -2,9 +2,9 @@
 
 #include <array>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "host/platform/alea.h"
 #include "host/platform/fenetre.h"
 
 namespace talmor::host {
@@ -43,17 +43,6 @@ struct Pont {
   ConstructeurApplication* constructeur;
   std::string jeton;
 };
-
-std::string jeton_aleatoire() {
-  std::random_device source;
-  std::string jeton;
-  for (int i = 0; i < 4; ++i) {
-    char bloc[9];
-    std::snprintf(bloc, sizeof bloc, "%08x", source());
-    jeton += bloc;
-  }
-  return jeton;
-}
 
 // One pending reply: answered once, on the main loop, whatever thread
 // produced the answer.
@@ -111,7 +100,7 @@ gboolean recevoir(WebKitUserContentManager*, JSCValue* message, WebKitScriptMess
 }  // namespace
 
 void installer_pont(WebKitWebView* vue, ConstructeurApplication& constructeur) {
-  auto* pont = new Pont{vue, &constructeur, jeton_aleatoire()};
+  auto* pont = new Pont{vue, &constructeur, hex_aleatoire(16)};
   g_object_set_data_full(G_OBJECT(vue), "talmor-pont", pont,
                          [](gpointer p) { delete static_cast<Pont*>(p); });
 

@@ -1,30 +1,17 @@
 import { defineConfig } from 'vitest/config';
-import { cpSync, readdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 
 // The page and the static files live together in web/public; the page is the
-// build's entry and every other file there is copied as it stands.
+// build's entry.
 const racinePublique = resolve(__dirname, 'web/public');
 const sortie = resolve(__dirname, process.env.TALMOR_DIST ?? 'dist');
 
-function copierFichiersStatiques() {
-  return {
-    name: 'talmor-fichiers-statiques',
-    apply: 'build' as const,
-    closeBundle() {
-      for (const nom of readdirSync(racinePublique)) {
-        if (nom === 'index.html') continue;
-        cpSync(join(racinePublique, nom), join(sortie, nom), { recursive: true });
-      }
-    },
-  };
-}
-
 export default defineConfig({
   root: racinePublique,
-  publicDir: false,
+  // Everything beside the page is copied as it stands, and the page's links
+  // to those files stay as written.
+  publicDir: racinePublique,
   base: '/',
-  plugins: [copierFichiersStatiques()],
   esbuild: { jsx: 'automatic' },
   server: { fs: { allow: [resolve(__dirname, 'web'), resolve(__dirname, 'node_modules')] } },
   build: {

@@ -93,5 +93,51 @@ TEST(TableIntegree, LaPageNeContientNiScriptNiStyleEnLigne) {
   }
 }
 
+// Width and height of a PNG, from its header.
+std::pair<unsigned, unsigned> dimensions_png(const std::string& png) {
+  const auto entier = [&](std::size_t position) {
+    unsigned valeur = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      valeur = valeur << 8 | static_cast<unsigned char>(png[position + i]);
+    return valeur;
+  };
+  return {entier(16), entier(20)};
+}
+
+TEST(TableIntegree, LesIconesDeLApplication) {
+  const RessourcesIntegrees& table = ressources_integrees();
+  const auto lire = [&](std::string_view cle) {
+    return lire_ressource_integree(table, cle).value_or("");
+  };
+  EXPECT_EQ(lire("/favicon.svg"), lire("/medias/logos/favicon.svg"));
+  for (const auto& [cle, cote] :
+       std::map<std::string, unsigned>{{"/favicon-16x16.png", 16},
+                                       {"/favicon-32x32.png", 32},
+                                       {"/favicon-48x48.png", 48},
+                                       {"/apple-touch-icon.png", 180},
+                                       {"/icon-192.png", 192},
+                                       {"/icon-256.png", 256},
+                                       {"/icon-512.png", 512},
+                                       {"/medias/logos/logo-terres-vives-512.png", 512}}) {
+    SCOPED_TRACE(cle);
+    EXPECT_EQ(dimensions_png(lire(cle)), std::make_pair(cote, cote));
+  }
+  // The ICO holds the three PNG favicons, byte for byte, in its entries' order.
+  const std::string ico = lire("/favicon.ico");
+  ASSERT_GE(ico.size(), 6u + 3 * 16);
+  EXPECT_EQ(ico.substr(0, 6), std::string("\0\0\1\0\3\0", 6));
+  const auto entier_le = [&](std::size_t position) {
+    unsigned valeur = 0;
+    for (std::size_t i = 4; i-- > 0;)
+      valeur = valeur << 8 | static_cast<unsigned char>(ico[position + i]);
+    return valeur;
+  };
+  const std::string noms[] = {"/favicon-16x16.png", "/favicon-32x32.png", "/favicon-48x48.png"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t entree = 6 + 16 * i;
+    EXPECT_EQ(ico.substr(entier_le(entree + 12), entier_le(entree + 8)), lire(noms[i])) << noms[i];
+  }
+}
+
 }  // namespace
 }  // namespace talmor::host

@@ -61,7 +61,7 @@ export function AssistantInitialisation({ onTerminer, onRejoindreEquipe }: Propr
   }
 
   return (
-    <div style={{ maxWidth: 560, margin: '16px auto 0', padding: '0 12px' }}>
+    <div className="talmor-assistant">
       <form className="talmor-card" onSubmit={soumettre} noValidate data-testid="assistant-initialisation">
         <h2 className="talmor-assistant-titre">{configApplication.nom}</h2>
         <p className="talmor-assistant-sous-titre">Initialisation de l'appareil maître</p>

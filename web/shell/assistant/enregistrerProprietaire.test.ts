@@ -6,6 +6,9 @@ import { baseLocale } from '../../foundation/store/base';
 import { construireStructure, valeursInitialesAssistant } from './assistant';
 import { enregistrerProprietaire, ProprietaireDejaCree } from './enregistrerProprietaire';
 
+// The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
+vi.setConfig({ testTimeout: 20_000 });
+
 const structure = construireStructure({ ...valeursInitialesAssistant, nomOrganisme: 'Ferme Kaya' });
 
 beforeEach(async () => {

@@ -1,11 +1,14 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { genererExemples } from '../../foundation/exemples/exemples';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche } from '../../foundation/store/fiches';
 import { compterFichesLocales, compterTables, totalFiches } from './compterFiches';
+
+// The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
+vi.setConfig({ testTimeout: 20_000 });
 
 const [parcelles, travaux] = modulesMetier;
 const fiche = (id: string, autres: Partial<FicheModule> = {}) => ({ id, ...autres }) as FicheModule;

@@ -1,6 +1,7 @@
 // The owner's computer's lock screen: an account and its six-digit PIN, checked
 // entirely in the page against the stored hash.
 import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { ajusterTitre } from '../../documents/libelles/ajusterTitre';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { appliquerTheme, lireTheme } from '../../foundation/preferences/affichage';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -37,6 +38,15 @@ export function EcranDeverrouillage({
   const verificationEnCours = useRef(false);
 
   useEffect(() => appliquerTheme(lireTheme()), []);
+
+  // The product name stays on one line, however narrow the window.
+  const titre = useRef<HTMLHeadingElement>(null);
+  useEffect(() => {
+    const ajuster = () => ajusterTitre(titre.current, { minPx: 13.5, maxPx: 20 });
+    ajuster();
+    window.addEventListener('resize', ajuster);
+    return () => window.removeEventListener('resize', ajuster);
+  }, []);
 
   // Accounts read again after a failure: start from the first offered one.
   const premierIdentifiant = identifiantInitial(comptes);
@@ -104,7 +114,7 @@ export function EcranDeverrouillage({
             width={58}
             height={58}
           />
-          <h2 className="talmor-single-line-app" data-single-line-app="1">
+          <h2 ref={titre} className="talmor-single-line-app" data-single-line-app="1">
             {configApplication.nom}
           </h2>
           <p className="talmor-auth-raison">{raisonVerrouillage || 'Session verrouillée — Déverrouillage local par PIN'}</p>

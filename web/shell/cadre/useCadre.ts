@@ -11,6 +11,7 @@ import {
 import { rappelMajDu } from '../../foundation/maj/rappels';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
 import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
+import { ajusterTitre } from '../../documents/libelles/ajusterTitre';
 import { detecterClavierVirtuel } from './clavierVirtuel';
 
 export const PERIODE_RAPPEL_MAJ_MS = 60_000;
@@ -22,9 +23,13 @@ interface Dependances {
   titreEnTete: MutableRefObject<HTMLHeadingElement | null>;
 }
 
-/** On wider layouts the stylesheet sizes the title: any fitted size is removed. */
+/** The title is fitted on phones; elsewhere the stylesheet's size applies. */
 function ajusterTitreEnTete(titre: HTMLHeadingElement | null, telephone: boolean) {
-  if (!titre || telephone) return;
+  if (!titre) return;
+  if (telephone) {
+    ajusterTitre(titre, { minPx: 10, maxPx: 16.5 });
+    return;
+  }
   titre.style.removeProperty('font-size');
   titre.style.removeProperty('letter-spacing');
 }

@@ -6,6 +6,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { moduleParId } from '../../foundation/modules/catalogue';
 import { lireAffichageFormulaire, lireTheme } from '../../foundation/preferences/affichage';
 import { permissionsDuRole } from '../../foundation/roles/droits';
+import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ReponseWifi } from '../../foundation/lan';
@@ -19,7 +20,7 @@ import { CadreApplication } from '../cadre/CadreApplication';
 import { useCadre } from '../cadre/useCadre';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
-import { compterFichesTables } from './compterFiches';
+import { compterTables } from '../tableau/compterFiches';
 import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 import { EnTeteCompacte } from './EnTeteCompacte';
@@ -71,7 +72,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const compterFiches = useCallback(async () => {
     const courant = etatRef.current;
     try {
-      const comptes = courant.modeCollaborateur ? compterFichesTables(courant.tablesRecues) : await base.compter();
+      const comptes = courant.modeCollaborateur ? compterTables(courant.tablesRecues as Record<string, FicheModule[]>) : await base.compter();
       mettreAJour({ comptesParModule: comptes });
     } catch {
       // The former counts stay until the next successful read.

@@ -16,11 +16,12 @@ import { jetonObtenu } from '../../foundation/lan/adhesion';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
+import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet } from '../../foundation/store/types';
-import { compterFichesLocales, compterFichesTables } from './compterFiches';
+import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
 import type { EtatRacine } from './etatRacine';
 
 export const CLE_SESSION_UID = 'talmor-session-uid';
@@ -49,7 +50,7 @@ export const lecturesBaseLocale: LecturesBaseLocale = {
   comptes: () => baseLocale.comptes.toArray(),
   parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
   meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
-  compter: compterFichesLocales,
+  compter: () => compterFichesLocales(),
   journalRecent: (nombre) => baseLocale.journal.orderBy('horodatage').reverse().limit(nombre).toArray(),
 };
 
@@ -85,7 +86,7 @@ async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
     if (estObjet(snapshot.structure)) etat.structureCourante = completerStructure(snapshot.structure);
     if (estObjet(snapshot.tables)) {
       etat.tablesRecues = snapshot.tables as Record<string, FicheWifi[]>;
-      etat.comptesParModule = compterFichesTables(etat.tablesRecues);
+      etat.comptesParModule = compterTables(etat.tablesRecues as Record<string, FicheModule[]>);
     }
   } else {
     memoriserJetonWifi(null);

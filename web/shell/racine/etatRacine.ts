@@ -123,16 +123,6 @@ export function etatInitialRacine(
 /** A change of the root state: some keys, or a function of the current state giving them. */
 export type ChangementRacine = Partial<EtatRacine> | ((etat: EtatRacine) => Partial<EtatRacine>);
 
-const LIBELLES_ROLES = new Map([
-  ['proprietaire', 'Propriétaire'],
-  ['gestionnaire', 'Gestionnaire'],
-  ['operateur', 'Opérateur'],
-]);
-
-export function libelleRole(role: string | null | undefined): string {
-  return LIBELLES_ROLES.get(role ?? '') ?? 'Lecteur';
-}
-
 /** A file the user chose, as a data URL. */
 export function lireFichierEnDataUrl(fichier: Blob): Promise<string> {
   return new Promise((resoudre, rejeter) => {

@@ -3,6 +3,7 @@ import { colonnesMobiles, formaterValeurChamp, libelleEnregistrement, totauxMont
 import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
 import { formaterMontant } from '../../foundation/pays/montant';
 import type { EtatTri } from './tri';
+import { useFenetreLignes } from './useFenetreLignes';
 import { activerAuClavier, CaseSelection, CaseToutSelectionner, type ProprietesSelection } from './casesSelection';
 
 interface Proprietes extends ProprietesSelection {
@@ -28,9 +29,10 @@ export function ListeTelephone(props: Proprietes) {
   const totaux = totauxMontants(visibles, colonnes);
   const champ = (cle: string) => config.champs.find((c) => c.cle === cle) ?? { cle };
   const cochees = new Set(props.selection);
+  const fenetre = useFenetreLignes(visibles.length);
   return (
     <div className="talmor-table-wrap talmor-table-wrap-mobile" data-mobile-table="1">
-      <table className="talmor-table talmor-table-mobile">
+      <table className="talmor-table talmor-table-mobile" aria-rowcount={visibles.length + (totaux ? 2 : 1)}>
         <thead>
           <tr>
             <th className="centre talmor-col-chk">
@@ -56,11 +58,13 @@ export function ListeTelephone(props: Proprietes) {
             </th>
           </tr>
         </thead>
-        <tbody>
-          {visibles.map((fiche) => {
+        <tbody ref={fenetre.corps}>
+          {fenetre.espaceAvant && <tr aria-hidden="true" className="talmor-ligne-espace" style={fenetre.espaceAvant} />}
+          {visibles.slice(fenetre.debut, fenetre.fin).map((fiche, rangFenetre) => {
             const libelle = libelleEnregistrement(fiche);
+            const position = fenetre.debut + rangFenetre;
             return (
-              <tr key={fiche.id}>
+              <tr key={fiche.id} data-ligne={position} aria-rowindex={position + 2}>
                 <td className="centre talmor-col-chk">
                   <CaseSelection
                     fiche={fiche}
@@ -110,6 +114,7 @@ export function ListeTelephone(props: Proprietes) {
               </tr>
             );
           })}
+          {fenetre.espaceApres && <tr aria-hidden="true" className="talmor-ligne-espace" style={fenetre.espaceApres} />}
           {totaux && (
             <tr className="talmor-table-total-row" style={GRAS}>
               <td />

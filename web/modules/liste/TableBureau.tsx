@@ -17,6 +17,7 @@ import { formaterMontant } from '../../foundation/pays/montant';
 import { NOMBRE_COLONNES_LISTE } from '../../foundation/modules/fiche';
 import { activerAuClavier, CaseSelection, CaseToutSelectionner, type ProprietesSelection } from './casesSelection';
 import type { EtatTri } from './tri';
+import { useFenetreLignes } from './useFenetreLignes';
 
 export interface CibleAlignement {
   ligneId: string;
@@ -58,11 +59,12 @@ export function TableBureau(props: Proprietes) {
   const champ = (cle: string) => config.champs.find((c) => c.cle === cle);
   const type = (cle: string) => champ(cle)?.type ?? '';
   const cochees = new Set(props.selection);
+  const fenetre = useFenetreLignes(visibles.length);
   const estCible = (ligneId: string, cle: string) => cible?.ligneId === ligneId && cible.cle === cle;
   const style = { '--talmor-cell-pad': margesCelluleCss(preferences.densiteGlobale) } as CSSProperties;
   return (
     <div className="talmor-table-wrap">
-      <table className={classes('talmor-table', modeAlignement && 'mode-alignement')} style={style}>
+      <table className={classes('talmor-table', modeAlignement && 'mode-alignement')} style={style} aria-rowcount={visibles.length + 1}>
         <thead>
           <tr>
             <th className="centre" style={{ width: 38 }}>
@@ -91,54 +93,59 @@ export function TableBureau(props: Proprietes) {
             <th className="centre">Actions</th>
           </tr>
         </thead>
-        <tbody>
-          {visibles.map((fiche, position) => (
-            <tr key={fiche.id}>
-              <td className="centre">
-                <CaseSelection
-                  fiche={fiche}
-                  premiereCle={cles[0]}
-                  coche={cochees.has(fiche.id)}
-                  onBasculerSelection={props.onBasculerSelection}
-                />
-              </td>
-              {cles.map((cle, rang) => {
-                const alignement = resoudreAlignement(preferences, fiche.id, cle, type(cle));
-                const montant = estChampMontant(cle, type(cle));
-                const texte = montant ? formaterMontant(fiche[cle] ?? 0, devise) : formaterValeurChamp(champ(cle) ?? { cle }, fiche[cle], devise);
-                return (
-                  <td
-                    key={cle}
-                    data-cell-key={`${fiche.id}::${cle}`}
-                    data-align-h={alignement.h}
-                    data-align-v={alignement.v}
-                    data-align-pad={alignement.pad}
-                    style={styleAlignement(alignement)}
-                    className={classes(montant ? 'num' : classeH(alignement.h), estCible(fiche.id, cle) && 'cell-align-active')}
-                    onClick={modeAlignement ? () => onCibler(fiche.id, cle, false, position + 1) : undefined}
-                    onDoubleClick={() => onCibler(fiche.id, cle, false, position + 1)}
-                  >
-                    {rang === 0 && fiche.est_exemple === true && (
-                      <span className="talmor-badge gris" style={{ marginRight: 6 }}>
-                        EXEMPLE
-                      </span>
-                    )}
-                    {texte === TIRET_VIDE && !montant ? '' : texte}
-                  </td>
-                );
-              })}
-              <td className="centre">
-                <button type="button" className="talmor-btn talmor-btn-compact" onClick={() => onOuvrir(fiche)}>
-                  Ouvrir
-                </button>
-                {peutEcrire && (
-                  <button type="button" className="talmor-btn talmor-btn-compact" aria-label="Modifier" onClick={() => onModifier(fiche)}>
-                    ✎
+        <tbody ref={fenetre.corps}>
+          {fenetre.espaceAvant && <tr aria-hidden="true" className="talmor-ligne-espace" style={fenetre.espaceAvant} />}
+          {visibles.slice(fenetre.debut, fenetre.fin).map((fiche, rangFenetre) => {
+            const position = fenetre.debut + rangFenetre;
+            return (
+              <tr key={fiche.id} data-ligne={position} aria-rowindex={position + 2}>
+                <td className="centre">
+                  <CaseSelection
+                    fiche={fiche}
+                    premiereCle={cles[0]}
+                    coche={cochees.has(fiche.id)}
+                    onBasculerSelection={props.onBasculerSelection}
+                  />
+                </td>
+                {cles.map((cle, rang) => {
+                  const alignement = resoudreAlignement(preferences, fiche.id, cle, type(cle));
+                  const montant = estChampMontant(cle, type(cle));
+                  const texte = montant ? formaterMontant(fiche[cle] ?? 0, devise) : formaterValeurChamp(champ(cle) ?? { cle }, fiche[cle], devise);
+                  return (
+                    <td
+                      key={cle}
+                      data-cell-key={`${fiche.id}::${cle}`}
+                      data-align-h={alignement.h}
+                      data-align-v={alignement.v}
+                      data-align-pad={alignement.pad}
+                      style={styleAlignement(alignement)}
+                      className={classes(montant ? 'num' : classeH(alignement.h), estCible(fiche.id, cle) && 'cell-align-active')}
+                      onClick={modeAlignement ? () => onCibler(fiche.id, cle, false, position + 1) : undefined}
+                      onDoubleClick={() => onCibler(fiche.id, cle, false, position + 1)}
+                    >
+                      {rang === 0 && fiche.est_exemple === true && (
+                        <span className="talmor-badge gris" style={{ marginRight: 6 }}>
+                          EXEMPLE
+                        </span>
+                      )}
+                      {texte === TIRET_VIDE && !montant ? '' : texte}
+                    </td>
+                  );
+                })}
+                <td className="centre">
+                  <button type="button" className="talmor-btn talmor-btn-compact" onClick={() => onOuvrir(fiche)}>
+                    Ouvrir
                   </button>
-                )}
-              </td>
-            </tr>
-          ))}
+                  {peutEcrire && (
+                    <button type="button" className="talmor-btn talmor-btn-compact" aria-label="Modifier" onClick={() => onModifier(fiche)}>
+                      ✎
+                    </button>
+                  )}
+                </td>
+              </tr>
+            );
+          })}
+          {fenetre.espaceApres && <tr aria-hidden="true" className="talmor-ligne-espace" style={fenetre.espaceApres} />}
         </tbody>
       </table>
     </div>

@@ -5,14 +5,16 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
 import { EcranJournal } from './EcranJournal';
-import { useJournalAudit } from './useJournalAudit';
+import { useEtatBanc } from '../outilsTestEtat';
+import { chargerJournal, copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
-// The screen as the root mounts it: the state in the root's hook, the screen by props.
+// The screen as the root mounts it: the state in the root, the screen by props.
 function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => void }) {
-  const etat = useJournalAudit();
+  const racine = useEtatBanc<EtatJournalRacine>({ entreesJournal: [], resultatVerificationJournal: '', empreinteCopiee: '' });
+  const { etat } = racine;
   return (
     <>
-      <button type="button" onClick={() => void etat.chargerJournal()}>
+      <button type="button" onClick={() => void chargerJournal(racine)}>
         ouvrir
       </button>
       <EcranJournal
@@ -20,8 +22,8 @@ function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => vo
         resultatVerification={etat.resultatVerificationJournal}
         empreinteCopiee={etat.empreinteCopiee}
         telephone={false}
-        onVerifier={() => void etat.verifierIntegrite()}
-        onCopierEmpreinte={(entree) => void etat.copierEmpreinte(entree)}
+        onVerifier={() => void verifierIntegriteJournal(racine)}
+        onCopierEmpreinte={(entree) => void copierEmpreinte(racine, entree)}
         onOuvrirDocument={onOuvrirDocument}
       />
     </>

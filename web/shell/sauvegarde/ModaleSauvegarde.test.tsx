@@ -6,7 +6,16 @@ import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
-import { useModaleSauvegarde } from './useModaleSauvegarde';
+import { useEtatBanc } from '../outilsTestEtat';
+import {
+  changerPhraseSauvegarde,
+  choisirFichierRestauration,
+  confirmerRestauration,
+  fermerModaleSauvegarde,
+  ouvrirExportSauvegarde,
+  validerModaleSauvegarde,
+  type EtatSauvegardeRacine,
+} from './operationsSauvegarde';
 
 const PARCELLES = 'parcelles_terres_vives';
 const ITERATIONS = 1_000;
@@ -17,27 +26,37 @@ let structures: Structure[];
 let comptages: number;
 
 function Banc() {
-  const modale = useModaleSauvegarde({
-    structure: { ...structureParDefaut, nomOrganisme: 'Ferme locale' },
-    utilisateur: 'awa',
-    appliquerStructure: (s) => structures.push(s),
-    afficherMessage: (m) => messages.push(m),
-    compterFiches: () => comptages++,
-    iterations: ITERATIONS,
+  const etatRacine = useEtatBanc<EtatSauvegardeRacine>({
+    etatModaleSauvegarde: null,
+    structureCourante: { ...structureParDefaut, nomOrganisme: 'Ferme locale' },
+    utilisateurCourant: { identifiant: 'awa' },
+    messageParametres: '',
   });
+  // Records what the dialog hands back to the root.
+  const racine = {
+    ...etatRacine,
+    mettreAJour: (changement: Parameters<typeof etatRacine.mettreAJour>[0]) => {
+      const champs = typeof changement === 'function' ? changement(etatRacine.lireEtat()) : changement;
+      if (champs.messageParametres) messages.push(champs.messageParametres);
+      if (champs.structureCourante) structures.push(champs.structureCourante);
+      etatRacine.mettreAJour(champs);
+    },
+    compterFiches: () => comptages++,
+  };
+  const modale = etatRacine.etat.etatModaleSauvegarde;
   return (
     <>
-      <button type="button" onClick={modale.ouvrirExport}>
+      <button type="button" onClick={() => ouvrirExportSauvegarde(racine)}>
         exporter
       </button>
-      <input type="file" aria-label="restaurer" onChange={(e) => void modale.choisirFichierRestauration(e)} />
-      {modale.etat && (
+      <input type="file" aria-label="restaurer" onChange={(e) => void choisirFichierRestauration(racine, e)} />
+      {modale && (
         <ModaleSauvegarde
-          etat={modale.etat}
-          onPhrase={modale.changerPhrase}
-          onValider={(e) => void modale.valider(e)}
-          onConfirmerRestauration={() => void modale.confirmerRestauration()}
-          onAnnuler={modale.fermer}
+          etat={modale}
+          onPhrase={(phrase) => changerPhraseSauvegarde(racine, phrase)}
+          onValider={(e) => void validerModaleSauvegarde(racine, e, ITERATIONS)}
+          onConfirmerRestauration={() => void confirmerRestauration(racine)}
+          onAnnuler={() => fermerModaleSauvegarde(racine)}
         />
       )}
     </>

@@ -1,6 +1,6 @@
 import type { FormEvent } from 'react';
 import { fichesLibelle, type ApercuRestauration } from './sauvegardeChiffree';
-import type { EtatModaleSauvegarde } from './useModaleSauvegarde';
+import type { EtatModaleSauvegarde } from './operationsSauvegarde';
 
 export interface ProprietesModaleSauvegarde {
   etat: EtatModaleSauvegarde;

@@ -2,21 +2,29 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { enregistrerStructure, structureAvecPays, type RacineStructure } from './structure';
+import { enregistrerStructure, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
 
 beforeEach(async () => {
   await Promise.all([baseLocale.parametres.clear(), baseLocale.journal.clear()]);
 });
 
-function racine(champs: Partial<RacineStructure> = {}) {
+function racine({ utilisateur = 'awa' as string | null, partageActif = false } = {}) {
   const appels: string[] = [];
+  let etat: EtatStructureRacine = {
+    structureCourante: structureParDefaut,
+    messageParametres: '',
+    utilisateurCourant: utilisateur === null ? null : { identifiant: utilisateur },
+    etatServeurWifi: { actif: partageActif },
+  };
   const r: RacineStructure = {
-    utilisateur: 'awa',
-    appliquerStructure: (s) => appels.push(`structure:${s.nomOrganisme}`),
-    afficherMessage: (m) => appels.push(`message:${m}`),
-    partageActif: false,
-    synchroniser: () => appels.push('synchro'),
-    ...champs,
+    lireEtat: () => etat,
+    mettreAJour: (changement) => {
+      const champs = typeof changement === 'function' ? changement(etat) : changement;
+      if (champs.structureCourante) appels.push(`structure:${champs.structureCourante.nomOrganisme}`);
+      if (champs.messageParametres) appels.push(`message:${champs.messageParametres}`);
+      etat = { ...etat, ...champs };
+    },
+    synchroniserPosteMaitre: () => appels.push('synchro'),
   };
   return { r, appels };
 }
@@ -44,7 +52,7 @@ describe('enregistrerStructure', () => {
   });
 
   it("un nom vide est rangé tel quel ; sans utilisateur, l'auteur est « proprietaire »", async () => {
-    const { r } = racine({ utilisateur: undefined });
+    const { r } = racine({ utilisateur: null });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: '' }, 'autre message');
     expect((await baseLocale.journal.toArray())[0]).toMatchObject({ utilisateur: 'proprietaire', details: '' });
   });

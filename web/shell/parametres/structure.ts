@@ -3,6 +3,7 @@ import { ecrireJournalise } from '../../foundation/journal/journal';
 import { paysParCode } from '../../foundation/pays/pays';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_STRUCTURE, type Structure } from '../../foundation/store/types';
+import type { EtatPartage } from '../etatPartage';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
 
@@ -26,15 +27,16 @@ export function stockerStructure(structure: Structure, utilisateur: string): Pro
   }));
 }
 
-/** What `enregistrerStructure` needs of the root component. */
-export interface RacineStructure {
-  /** The `identifiant` of the current user, or none. */
-  utilisateur?: string;
-  appliquerStructure: (structure: Structure) => void;
-  afficherMessage: (message: string) => void;
-  /** True while the LAN server runs: collaborators then receive the new identity at once. */
-  partageActif: boolean;
-  synchroniser?: () => unknown;
+export interface EtatStructureRacine {
+  structureCourante: Structure;
+  messageParametres: string;
+  utilisateurCourant: { identifiant: string } | null;
+  etatServeurWifi: { actif: boolean };
+}
+
+export interface RacineStructure extends EtatPartage<EtatStructureRacine> {
+  /** The owner's sharing cycle, so that collaborators receive the new identity at once. */
+  synchroniserPosteMaitre?: () => unknown;
 }
 
 /** Every change made on the settings screen stores the identity through here. */
@@ -43,8 +45,8 @@ export async function enregistrerStructure(
   structure: Structure,
   message: string = MESSAGE_STRUCTURE_ENREGISTREE,
 ): Promise<void> {
-  racine.appliquerStructure(structure);
-  await stockerStructure(structure, racine.utilisateur || 'proprietaire');
-  racine.afficherMessage(message);
-  if (racine.partageActif) await racine.synchroniser?.();
+  racine.mettreAJour({ structureCourante: structure });
+  await stockerStructure(structure, racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
+  racine.mettreAJour({ messageParametres: message });
+  if (racine.lireEtat().etatServeurWifi.actif) await racine.synchroniserPosteMaitre?.();
 }

@@ -1,7 +1,7 @@
 import type { ChangeEvent } from 'react';
 import type { Structure } from '../../foundation/store/types';
 import { BoutonFichier } from '../BoutonFichier';
-import type { CleDrapeauVisuel, CleVisuel } from './operationsParametres';
+import type { CleDrapeauVisuel, CleVisuel } from './visuel';
 
 interface LigneVisuel {
   bouton: string;

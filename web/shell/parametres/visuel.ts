@@ -48,3 +48,7 @@ export async function lireVisuel(fichier: Blob): Promise<ResultatVisuel> {
   }
   return visuelDepuisOctets(octets);
 }
+
+/** The identity's image keys and the flag that puts each on documents. */
+export type CleVisuel = 'logoDataUrl' | 'signatureDataUrl' | 'cachetDataUrl';
+export type CleDrapeauVisuel = 'afficherLogo' | 'apposerSignature' | 'apposerCachet';

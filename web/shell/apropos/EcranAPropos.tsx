@@ -12,6 +12,7 @@ import {
   telephoneSupport,
   titreResponsableEditeur,
 } from '../../foundation/configuration/editeur';
+import { afficherIcone } from '../icones/afficherIcone';
 
 export interface ProprietesAPropos {
   /** Given on the owner's computer only. */
@@ -69,6 +70,7 @@ export function EcranAPropos({ onOuvrirMisesAJour }: ProprietesAPropos) {
         </div>
         {onOuvrirMisesAJour ? (
           <button type="button" className="talmor-btn primaire" data-testid="btn-apropos-mises-a-jour" onClick={onOuvrirMisesAJour}>
+            {afficherIcone('rafraichir', 16)}
             Mises à jour &amp; Nouveautés
           </button>
         ) : null}

@@ -5,6 +5,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { texteErreur } from '../../foundation/hote/hote';
 import { libelleOptionPays, paysDisponibles } from '../../foundation/pays/pays';
 import type { Structure } from '../../foundation/store/types';
+import { afficherIcone } from '../icones/afficherIcone';
 import { filtrerPin } from '../verrou/pin';
 import { construireStructure, valeursInitialesAssistant, verifierAssistant, type ValeursAssistant } from './assistant';
 import { effacerBrouillon, enregistrerBrouillon, restaurerBrouillon, texteBrouillon } from './brouillon';
@@ -154,6 +155,7 @@ export function AssistantInitialisation({ onTerminer, onRejoindreEquipe }: Propr
               data-testid="btn-rejoindre-equipe-accueil"
               onClick={onRejoindreEquipe}
             >
+              {afficherIcone('equipe', 16)}
               Rejoindre mon équipe (Wi-Fi local)
             </button>
           </div>

@@ -25,6 +25,7 @@ import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
+import { useSessionRacine } from '../verrou/sessionRacine';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -105,7 +106,15 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     void demarrer();
   }, [demarrer]);
 
-  const operations: OperationsRacine = {};
+  const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  const operations: OperationsRacine = {
+    creerProprietaire: session.creerProprietaire,
+    verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
+    relireComptes: session.relireComptes,
+    quitterModeCollaborateur: session.quitterModeCollaborateur,
+    // Offered once the join screen is plugged in: the switch leads to it.
+    passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+  };
 
   const onConnecteWifi = useCallback(
     (reponse: ReponseWifi) => {

@@ -6,6 +6,7 @@ import type { DescripteurModule } from '../../foundation/modules/types';
 import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
+import type { Structure } from '../../foundation/store/types';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ChangementRacine, EtatRacine } from './etatRacine';
 
@@ -53,9 +54,12 @@ export interface ContexteRacine {
 
 /** Operations whose Parts plug them in; absent until they do. */
 export interface OperationsRacine {
+  creerProprietaire?: (identifiant: string, pin: string, structure: Structure) => Promise<void>;
   verrouillerOuDeconnecter?: () => void;
+  /** Reads the store's accounts again for the lock screen. */
+  relireComptes?: () => Promise<void>;
   passerModeCollaborateur?: () => void;
-  quitterModeCollaborateur?: () => void;
+  quitterModeCollaborateur?: () => Promise<void>;
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
   synchroniserPosteMaitre?: () => void | Promise<void>;
   [nom: string]: ((...args: never[]) => unknown) | undefined;

@@ -133,7 +133,7 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
 }
 
 /** A store failure's own words (Dexie and DOM errors both carry a message and a name). */
-function texteEchec(erreur: unknown): string {
+export function texteEchec(erreur: unknown): string {
   if (typeof erreur === 'object' && erreur !== null) {
     const { message, name } = erreur as { message?: unknown; name?: unknown };
     if (typeof message === 'string' && message) return message;
@@ -155,6 +155,17 @@ export async function demarrerApplication(
   if (mode.estSecondaire) {
     return { modeCollaborateur: true, modeDemarrage: mode, ...(await demarrerCollaborateur()), applicationChargee: true };
   }
+  return demarrerPosteProprietaire(base, delaiBaseMs);
+}
+
+/**
+ * The owner's start-up steps alone: at start-up, and again when a device leaves
+ * collaborator mode. Never rejects, like the whole start-up.
+ */
+export async function demarrerPosteProprietaire(
+  base: LecturesBaseLocale = lecturesBaseLocale,
+  delaiBaseMs: number = DELAI_BASE_LOCALE_MS,
+): Promise<Partial<EtatRacine>> {
   try {
     const etat = await avecDelai(demarrerProprietaire(base), delaiBaseMs);
     return { ...etat, echecDemarrage: null, applicationChargee: true };

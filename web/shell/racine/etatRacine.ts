@@ -39,6 +39,8 @@ export interface EtatRacine {
   // Shared data.
   structureCourante: Structure;
   comptesLocaux: Compte[];
+  /** Why the lock screen could not read the accounts again; empty when it could. */
+  erreurLectureComptes: string;
   invitationsEquipe: Invitation[];
   etatServeurWifi: EtatServeurWifi;
   tablesRecues: Record<string, FicheWifi[]>;
@@ -94,6 +96,7 @@ export function etatInitialRacine(
     messageSession: '',
     structureCourante: completerStructure(undefined),
     comptesLocaux: [],
+    erreurLectureComptes: '',
     invitationsEquipe: [],
     etatServeurWifi: { ...etatServeurWifiInitial, sessions: [], demandes: [] },
     tablesRecues: {},

@@ -26,10 +26,16 @@ const awa: Compte = {
   cree_le: '2026-01-01T00:00:00.000Z',
 };
 
-type Rappels = Pick<ProprietesTableauDeBord, 'onVersionAcquittee' | 'ouvrirModule' | 'allerEcran' | 'onOuvrirSynthese'>;
+type Rappels = Pick<ProprietesTableauDeBord, 'onVersionAcquittee' | 'ouvrirModule' | 'onOuvrirMisesAJour' | 'onOuvrirGuide' | 'onOuvrirSynthese'>;
 
 function monter(autres: Partial<ProprietesTableauDeBord> = {}) {
-  const rappels: Rappels = { onVersionAcquittee: vi.fn(), ouvrirModule: vi.fn(), allerEcran: vi.fn(), onOuvrirSynthese: vi.fn() };
+  const rappels: Rappels = {
+    onVersionAcquittee: vi.fn(),
+    ouvrirModule: vi.fn(),
+    onOuvrirMisesAJour: vi.fn(),
+    onOuvrirGuide: vi.fn(),
+    onOuvrirSynthese: vi.fn(),
+  };
   // The root's part: the counts live above the dashboard and are recounted after the samples.
   function Racine() {
     const [comptes, setComptes] = useState<ComptesParModule>(autres.comptesParModule ?? {});
@@ -105,12 +111,18 @@ describe('indicateurs et accès rapide', () => {
     expect(kpi('ID court appareil')).toBe('Local');
   });
 
+  it('sans écran d’aide ni synthèse branchés, leurs boutons n’apparaissent pas', () => {
+    monter({ onOuvrirGuide: undefined, onOuvrirSynthese: undefined });
+    expect(screen.queryByText('Guide interactif')).toBeNull();
+    expect(screen.queryByTestId('btn-pdf-synthese-accueil')).toBeNull();
+  });
+
   it('la synthèse et le guide', () => {
     const rappels = monter();
     fireEvent.click(screen.getByTestId('btn-pdf-synthese-accueil'));
     fireEvent.click(screen.getByText('Guide interactif'));
     expect(rappels.onOuvrirSynthese).toHaveBeenCalledOnce();
-    expect(rappels.allerEcran).toHaveBeenCalledWith('aide');
+    expect(rappels.onOuvrirGuide).toHaveBeenCalledOnce();
   });
 });
 
@@ -157,6 +169,6 @@ describe('carte de version installée', () => {
     expect(localStorage.getItem('talmor-post-update-welcome-version')).toBeNull();
     expect(rappels.onVersionAcquittee).toHaveBeenCalledOnce();
     fireEvent.click(within(carte).getByText('Lire le journal des mises à jour'));
-    expect(rappels.allerEcran).toHaveBeenCalledWith('mises_a_jour');
+    expect(rappels.onOuvrirMisesAJour).toHaveBeenCalledOnce();
   });
 });

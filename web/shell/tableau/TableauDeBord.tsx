@@ -10,6 +10,7 @@ import { paysParCode } from '../../foundation/pays/pays';
 import { permissionsDuRole } from '../../foundation/roles/droits';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
+import { afficherIcone } from '../icones/afficherIcone';
 import { libelleRole } from './libelleRole';
 import { totalFiches, type ComptesParModule } from './compterFiches';
 
@@ -27,8 +28,11 @@ export interface ProprietesTableauDeBord {
   /** Samples were added: the root recounts the records. */
   onExemplesCharges: () => Promise<void> | void;
   ouvrirModule: (moduleId: string) => void;
-  allerEcran: (ecran: string) => void;
-  onOuvrirSynthese: () => void;
+  /** The updates screen and the help guide; each button shows once its screen is there. */
+  onOuvrirMisesAJour?: () => void;
+  onOuvrirGuide?: () => void;
+  /** Opens the synthesis report; the button shows once the shell documents provide it. */
+  onOuvrirSynthese?: () => void;
 }
 
 export function TableauDeBord(props: ProprietesTableauDeBord) {
@@ -69,16 +73,18 @@ export function TableauDeBord(props: ProprietesTableauDeBord) {
           <strong>{`Version ${versionAccueil} installée`}</strong>
           <p className="talmor-texte-discret">Vos données sont intactes. L'application fonctionne 100 % hors ligne.</p>
           <div className="talmor-form-actions">
-            <button
-              type="button"
-              className="talmor-btn primaire"
-              onClick={() => {
-                acquitter();
-                props.allerEcran('mises_a_jour');
-              }}
-            >
-              Lire le journal des mises à jour
-            </button>
+            {props.onOuvrirMisesAJour ? (
+              <button
+                type="button"
+                className="talmor-btn primaire"
+                onClick={() => {
+                  acquitter();
+                  props.onOuvrirMisesAJour?.();
+                }}
+              >
+                Lire le journal des mises à jour
+              </button>
+            ) : null}
             <button type="button" className="talmor-btn" onClick={acquitter}>
               Fermer
             </button>
@@ -112,12 +118,18 @@ export function TableauDeBord(props: ProprietesTableauDeBord) {
               {chargement ? 'Chargement des exemples…' : 'Charger des exemples (5 modules)'}
             </button>
           ) : null}
-          <button type="button" className="talmor-btn" data-testid="btn-pdf-synthese-accueil" onClick={props.onOuvrirSynthese}>
-            Rapport PDF / Imprimer la synthèse
-          </button>
-          <button type="button" className="talmor-btn" onClick={() => props.allerEcran('aide')}>
-            Guide interactif
-          </button>
+          {props.onOuvrirSynthese ? (
+            <button type="button" className="talmor-btn" data-testid="btn-pdf-synthese-accueil" onClick={props.onOuvrirSynthese}>
+              {afficherIcone('imprimer', 16)}
+              Rapport PDF / Imprimer la synthèse
+            </button>
+          ) : null}
+          {props.onOuvrirGuide ? (
+            <button type="button" className="talmor-btn" onClick={props.onOuvrirGuide}>
+              {afficherIcone('aide', 16)}
+              Guide interactif
+            </button>
+          ) : null}
         </div>
       </div>
 
@@ -157,6 +169,7 @@ export function TableauDeBord(props: ProprietesTableauDeBord) {
             onClick={() => props.ouvrirModule(module.id)}
           >
             <span className="talmor-quick-mod-nom">
+              {afficherIcone(module.icone, 18)}
               <span className="talmor-hide-phone">{module.nom}</span>
               <span className="talmor-phone-only">{nomCourtModule(module)}</span>
             </span>

@@ -6,6 +6,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { appliquerTheme, lireTheme } from '../../foundation/preferences/affichage';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
+import { afficherIcone } from '../icones/afficherIcone';
 import { ClavierPin } from './ClavierPin';
 import { filtrerPin, LONGUEUR_PIN } from './pin';
 import { comptesProposes, controlerSaisie, etatPin, identifiantInitial, statutPin } from './verification';
@@ -212,6 +213,7 @@ export function EcranDeverrouillage({
           data-testid="bouton-deverrouiller"
           disabled={verification}
         >
+          {afficherIcone('cadenas', 16)}
           {verification ? 'Vérification...' : "Déverrouiller l'application"}
         </button>
 
@@ -222,6 +224,7 @@ export function EcranDeverrouillage({
             data-testid="btn-rejoindre-equipe-connexion"
             onClick={onRejoindreEquipe}
           >
+            {afficherIcone('equipe', 16)}
             Rejoindre mon équipe
           </button>
         ) : null}

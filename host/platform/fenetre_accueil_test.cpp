@@ -1,0 +1,63 @@
+// The owner's first start in the real window, under Xvfb: the setup wizard
+// shows, the owner is created, and after a restart of the program the store
+// is still there and the PIN lock asks for the code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/platform/page_essai.h"
+
+namespace talmor::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Waits in the page until `selecteur` matches, at most ten seconds.
+std::string attendre(const std::string& selecteur) {
+  return "for (let i = 0; i < 200 && !document.querySelector('" + selecteur +
+         "'); i++) await new Promise((ok) => setTimeout(ok, 50));"
+         "return document.querySelector('" + selecteur + "') !== null;";
+}
+
+// Types into a field the way React hears it: the native setter, then an input event.
+const char* const kSaisir =
+    "const saisir = (selecteur, valeur) => {"
+    "  const champ = document.querySelector(selecteur);"
+    "  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value').set.call(champ, valeur);"
+    "  champ.dispatchEvent(new Event('input', { bubbles: true }));"
+    "};";
+
+TEST(FenetreAccueil, PremierDemarrageAssistantPuisVerrouApresRedemarrage) {
+  const fs::path donnees = fs::temp_directory_path() / ("talmor-accueil-" + std::to_string(getpid()));
+  fs::remove_all(donnees);
+  fs::create_directories(donnees);
+  {
+    PageEssai page(donnees);
+    ASSERT_TRUE(page.attendre_chargement());
+    ASSERT_EQ(page.executer(attendre("[data-testid=assistant-initialisation]")), (Issue{false, "true"}));
+    EXPECT_EQ(page.executer("return document.querySelector('[data-testid=champ-identifiant]').value;"),
+              (Issue{false, "\"proprietaire\""}));
+    EXPECT_EQ(page.executer(std::string(kSaisir) +
+                            "saisir('[data-testid=champ-identifiant]', 'Awa');"
+                            "saisir('[data-testid=champ-pin]', '246810');"
+                            "document.querySelector('[data-testid=bouton-creer-proprietaire]').click();"
+                            "return true;"),
+              (Issue{false, "true"}));
+    ASSERT_EQ(page.executer(attendre("[data-testid=accueil]")), (Issue{false, "true"}));
+  }
+  {
+    // A new start of the program: a new page session, the same store.
+    PageEssai page(donnees);
+    ASSERT_TRUE(page.attendre_chargement());
+    ASSERT_EQ(page.executer(attendre("[data-testid=ecran-connexion]")), (Issue{false, "true"}));
+    EXPECT_EQ(page.executer("return document.querySelector('[data-testid=login-identifiant]').value;"),
+              (Issue{false, "\"Awa\""}));
+    EXPECT_EQ(page.executer("return document.querySelector('[data-testid=assistant-initialisation]');"),
+              (Issue{false, "null"}));
+  }
+  fs::remove_all(donnees);
+}
+
+}  // namespace
+}  // namespace talmor::host

@@ -1,4 +1,4 @@
-#include "host/platform/alea.h"
+#include "commun/platform/alea.h"
 
 #include <openssl/rand.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 #include <string_view>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
-namespace talmor::host {
+namespace talmor::commun {
 
 void alea_systeme(unsigned char* octets, std::size_t taille) {
   if (taille <= INT_MAX && RAND_bytes(octets, static_cast<int>(taille)) == 1) return;
@@ -24,4 +24,4 @@ std::string hex_aleatoire(std::size_t octets) {
   return hexadecimal(brut);
 }
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

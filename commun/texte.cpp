@@ -1,6 +1,6 @@
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
-namespace talmor::host {
+namespace talmor::commun {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::string decoder_pourcent(std::string_view texte) {
   return resultat;
 }
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -1,11 +1,11 @@
-#include "host/fichiers/nom_fichier.h"
+#include "commun/nom_fichier.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
-namespace talmor::host {
+namespace talmor::commun {
 
 char filtrer_caracteres_nom(char32_t c) {
   const bool garde = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
@@ -37,4 +37,4 @@ std::string nettoyer_nom_fichier(std::string_view texte, std::string_view defaut
   return nom;
 }
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

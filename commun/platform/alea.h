@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talmor::host {
+namespace talmor::commun {
 
 // Fills the buffer with unpredictable bytes.
 void alea_systeme(unsigned char* octets, std::size_t taille);
@@ -13,4 +13,4 @@ void alea_systeme(unsigned char* octets, std::size_t taille);
 // `octets` random bytes as lower-case hexadecimal (twice as many characters).
 std::string hex_aleatoire(std::size_t octets);
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

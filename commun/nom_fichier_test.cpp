@@ -1,11 +1,11 @@
-#include "host/fichiers/nom_fichier.h"
+#include "commun/nom_fichier.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-namespace talmor::host {
+namespace talmor::commun {
 namespace {
 
 struct CasNom {
@@ -61,4 +61,4 @@ TEST(FiltrerCaracteresNom, GardeSeulementLesCaracteresSurs) {
 }
 
 }  // namespace
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -1,4 +1,4 @@
-#include "host/platform/ecriture.h"
+#include "commun/platform/ecriture.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <string>
 
-#include "host/platform/alea.h"
-#include "host/platform/erreur_systeme.h"
+#include "commun/platform/alea.h"
+#include "commun/platform/erreur_systeme.h"
 
-namespace talmor::host {
+namespace talmor::commun {
 namespace {
 
 struct FichierUnique {
@@ -73,4 +73,4 @@ Resultat<std::filesystem::path> creer_fichier_unique(const std::filesystem::path
   return fichier.valeur().chemin;
 }
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

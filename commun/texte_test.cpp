@@ -1,8 +1,8 @@
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 #include <gtest/gtest.h>
 
-namespace talmor::host {
+namespace talmor::commun {
 namespace {
 
 const std::string remplacement = "\xEF\xBF\xBD";
@@ -68,4 +68,4 @@ TEST(RognerBlancs, RetireLesBlancsAsciiAuxDeuxBouts) {
 }
 
 }  // namespace
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace talmor::host {
+namespace talmor::commun {
 
 // Length (1 to 4) of the well-formed UTF-8 sequence that starts at `debut`,
 // or 0 when the bytes there start none.
@@ -34,4 +34,4 @@ bool egal_temps_constant(std::string_view a, std::string_view b);
 // any other "%" stays. The result is bytes, not yet checked as UTF-8.
 std::string decoder_pourcent(std::string_view texte);
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace talmor::host {
+namespace talmor::commun {
 
 std::string texte_erreur_systeme(int numero);
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace talmor::host {
+namespace talmor::commun {
 
 // Keeps ASCII letters, digits, space, "_", "-" and "."; every other character
 // (one Unicode scalar value) becomes a single "_".
@@ -16,4 +16,4 @@ char filtrer_caracteres_nom(char32_t caractere);
 // character each.
 std::string nettoyer_nom_fichier(std::string_view texte, std::string_view defaut);
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
-namespace talmor::host {
+namespace talmor::commun {
 
 enum class DroitsFichier {
   // The earlier file's rights, else the usual ones (0666 less the user's mask).
@@ -27,4 +27,4 @@ Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
 Resultat<std::filesystem::path> creer_fichier_unique(const std::filesystem::path& dossier,
                                                      std::string_view prefixe);
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

@@ -1,11 +1,11 @@
-#include "host/platform/erreur_systeme.h"
+#include "commun/platform/erreur_systeme.h"
 
 #include <system_error>
 
-namespace talmor::host {
+namespace talmor::commun {
 
 std::string texte_erreur_systeme(int numero) {
   return std::generic_category().message(numero) + " (code " + std::to_string(numero) + ")";
 }
 
-}  // namespace talmor::host
+}  // namespace talmor::commun

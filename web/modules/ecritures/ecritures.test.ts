@@ -1,0 +1,145 @@
+import 'fake-indexeddb/auto';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { baseLocale } from '../../foundation/store/base';
+import { enregistrerFiche } from '../../foundation/store/fiches';
+import { lireTombstones } from '../../foundation/store/tombstones';
+import { moduleVentes } from '../../foundation/modules/ventes';
+import type { DemandeEcriture, ResultatEcriture } from '../types';
+import { appliquerEnregistrement, messagesEcriture, supprimerEnregistrements, type RouteEcriture } from './ecritures';
+
+const TABLE = moduleVentes.table;
+const proprietaire: RouteEcriture = { utilisateur: 'awa', modeFormation: false };
+
+beforeEach(async () => {
+  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+});
+afterEach(() => vi.restoreAllMocks());
+
+/** A collaborator's shell that answers each request in turn and records them. */
+function collaborateur(...reponses: ResultatEcriture[]) {
+  const demandes: DemandeEcriture[] = [];
+  const onMutationExterne = vi.fn(async (demande: DemandeEcriture) => {
+    demandes.push(demande);
+    return reponses.shift() ?? { ok: true };
+  });
+  return { demandes, route: { utilisateur: 'binta', modeFormation: false, onMutationExterne } satisfies RouteEcriture };
+}
+
+describe('enregistrement sur le poste du propriétaire', () => {
+  it('passe par le magasin et son journal, sans message', async () => {
+    const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
+    expect(resultat).toEqual({ ok: true, record: expect.objectContaining({ num_bordereau: 'V-1', version_enregistrement: 1 }) });
+    expect(await baseLocale.journal.count()).toBe(1);
+  });
+
+  it('une copie ancienne s’enregistre quand même et la version monte depuis la version stockée', async () => {
+    const stockee = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    await enregistrerFiche(TABLE, { id: stockee.id, num_bordereau: 'V-1b' }, 'awa');
+    const resultat = await appliquerEnregistrement(proprietaire, TABLE, { id: stockee.id, num_bordereau: 'V-1c' }, 1);
+    expect(resultat.record).toMatchObject({ num_bordereau: 'V-1c', version_enregistrement: 3 });
+  });
+
+  it('une écriture qui échoue dans le magasin est un refus en français, rien n’est écrit', async () => {
+    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
+      throw new Error('QuotaExceededError');
+    });
+    const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
+    expect(resultat).toEqual({ ok: false, message: messagesEcriture.echecEnregistrementLocal });
+    vi.restoreAllMocks();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+  });
+
+  it('en formation chez un collaborateur, l’écriture reste dans le magasin du navigateur', async () => {
+    const { route } = collaborateur();
+    const resultat = await appliquerEnregistrement({ ...route, modeFormation: true }, TABLE, { num_bordereau: 'F-1' });
+    expect(resultat.record).toMatchObject({ est_formation: true });
+    expect(route.onMutationExterne).not.toHaveBeenCalled();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(1);
+  });
+});
+
+describe('enregistrement d’un collaborateur', () => {
+  it('une nouvelle fiche part en version 1 sans version de base, avec son enveloppe', async () => {
+    const { demandes, route } = collaborateur();
+    await appliquerEnregistrement(route, TABLE, { num_bordereau: 'V-1' });
+    const [demande] = demandes;
+    expect(demande).not.toHaveProperty('base_version');
+    expect(demande.type === 'upsert' && demande.record).toMatchObject({
+      num_bordereau: 'V-1',
+      version_enregistrement: 1,
+      est_formation: false,
+      id: expect.stringMatching(/^[0-9a-f-]{36}$/),
+      modifie_le: expect.stringMatching(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/),
+    });
+  });
+
+  it('une modification ouverte en version 3 part en version 4 avec la base 3 ; deux envois, deux opérations', async () => {
+    const { demandes, route } = collaborateur();
+    await appliquerEnregistrement(route, TABLE, { id: 'x', num_bordereau: 'V-1' }, 3);
+    await appliquerEnregistrement(route, TABLE, { id: 'x', num_bordereau: 'V-1' }, 3);
+    expect(demandes[0]).toMatchObject({ type: 'upsert', base_version: 3, record: { id: 'x', version_enregistrement: 4 } });
+    const ops = demandes.map((demande) => demande.type === 'upsert' && demande.record.op_uuid);
+    expect(ops[0]).not.toBe(ops[1]);
+  });
+
+  it.each([
+    ['un conflit', { ok: false, conflit: true }, { ok: false, conflit: true, message: messagesEcriture.conflit }],
+    ['un envoi hors ligne', { ok: true, horsLigne: true }, { ok: true, horsLigne: true, message: messagesEcriture.horsLigne }],
+    ['un refus', { ok: false }, { ok: false, message: messagesEcriture.refusEnregistrement }],
+    ['un refus expliqué', { ok: false, message: 'Rôle Lecteur : refusé.' }, { ok: false, message: 'Rôle Lecteur : refusé.' }],
+    ['un accord', { ok: true, record: { id: 'y' } }, { ok: true, record: { id: 'y' } }],
+  ])('traduit %s', async (_cas, reponse: ResultatEcriture, attendu) => {
+    const { route } = collaborateur(reponse);
+    const resultat = await appliquerEnregistrement(route, TABLE, { num_bordereau: 'V-1' });
+    expect(resultat).toMatchObject(attendu);
+    expect(Object.keys(resultat).sort()).toEqual(Object.keys(attendu).concat(reponse.horsLigne ? ['record'] : []).sort());
+  });
+
+  it('un envoi qui lève une exception n’est jamais compté comme enregistré', async () => {
+    const route: RouteEcriture = { utilisateur: 'b', modeFormation: false, onMutationExterne: () => Promise.reject(new Error('x')) };
+    expect(await appliquerEnregistrement(route, TABLE, {})).toEqual({ ok: false, message: messagesEcriture.echecEnvoi });
+  });
+});
+
+describe('suppressions', () => {
+  it('sur le poste du propriétaire : une transaction, des marqueurs et une entrée de journal', async () => {
+    const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
+    const b = await enregistrerFiche(TABLE, { num_bordereau: 'B' }, 'awa');
+    expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id, b.id])).toEqual({ etat: 'supprime', nombre: 2 });
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect((await lireTombstones()).map((t) => t.id).sort()).toEqual([a.id, b.id].sort());
+    expect((await baseLocale.journal.orderBy('sequence').toArray()).at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', details: 'nb=2' });
+  });
+
+  it('un magasin qui échoue ne supprime rien et le dit', async () => {
+    const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
+    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
+      throw new Error('AbortError');
+    });
+    expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id])).toEqual({
+      etat: 'echec',
+      message: messagesEcriture.echecSuppressionLocale,
+    });
+    vi.restoreAllMocks();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(1);
+  });
+
+  it('chez un collaborateur, une demande par id et arrêt au premier refus', async () => {
+    const { demandes, route } = collaborateur({ ok: true }, { ok: false, message: 'Session révoquée.' }, { ok: true });
+    expect(await supprimerEnregistrements(route, TABLE, ['a', 'b', 'c'])).toEqual({ etat: 'refuse', message: 'Session révoquée.' });
+    expect(demandes).toEqual([
+      { type: 'delete', table: TABLE, id: 'a' },
+      { type: 'delete', table: TABLE, id: 'b' },
+    ]);
+  });
+
+  it('hors ligne, les suppressions comptent comme faites', async () => {
+    const { route } = collaborateur({ ok: false, horsLigne: true }, { ok: true, horsLigne: true });
+    expect(await supprimerEnregistrements(route, TABLE, ['a', 'b'])).toEqual({ etat: 'supprime', nombre: 2 });
+  });
+
+  it('un refus sans texte prend le message par défaut', async () => {
+    const { route } = collaborateur({ ok: false });
+    expect(await supprimerEnregistrements(route, TABLE, ['a'])).toEqual({ etat: 'refuse', message: messagesEcriture.refusSuppression });
+  });
+});

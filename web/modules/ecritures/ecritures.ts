@@ -1,0 +1,128 @@
+// Every record write and delete of the module screen, on its two roads: the page's own
+// store (the owner's computer, and training on any page), or write requests handed to a
+// collaborator's shell, which sends them to the owner's computer or queues them offline.
+import { enregistrerFiche, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import { uuidAleatoire } from '../../foundation/secrets/crypto';
+import type { DemandeEcriture, ResultatEcriture } from '../types';
+
+/** Who writes, where, and by which road. */
+export interface RouteEcriture {
+  utilisateur: string;
+  modeFormation: boolean;
+  onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+}
+
+export const messagesEcriture = {
+  conflit: 'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
+  horsLigne: 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
+  refusEnregistrement: "Enregistrement refusé par l'appareil maître.",
+  refusSuppression: "Suppression refusée par l'appareil maître.",
+  echecEnregistrementLocal:
+    "L'enregistrement n'a pas pu être écrit dans la base locale : rien n'a été enregistré. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
+  echecSuppressionLocale:
+    "La suppression n'a pas pu être écrite dans la base locale : rien n'a été supprimé. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
+  echecEnvoi: "L'appareil maître n'a pas pu être joint correctement : rien n'a été enregistré. Réessayez.",
+  echecEnvoiSuppression: "L'appareil maître n'a pas pu être joint correctement : la suppression n'a pas été faite. Réessayez.",
+} as const;
+
+function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Required<Pick<RouteEcriture, 'onMutationExterne'>> {
+  return route.onMutationExterne !== undefined && !route.modeFormation;
+}
+
+function texteOuNouveau(valeur: unknown): string {
+  return valeur === undefined || valeur === null || valeur === '' ? uuidAleatoire() : String(valeur);
+}
+
+/** The record a collaborator sends: its own envelope, versioned from the base it was opened at. */
+export function enveloppeCollaborateur(record: FicheDonnee, baseVersion: number | undefined, maintenant: string): FicheDonnee {
+  return {
+    ...record,
+    id: texteOuNouveau(record.id),
+    op_uuid: texteOuNouveau(record.op_uuid),
+    version_enregistrement: baseVersion === undefined ? 1 : baseVersion + 1,
+    cree_le: typeof record.cree_le === 'string' && record.cree_le !== '' ? record.cree_le : maintenant,
+    modifie_le: maintenant,
+    est_formation: false,
+  };
+}
+
+/**
+ * Saves one record. A store that fails to write, or a shell whose send throws instead of
+ * answering, gives a refusal with a French sentence, so no caller reports it as saved.
+ */
+export async function appliquerEnregistrement(
+  route: RouteEcriture,
+  table: string,
+  record: FicheDonnee,
+  baseVersion?: number,
+): Promise<ResultatEcriture> {
+  if (!routeCollaborateur(route)) {
+    try {
+      return { ok: true, record: await enregistrerFiche(table, record, route.utilisateur, route.modeFormation) };
+    } catch {
+      return { ok: false, message: messagesEcriture.echecEnregistrementLocal };
+    }
+  }
+  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
+  const demande: DemandeEcriture =
+    baseVersion === undefined
+      ? { type: 'upsert', table, record: envoye }
+      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
+  let reponse: ResultatEcriture;
+  try {
+    reponse = await route.onMutationExterne(demande);
+  } catch {
+    return { ok: false, message: messagesEcriture.echecEnvoi };
+  }
+  if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
+  if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
+  if (reponse.ok) {
+    const resultat: ResultatEcriture = { ok: true, record: reponse.record ?? envoye };
+    if (reponse.message) resultat.message = reponse.message;
+    return resultat;
+  }
+  return { ok: false, message: reponse.message || messagesEcriture.refusEnregistrement };
+}
+
+/** How a confirmed deletion ended. */
+export type IssueSuppression =
+  | { etat: 'supprime'; nombre: number }
+  /** The owner's computer refused one: the ones before it stay deleted, the rest were not sent. */
+  | { etat: 'refuse'; message: string }
+  /** Nothing was deleted. */
+  | { etat: 'echec'; message: string };
+
+/** Deletes the ids: one store transaction, or one request per id stopping at the first refusal. */
+export async function supprimerEnregistrements(
+  route: RouteEcriture,
+  table: string,
+  ids: readonly string[],
+): Promise<IssueSuppression> {
+  if (!routeCollaborateur(route)) {
+    try {
+      await supprimerFiches(table, ids, route.utilisateur);
+    } catch {
+      return { etat: 'echec', message: messagesEcriture.echecSuppressionLocale };
+    }
+    return { etat: 'supprime', nombre: ids.length };
+  }
+  for (const [position, id] of ids.entries()) {
+    let reponse: ResultatEcriture;
+    try {
+      reponse = await route.onMutationExterne({ type: 'delete', table, id });
+    } catch {
+      // Before any request went through nothing changed, so the confirmation may stay open.
+      if (position === 0) return { etat: 'echec', message: messagesEcriture.echecEnvoiSuppression };
+      return { etat: 'refuse', message: messagesEcriture.echecEnvoiSuppression };
+    }
+    if (!reponse.ok && !reponse.horsLigne) {
+      return { etat: 'refuse', message: reponse.message || messagesEcriture.refusSuppression };
+    }
+  }
+  return { etat: 'supprime', nombre: ids.length };
+}
+
+/** The banner after a deletion: the number of ids asked, offline ones counted as done. */
+export function messageSuppression(nombre: number): string {
+  return `${nombre} élément(s) supprimé(s) définitivement.`;
+}

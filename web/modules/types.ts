@@ -1,0 +1,93 @@
+// What the shell gives the module screen, what the screen hands its views, and the
+// write requests and answers that travel between the screen and a collaborator's shell.
+import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
+import type { FicheDonnee } from '../foundation/store/fiches';
+import type { Structure } from '../foundation/store/types';
+
+export type VueModule = 'liste' | 'formulaire' | 'fiche';
+
+export type SensTri = 'asc' | 'desc';
+
+/** A module list's view as it comes back when the module opens again. */
+export interface EtatVueModule {
+  recherche: string;
+  filtreStatut: string;
+  triColonne: string;
+  triSens: SensTri;
+  scrollY: number;
+}
+
+/** One write handed to a collaborator's shell, which turns it into a LAN mutation. */
+export type DemandeEcriture =
+  | { type: 'upsert'; table: string; record: FicheDonnee; base_version?: number }
+  | { type: 'delete'; table: string; id: string };
+
+export interface ResultatEcriture {
+  ok: boolean;
+  record?: FicheDonnee;
+  message?: string;
+  conflit?: boolean;
+  horsLigne?: boolean;
+}
+
+export interface ProprietesEcranModule {
+  config: DescripteurModule;
+  utilisateur: string;
+  role?: string;
+  devise: string;
+  structure: Structure;
+  modeFormation: boolean;
+  /** A collaborator's copy of the shared tables; absent on the owner's computer. */
+  tablesExternes?: Readonly<Record<string, readonly FicheDonnee[]>>;
+  onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  onEntrainerFormulaire?: (moduleId: string) => void;
+  onDonneesModifiees?: () => void;
+  onDirtyChange?: (modifie: boolean) => void;
+  onVueChange?: (vue: VueModule, titre: string) => void;
+}
+
+/**
+ * What the screen gives its form view. The screen keeps the view, the dirty flag and
+ * whether the leave-with-changes question is showing (the shell's guard and the Back
+ * gesture read them); the form keeps its values, errors and draft, and draws that
+ * question itself since its "Enregistrer" runs the form's own save.
+ */
+export interface ProprietesVueFormulaire {
+  config: DescripteurModule;
+  devise: string;
+  role: string;
+  modeFormation: boolean;
+  /** The record being edited; none for a new one. */
+  fiche?: FicheModule;
+  /** The screen's write road: the store, or the collaborator's shell. */
+  appliquerEnregistrement: (table: string, record: FicheDonnee, baseVersion?: number) => Promise<ResultatEcriture>;
+  onEntrainerFormulaire?: (moduleId: string) => void;
+  /** Any change of the form's unsaved-changes flag. */
+  onModifie: (modifie: boolean) => void;
+  /** A message for the screen's info banner. */
+  afficherMessage: (texte: string) => void;
+  /** The record was saved: the screen reloads, tells the shell and shows the list. */
+  onEnregistre: () => void;
+  /** The owner's computer refused on a version conflict: the screen shows the list. */
+  onConflit: () => void;
+  /** "Annuler" and the other ways out; `force` leaves without asking. */
+  retourListe: (force: boolean) => void;
+  /** Whether the leave-with-changes question shows, and how to close it. */
+  questionSortieOuverte: boolean;
+  fermerQuestionSortie: () => void;
+}
+
+/** What the screen gives its record sheet view. */
+export interface ProprietesVueFiche {
+  config: DescripteurModule;
+  devise: string;
+  structure: Structure;
+  role: string;
+  fiche: FicheModule;
+  /** Opens the form on the record (rights checked by the screen). */
+  onModifier: (fiche: FicheModule) => void;
+  /** Asks the deletion of the record, with the screen's confirmation. */
+  onSupprimer: (fiche: FicheModule) => void;
+  afficherMessage: (texte: string) => void;
+  retourListe: (force: boolean) => void;
+}

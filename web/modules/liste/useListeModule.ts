@@ -1,0 +1,76 @@
+// The list side of the module screen: the loaded records, the search, the status filter
+// and the sort, the visible list taken from them, and the memory of the list's view.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { FicheModule } from '../../foundation/modules/types';
+import type { ProprietesEcranModule } from '../types';
+import { fichesRecues, fichesStockees } from './chargement';
+import { etatVueInitial, lireEtatModule, memoriserEtatModule } from './memoireVue';
+import { filtrerFiches, indexerRecherche } from './recherche';
+import { trierFiches, type EtatTri } from './tri';
+
+type SourceListe = Pick<ProprietesEcranModule, 'config' | 'modeFormation' | 'tablesExternes'>;
+
+export function useListeModule({ config, modeFormation, tablesExternes }: SourceListe) {
+  // The screen is keyed by module and mode, so the remembered view is read once per opening.
+  const [depart] = useState(() => etatVueInitial(config, lireEtatModule(config.id)));
+  const [recherche, setRecherche] = useState(depart.recherche);
+  const [filtreStatut, setFiltreStatut] = useState(depart.filtreStatut);
+  const [tri, setTri] = useState<EtatTri>({ colonne: depart.triColonne, sens: depart.triSens });
+  const scrollRetour = useRef(depart.scrollY);
+  const [fiches, setFiches] = useState<FicheModule[]>([]);
+  const [chargement, setChargement] = useState(true);
+  const lectureCourante = useRef(0);
+  const recues = tablesExternes !== undefined && !modeFormation ? tablesExternes : undefined;
+
+  /** Reloads the records; a read overtaken by a newer one is dropped, a failing one keeps the list. */
+  const chargerEnregistrements = useCallback(async (): Promise<FicheModule[] | undefined> => {
+    const lecture = ++lectureCourante.current;
+    setChargement(true);
+    try {
+      const chargees = recues ? fichesRecues(recues, config.table) : await fichesStockees(config.table, modeFormation);
+      if (lecture !== lectureCourante.current) return undefined;
+      setFiches(chargees);
+      return chargees;
+    } catch {
+      return undefined;
+    } finally {
+      if (lecture === lectureCourante.current) setChargement(false);
+    }
+  }, [config.table, modeFormation, recues]);
+
+  const memoriser = useCallback(
+    (scrollY: number) => {
+      scrollRetour.current = scrollY;
+      memoriserEtatModule(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY });
+    },
+    [config.id, recherche, filtreStatut, tri],
+  );
+
+  useEffect(() => {
+    memoriser(scrollRetour.current);
+  }, [memoriser]);
+
+  // Sorting once per records or sort change lets each key typed only filter: a stable
+  // sort keeps the same order whether it runs before or after the filter.
+  const triees = useMemo(() => trierFiches(config, fiches, tri), [config, fiches, tri]);
+  const index = useMemo(() => indexerRecherche(triees), [triees]);
+  const visibles = useMemo(
+    () => filtrerFiches(config, triees, recherche, filtreStatut, index),
+    [config, triees, recherche, filtreStatut, index],
+  );
+
+  return {
+    fiches,
+    visibles,
+    chargement,
+    chargerEnregistrements,
+    recherche,
+    setRecherche,
+    filtreStatut,
+    setFiltreStatut,
+    tri,
+    setTri,
+    scrollRetour,
+    memoriser,
+  };
+}

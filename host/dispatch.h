@@ -33,8 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "commun/resultat.h"
 #include "host/etats_partages.h"
-#include "host/resultat.h"
 #include "lan/etat.h"
 
 namespace talmor::host {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 #include "lan/etat.h"
 
 namespace talmor::lan {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 #include "lan/http.h"
 #include "lan/lecture_json.h"
 #include "lan/routes_connexion.h"
@@ -61,7 +61,7 @@ std::optional<std::string> sonde_udp(const std::string& pkg, const std::string& 
     if (reste <= 0) return std::nullopt;
     auto datagramme = pf::recevoir_datagramme(socket.valeur(), 1024, static_cast<int>(reste));
     if (!datagramme) return std::nullopt;
-    const std::string texte = epurer(host::remplacer_utf8_invalide(datagramme->octets));
+    const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme->octets));
     if (!texte.empty() && texte[0] == '{' &&
         reponse_sonde_acceptable(texte, pkg, datagramme->source.ip)) {
       return texte;
@@ -82,14 +82,14 @@ bool sonde_tcp(const std::string& hote, const CiblesDecouverte& cibles) {
     recu.append(tampon, static_cast<std::size_t>(lus));
     if (recu.size() > 65'536) break;
   }
-  return host::remplacer_utf8_invalide(recu).find("\"mode_principal\":true") != std::string::npos;
+  return commun::remplacer_utf8_invalide(recu).find("\"mode_principal\":true") != std::string::npos;
 }
 
 }  // namespace
 
 std::optional<std::string> reponse_sonde(DonneesWifi& d, std::string_view datagramme,
                                          const std::string& ip_detectee) {
-  const std::string texte = epurer(host::remplacer_utf8_invalide(datagramme));
+  const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme));
   if (texte.rfind(kPrefixeSonde, 0) != 0) return std::nullopt;
   const auto parties = morceaux(texte);
   const std::string pkg = parties.size() > 1 ? epurer(parties[1]) : std::string{};
@@ -114,7 +114,7 @@ void repondre_sonde_wifi(VieServeur vie, std::shared_ptr<DonneesVerrouillees> do
     auto datagramme = pf::recevoir_datagramme(socket.valeur(), kTailleSondeMax, 250);
     if (!datagramme || datagramme->tronque) continue;
     // Foreign datagrams are dropped before the state lock is taken.
-    const std::string texte = epurer(host::remplacer_utf8_invalide(datagramme->octets));
+    const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme->octets));
     if (texte.rfind(kPrefixeSonde, 0) != 0) continue;
     std::optional<std::string> reponse;
     {

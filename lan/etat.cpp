@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 #include "lan/lecture_json.h"
 
 namespace talmor::lan {
@@ -58,7 +58,7 @@ namespace {
 std::string hexadecimal_aleatoire(const SourceAleatoire& alea, std::size_t octets) {
   std::string brut(octets, '\0');
   alea(reinterpret_cast<unsigned char*>(brut.data()), brut.size());
-  return host::hexadecimal(brut);
+  return commun::hexadecimal(brut);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "host/platform/alea.h"
+#include "commun/platform/alea.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,7 +97,7 @@ using SourceAleatoire = std::function<void(unsigned char*, std::size_t)>;
 // What the server's logic takes from the outside world, so tests can fix it.
 struct EnvironnementWifi {
   Horloge horloge = maintenant_ms;
-  SourceAleatoire alea = host::alea_systeme;
+  SourceAleatoire alea = commun::alea_systeme;
   // Folder under which TALMOR/<package>/wifi_state.json lives; none: nothing
   // is persisted.
   std::optional<std::filesystem::path> base_etat;

@@ -74,10 +74,12 @@ TEST(JetonsTest, SoixanteQuatreHexadecimauxTiresDeLaSource) {
 }
 
 TEST(JetonsTest, SourceSystemeDonneDesJetonsDistincts) {
-  const std::string a = generer_jeton(host::alea_systeme), b = generer_jeton(host::alea_systeme);
+  const std::string a = generer_jeton(commun::alea_systeme);
+  const std::string b = generer_jeton(commun::alea_systeme);
   EXPECT_TRUE(std::regex_match(a, std::regex("[0-9a-f]{64}")));
   EXPECT_NE(a, b);
-  EXPECT_TRUE(std::regex_match(generer_id_demande(host::alea_systeme), std::regex("dem-[0-9a-f]{16}")));
+  EXPECT_TRUE(
+      std::regex_match(generer_id_demande(commun::alea_systeme), std::regex("dem-[0-9a-f]{16}")));
 }
 
 TEST(HorlogeTest, HorodatageIsoUtc) {

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "host/fichiers/nom_fichier.h"
-#include "host/platform/ecriture.h"
+#include "commun/nom_fichier.h"
+#include "commun/platform/ecriture.h"
 #include "lan/http.h"
 #include "lan/rejeu.h"
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 std::optional<fs::path> chemin_etat_wifi(const std::optional<fs::path>& base,
                                          std::string_view identifiant_paquet) {
   if (!base || base->empty()) return std::nullopt;
-  return *base / "TALMOR" / host::nettoyer_nom_fichier(identifiant_paquet, "com.talmor.app") /
+  return *base / "TALMOR" / commun::nettoyer_nom_fichier(identifiant_paquet, "com.talmor.app") /
          "wifi_state.json";
 }
 
@@ -35,8 +35,8 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& 
   fs::create_directories(chemin->parent_path(), erreur);
   // Owner-only from the first byte: sessions hold bearer tokens. Failures are
   // ignored: the state in memory stays authoritative until the next write.
-  (void)host::ecrire_fichier_remplacant(*chemin, json_compact(etat_persistant(d)),
-                                        host::DroitsFichier::proprietaire_seul);
+  (void)commun::ecrire_fichier_remplacant(*chemin, json_compact(etat_persistant(d)),
+                                          commun::DroitsFichier::proprietaire_seul);
 }
 
 void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,

@@ -15,7 +15,7 @@ class DossierTemporaire {
  public:
   DossierTemporaire()
       : chemin_(fs::temp_directory_path() /
-                ("talmor-etat-" + generer_jeton(host::alea_systeme).substr(0, 12))) {
+                ("talmor-etat-" + generer_jeton(commun::alea_systeme).substr(0, 12))) {
     fs::create_directories(chemin_);
   }
   ~DossierTemporaire() { fs::remove_all(chemin_); }

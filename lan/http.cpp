@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 namespace talmor::lan {
 namespace {
@@ -63,11 +63,11 @@ std::optional<std::string> jeton_bearer(std::string_view valeur) {
   if (valeur.size() < 7) return std::nullopt;
   const auto schema = valeur.substr(0, 7);
   if (schema != "Bearer " && schema != "bearer ") return std::nullopt;
-  return std::string(host::rogner_blancs(valeur.substr(7)));
+  return std::string(commun::rogner_blancs(valeur.substr(7)));
 }
 
 std::optional<RequeteWifi> analyser_entete(std::string_view section) {
-  const std::string texte = host::remplacer_utf8_invalide(section);
+  const std::string texte = commun::remplacer_utf8_invalide(section);
   std::string_view reste = texte;
   RequeteWifi requete;
   bool premiere = true;
@@ -80,11 +80,11 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
     }
     if (premiere) {
       premiere = false;
-      std::string_view mots = host::rogner_blancs(ligne);
+      std::string_view mots = commun::rogner_blancs(ligne);
       auto coupure = mots.find_first_of(" \t\r\n\f\v");
       if (mots.empty() || coupure == std::string_view::npos) return std::nullopt;
       requete.methode = std::string(mots.substr(0, coupure));
-      std::string_view cible = host::rogner_blancs(mots.substr(coupure));
+      std::string_view cible = commun::rogner_blancs(mots.substr(coupure));
       cible = cible.substr(0, cible.find_first_of(" \t\r\n\f\v"));
       auto question = cible.find('?');
       requete.chemin = decoder_pourcent(cible.substr(0, question));
@@ -94,8 +94,8 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
     }
     auto deux_points = ligne.find(':');
     if (deux_points == std::string_view::npos) continue;
-    const std::string nom = minuscules_ascii(host::rogner_blancs(ligne.substr(0, deux_points)));
-    const std::string_view valeur = host::rogner_blancs(ligne.substr(deux_points + 1));
+    const std::string nom = minuscules_ascii(commun::rogner_blancs(ligne.substr(0, deux_points)));
+    const std::string_view valeur = commun::rogner_blancs(ligne.substr(deux_points + 1));
     if (nom == "authorization") {
       if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
     } else if (nom == "content-length") {
@@ -110,7 +110,7 @@ std::string decoder_pourcent(std::string_view octets) {
   // "+" is a space in a query; "%2B" still gives "+" since it is decoded after.
   std::string texte(octets);
   std::replace(texte.begin(), texte.end(), '+', ' ');
-  return host::remplacer_utf8_invalide(host::decoder_pourcent(texte));
+  return commun::remplacer_utf8_invalide(commun::decoder_pourcent(texte));
 }
 
 std::string parametre_requete(std::string_view requete, std::string_view nom) {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 namespace talmor::lan {
 
@@ -46,7 +46,7 @@ std::optional<Ressource> lire_dans_build(const fs::path& dossier, const std::str
 ReponseHttp page_index(const SourcePages& source) {
   auto index = lire_ressource_statique(source, "index.html");
   if (!index) return reponse_texte(404, "index.html introuvable");
-  const std::string html = host::remplacer_utf8_invalide(index->octets);
+  const std::string html = commun::remplacer_utf8_invalide(index->octets);
   std::string page = html.find("</head>") != std::string::npos ? injecter_balise_hote_wifi(html)
                                                                : kBaliseHoteWifi + html;
   return {200, "text/html; charset=utf-8", std::move(page)};

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 #include "lan/lecture_json.h"
 
 namespace talmor::lan {
@@ -54,7 +54,7 @@ Resultat<SessionVerifiee> verifier_session_wifi(DonneesWifi& donnees, std::strin
   for (std::size_t position = 0; position < donnees.sessions.size(); ++position) {
     Json& session = donnees.sessions[position];
     const std::string* jeton_session = lire_texte(session, "token");
-    if (!jeton_session || !host::egal_temps_constant(*jeton_session, jeton)) continue;
+    if (!jeton_session || !commun::egal_temps_constant(*jeton_session, jeton)) continue;
 
     if (est_vrai(session, "revoquee")) return Erreur{"Session révoquée par le Propriétaire."};
     if (lire_entier(session, "expire_le_ms").value_or(0) < maintenant) {

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 #include "lan/etat.h"
 #include "lan/http.h"
 

@@ -1,6 +1,6 @@
 #include "lan/routes_connexion.h"
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 #include "lan/fichier_etat.h"
 #include "lan/lecture_json.h"
 #include "lan/routage.h"
@@ -107,12 +107,12 @@ ReponseHttp route_login(ContexteRoute& c) {
     return reponse_erreur(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   }
   const std::string pin = texte_ou(corps, "pin_hash_hex");
-  if (pin.empty() || !host::egal_temps_constant(pin, texte_ou(*compte, "pin_hash_hex"))) {
+  if (pin.empty() || !commun::egal_temps_constant(pin, texte_ou(*compte, "pin_hash_hex"))) {
     return reponse_erreur(401, "Code PIN incorrect.");
   }
   const std::string mdp_compte = texte_ou(*compte, "mot_de_passe_hash_hex");
   if (!mdp_compte.empty() &&
-      !host::egal_temps_constant(texte_ou(corps, "mot_de_passe_hash_hex"), mdp_compte)) {
+      !commun::egal_temps_constant(texte_ou(corps, "mot_de_passe_hash_hex"), mdp_compte)) {
     return reponse_erreur(401, "Mot de passe incorrect.");
   }
   if (est_vrai(*compte, "premier_acces")) {
@@ -147,7 +147,7 @@ ReponseHttp route_login(ContexteRoute& c) {
 void revoquer_sessions_du_jeton(DonneesWifi& d, std::string_view jeton) {
   for (Json& session : d.sessions) {
     const std::string* texte = lire_texte(session, "token");
-    if (texte && !texte->empty() && host::egal_temps_constant(*texte, jeton))
+    if (texte && !texte->empty() && commun::egal_temps_constant(*texte, jeton))
       session["revoquee"] = true;
   }
 }
@@ -268,7 +268,7 @@ ReponseHttp route_reconnexion(ContexteRoute& c) {
   }
   const std::string secret = texte_ou(*compte, "reconnect_secret");
   if (secret.empty() ||
-      !host::egal_temps_constant(secret, epurer(texte_ou(corps, "reconnect_secret")))) {
+      !commun::egal_temps_constant(secret, epurer(texte_ou(corps, "reconnect_secret")))) {
     return refus_reconnexion(
         "Votre session a été révoquée : saisissez un nouveau code à 6 chiffres.");
   }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 #include "lan/etat.h"
 #include "lan/platform/sockets.h"
 #include "lan/serveur.h"

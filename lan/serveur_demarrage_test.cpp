@@ -102,7 +102,7 @@ class DemarrageTest : public testing::Test {
  protected:
   DemarrageTest()
       : base_(std::filesystem::temp_directory_path() /
-              ("talmor-demarrage-" + generer_jeton(host::alea_systeme).substr(0, 12))) {
+              ("talmor-demarrage-" + generer_jeton(commun::alea_systeme).substr(0, 12))) {
     auto routeur = std::make_shared<RouteurWifi>();
     routeur->enregistrer({"GET", "/api/wifi/info", ControleSession::sans, [](ContexteRoute& c) {
                             return reponse_json(200, Json{{"revision", c.donnees.revision}});

@@ -2,7 +2,7 @@
 // collaborators' writes not yet pulled are replayed so that none vanishes.
 #pragma once
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 #include "lan/etat.h"
 
 namespace talmor::lan {

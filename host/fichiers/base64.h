@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
 namespace talmor::host {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
 namespace talmor::host {
 

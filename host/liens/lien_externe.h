@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/resultat.h"
 #include "host/liens/hotes.h"
-#include "host/resultat.h"
 
 namespace talmor::host {
 

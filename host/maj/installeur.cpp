@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "host/fichiers/nom_fichier.h"
-#include "host/texte/texte.h"
+#include "commun/nom_fichier.h"
+#include "commun/platform/ecriture.h"
+#include "commun/platform/erreur_systeme.h"
+#include "commun/texte.h"
 #include "host/maj/manifeste.h"
 #include "host/platform/dossiers.h"
-#include "host/platform/ecriture.h"
-#include "host/platform/erreur_systeme.h"
 
 namespace talmor::host {
 namespace {
@@ -45,13 +45,13 @@ Resultat<Rien> verifier_destination_installeur(std::string_view url, const Hotes
 }
 
 Resultat<std::string> normaliser_empreinte_attendue(std::string_view sha256_attendu) {
-  std::string empreinte = en_minuscules_ascii(rogner_blancs(sha256_attendu));
+  std::string empreinte = en_minuscules_ascii(commun::rogner_blancs(sha256_attendu));
   if (empreinte.size() != 64) return Erreur{"Empreinte SHA-256 attendue invalide."};
   return empreinte;
 }
 
 std::string nom_installeur(std::string_view nom_souhaite) {
-  std::string nom = nettoyer_nom_fichier(nom_souhaite, "talmor-update-setup.exe");
+  std::string nom = commun::nettoyer_nom_fichier(nom_souhaite, "talmor-update-setup.exe");
   if (!en_minuscules_ascii(nom).ends_with(".exe")) nom += ".exe";
   return nom;
 }
@@ -77,11 +77,12 @@ std::string empreinte_sha256_hex(std::string_view octets) {
   std::array<unsigned char, 32> condense{};
   unsigned int taille = 0;
   EVP_Digest(octets.data(), octets.size(), condense.data(), &taille, EVP_sha256(), nullptr);
-  return hexadecimal(std::string_view(reinterpret_cast<const char*>(condense.data()), taille));
+  return commun::hexadecimal(
+      std::string_view(reinterpret_cast<const char*>(condense.data()), taille));
 }
 
 bool empreintes_egales(std::string_view a, std::string_view b) {
-  return !a.empty() && egal_temps_constant(a, b);
+  return !a.empty() && commun::egal_temps_constant(a, b);
 }
 
 std::string refus_installeur(std::string_view contenu, std::string_view empreinte,
@@ -105,7 +106,7 @@ std::string resultat_lancement_json(std::string_view chemin, std::string_view em
        "Installeur Windows vérifié (SHA-256 conforme) et lancé. Vos données restent intactes "
        "dans l'application."},
       {"ok", true},
-      {"path", remplacer_utf8_invalide(chemin)},
+      {"path", commun::remplacer_utf8_invalide(chemin)},
       {"sha256", std::string(empreinte)}};
   return objet.dump();
 }
@@ -117,13 +118,13 @@ Resultat<std::string> telecharger_installeur(std::string_view url, std::string_v
   std::error_code erreur;
   std::filesystem::create_directories(dossier, erreur);
   if (erreur) {
-    return Erreur{"Dossier updates inaccessible : " + texte_erreur_systeme(erreur.value())};
+    return Erreur{"Dossier updates inaccessible : " + commun::texte_erreur_systeme(erreur.value())};
   }
   const auto cible = dossier / nom_installeur(nom_souhaite);
   supprimer_sans_erreur(cible);
 
   // Each call downloads into a file of its own, so two downloads never mix.
-  auto telechargement = creer_fichier_unique(dossier, ".telechargement-");
+  auto telechargement = commun::creer_fichier_unique(dossier, ".telechargement-");
   if (!telechargement.ok()) {
     return Erreur{"Dossier updates inaccessible : " + telechargement.erreur()};
   }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 namespace talmor::host {
 
@@ -62,18 +62,19 @@ std::uint16_t lire_statut_http(std::string_view texte) {
 ReponseManifesteHttp lire_sortie_curl_manifeste(const ProcessusTermine& curl) {
   ReponseManifesteHttp reponse;
   if (curl.code != 0) {
-    reponse.error = std::string(rogner_blancs(remplacer_utf8_invalide(curl.erreurs)));
+    reponse.error =
+        std::string(commun::rogner_blancs(commun::remplacer_utf8_invalide(curl.erreurs)));
     return reponse;
   }
-  const std::string sortie = remplacer_utf8_invalide(curl.sortie);
+  const std::string sortie = commun::remplacer_utf8_invalide(curl.sortie);
   const auto fin_corps = sortie.rfind('\n');
   if (fin_corps == std::string::npos) {
-    reponse.body = std::string(rogner_blancs(sortie));
+    reponse.body = std::string(commun::rogner_blancs(sortie));
     return reponse;
   }
   const std::string_view texte(sortie);
-  reponse.body = std::string(rogner_blancs(texte.substr(0, fin_corps)));
-  reponse.status = lire_statut_http(rogner_blancs(texte.substr(fin_corps + 1)));
+  reponse.body = std::string(commun::rogner_blancs(texte.substr(0, fin_corps)));
+  reponse.status = lire_statut_http(commun::rogner_blancs(texte.substr(fin_corps + 1)));
   return reponse;
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/resultat.h"
 #include "host/liens/hotes.h"
 #include "host/platform/processus.h"
-#include "host/resultat.h"
 
 namespace talmor::host {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "commun/resultat.h"
 #include "host/configuration.h"
 #include "host/dispatch.h"
-#include "host/resultat.h"
 
 namespace talmor::host {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 namespace talmor::host {
 namespace {
@@ -12,7 +12,7 @@ std::optional<std::filesystem::path> variable_dossier(const char* nom) {
   const char* valeur = std::getenv(nom);
   if (valeur == nullptr) return std::nullopt;
   const std::string_view texte(valeur);
-  if (texte.empty() || !est_utf8_valide(texte)) return std::nullopt;
+  if (texte.empty() || !commun::est_utf8_valide(texte)) return std::nullopt;
   return std::filesystem::path(texte);
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
 namespace talmor::host {
 

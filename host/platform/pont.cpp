@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/platform/alea.h"
+#include "commun/platform/alea.h"
 #include "host/platform/fenetre.h"
 
 namespace talmor::host {
@@ -100,7 +100,7 @@ gboolean recevoir(WebKitUserContentManager*, JSCValue* message, WebKitScriptMess
 }  // namespace
 
 void installer_pont(WebKitWebView* vue, ConstructeurApplication& constructeur) {
-  auto* pont = new Pont{vue, &constructeur, hex_aleatoire(16)};
+  auto* pont = new Pont{vue, &constructeur, commun::hex_aleatoire(16)};
   g_object_set_data_full(G_OBJECT(vue), "talmor-pont", pont,
                          [](gpointer p) { delete static_cast<Pont*>(p); });
 

@@ -14,14 +14,14 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/platform/erreur_systeme.h"
+#include "commun/platform/erreur_systeme.h"
 
 extern char** environ;
 
 namespace talmor::host {
 namespace {
 
-Erreur erreur_systeme(int numero) { return Erreur{texte_erreur_systeme(numero)}; }
+Erreur erreur_systeme(int numero) { return Erreur{commun::texte_erreur_systeme(numero)}; }
 
 // Owns the file actions and attributes of one spawn.
 struct PreparationLancement {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
 namespace talmor::host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/texte/texte.h"
+#include "commun/texte.h"
 
 namespace talmor::host {
 
@@ -100,7 +100,7 @@ Resultat<RessourceResolue> resoudre_ressource(const RessourcesIntegrees& table,
                                               const std::optional<std::string>& politique,
                                               std::string_view chemin) {
   if (!chemin.empty() && chemin.back() == '/') chemin.remove_suffix(1);
-  std::string nom = remplacer_utf8_invalide(decoder_pourcent(chemin));
+  std::string nom = commun::remplacer_utf8_invalide(commun::decoder_pourcent(chemin));
   if (nom.empty()) {
     nom = "index.html";
   } else if (nom.front() == '/') {
@@ -121,7 +121,7 @@ Resultat<RessourceResolue> resoudre_ressource(const RessourcesIntegrees& table,
 
   RessourceResolue resolue;
   if (cle_servie.ends_with(".html")) {
-    resolue.octets = remplacer_utf8_invalide(*octets);
+    resolue.octets = commun::remplacer_utf8_invalide(*octets);
     if (politique) resolue.politique = composer_politique(*politique, table, cle_servie);
   } else {
     resolue.octets = std::move(*octets);

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "commun/resultat.h"
 #include "host/ressources/ressources.h"
-#include "host/resultat.h"
 
 namespace talmor::host {
 

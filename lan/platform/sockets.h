@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/resultat.h"
+#include "commun/resultat.h"
 
 namespace talmor::lan::plateforme {
 

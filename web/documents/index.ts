@@ -29,3 +29,49 @@ export {
 export { ESPACE_FINE, formaterNombreFrancais, lireNombre } from './valeurs/nombres';
 export { analyserSaisieNombre, formaterSaisieNombre } from './valeurs/saisieNombre';
 export { couleurStatut, statutCourt, type CouleurStatut } from './valeurs/statuts';
+export { optionsFicheVierge } from './modele/ficheVierge';
+export type {
+  AlignementHorizontal,
+  DefinitionPdf,
+  OptionsDocument,
+  Orientation,
+  PaireFiche,
+  ResultatDocument,
+  SectionDocument,
+  TypeDocument,
+} from './modele/types';
+export {
+  DENSITES,
+  libelleOrientation,
+  margesCelluleCss,
+  margesCellulePdf,
+  metriquesPourOrientation,
+  orientationRecommandee,
+  type AlignementCellule,
+  type AlignementVertical,
+  type Densite,
+  type MetriquesPage,
+} from './page/metriques';
+export {
+  alignementParDefaut,
+  alignerCellule,
+  alignerColonne,
+  changerDensite,
+  cleCellule,
+  compterPersonnalisations,
+  enregistrerPreferencesAlignement,
+  LIGNE_ENTETE,
+  lirePreferencesAlignement,
+  normaliserPreferencesAlignement,
+  preferencesAlignementParDefaut,
+  reinitialiserAlignement,
+  resoudreAlignement,
+  type PreferencesAlignement,
+} from './page/preferencesAlignement';
+export {
+  enregistrerOrientation,
+  lirePreferencesOrientation,
+  orientationPourType,
+  reinitialiserOrientations,
+  type PreferencesOrientation,
+} from './page/preferencesOrientation';

@@ -70,7 +70,7 @@ describe('verifierMiseAJour: where the manifest comes from', () => {
       versionActuelle: '2.2.0',
       derniereVersion: '2.3.0',
       manifeste: nouvelle,
-      message: 'Nouvelle version 2.3.0 disponible et vérifiée.',
+      message: 'Nouvelle version 2.3.0 disponible et vérifiée. Vos fiches, vos comptes et vos réglages seront conservés intégralement.',
     });
   });
 

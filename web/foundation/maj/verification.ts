@@ -126,7 +126,7 @@ export async function verifierMiseAJour(
       versionActuelle,
       derniereVersion,
       manifeste,
-      message: `Nouvelle version ${derniereVersion} disponible et vérifiée.`,
+      message: `Nouvelle version ${derniereVersion} disponible et vérifiée. Vos fiches, vos comptes et vos réglages seront conservés intégralement.`,
     };
   }
   return sansNouveaute(MESSAGE_HORS_LIGNE, false);

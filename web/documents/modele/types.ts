@@ -1,0 +1,60 @@
+// One A4 document as every renderer takes it: builders put final display texts in,
+// renderers only lay them out. Built for one rendering and dropped; never stored.
+import type { Structure } from '../../foundation/store/types';
+import type { AlignementCellule, Densite } from '../page/metriques';
+
+export type Orientation = 'portrait' | 'landscape';
+export type AlignementHorizontal = 'left' | 'center' | 'right';
+
+/** "fiche": one record or a document without table; "liste": a table; "vierge": the blank form. */
+export type TypeDocument = 'fiche' | 'liste' | 'vierge';
+
+export interface PaireFiche {
+  libelle: string;
+  valeur: string;
+  estMontant?: boolean;
+  pleineLargeur?: boolean;
+}
+
+export interface SectionDocument {
+  titre: string;
+  encadre?: 'simple' | 'juridique';
+  paragraphes: string[];
+  points?: string[];
+  tableau?: { entetes: string[]; lignes: string[][] };
+}
+
+export interface OptionsDocument {
+  titre: string;
+  sousTitre?: string;
+  reference?: string;
+  /** "JJ/MM/AAAA". */
+  dateDocument: string;
+  structure: Structure;
+  pairesFiche?: PaireFiche[];
+  /** An amount in words without its final full stop. */
+  mentionSommeEnLettres?: string;
+  /** Empty: no table at all, whatever `lignes` holds. */
+  entetes: string[];
+  /** One text per heading in every row. */
+  lignes: string[][];
+  ligneTotaux?: string[];
+  alignements?: AlignementHorizontal[];
+  alignementsEntetes?: AlignementCellule[];
+  alignementsCellules?: AlignementCellule[][];
+  densiteTableau?: Densite;
+  sections?: SectionDocument[];
+  signable: boolean;
+  orientation?: Orientation;
+}
+
+/** The PDF definition as the PDF engine takes it. */
+export type DefinitionPdf = Record<string, unknown>;
+
+export interface ResultatDocument {
+  ok: boolean;
+  message?: string;
+  chemin?: string;
+  base64?: string;
+  definition?: DefinitionPdf;
+}

@@ -1,0 +1,45 @@
+// The journal screen's operations on the root's state, which keeps the list and
+// the last check's sentence for the life of the page (Back shows them as they were).
+import type { EntreeJournal } from '../../foundation/journal/entree';
+import { verifierJournal } from '../../foundation/journal/journal';
+import type { EtatPartage } from '../etatPartage';
+import { chargerEntreesJournal, DUREE_COPIE_MS, phraseVerification } from './journalAudit';
+
+export interface EtatJournalRacine {
+  entreesJournal: EntreeJournal[];
+  resultatVerificationJournal: string;
+  empreinteCopiee: string;
+}
+
+/** Run when a menu opens the screen; a failed read keeps the former list. */
+export async function chargerJournal(racine: EtatPartage<EtatJournalRacine>): Promise<void> {
+  try {
+    racine.mettreAJour({ entreesJournal: await chargerEntreesJournal() });
+  } catch {
+    // The screen keeps its former list.
+  }
+}
+
+export async function verifierIntegriteJournal(racine: EtatPartage<EtatJournalRacine>): Promise<void> {
+  try {
+    racine.mettreAJour({ resultatVerificationJournal: phraseVerification(await verifierJournal()) });
+  } catch {
+    // A failed read of the store shows no sentence.
+  }
+}
+
+export async function copierEmpreinte(racine: EtatPartage<EtatJournalRacine>, entree: EntreeJournal): Promise<void> {
+  const pressePapiers = typeof navigator !== 'undefined' ? navigator.clipboard : undefined;
+  if (pressePapiers?.writeText) {
+    try {
+      await pressePapiers.writeText(entree.hash_courant);
+    } catch {
+      return;
+    }
+  }
+  racine.mettreAJour({ empreinteCopiee: entree.id });
+  // A later copy of another row keeps its label for its own full time.
+  setTimeout(() => {
+    racine.mettreAJour((etat) => (etat.empreinteCopiee === entree.id ? { empreinteCopiee: '' } : {}));
+  }, DUREE_COPIE_MS);
+}

@@ -1,0 +1,77 @@
+import 'fake-indexeddb/auto';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { baseLocale } from '../../foundation/store/base';
+import { structureParDefaut, type Structure } from '../../foundation/store/types';
+import { enregistrerStructure, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
+
+beforeEach(async () => {
+  await Promise.all([baseLocale.parametres.clear(), baseLocale.journal.clear()]);
+});
+
+function racine({ utilisateur = 'awa' as string | null, partageActif = false } = {}) {
+  const appels: string[] = [];
+  let etat: EtatStructureRacine = {
+    structureCourante: structureParDefaut,
+    messageParametres: '',
+    utilisateurCourant: utilisateur === null ? null : { identifiant: utilisateur },
+    etatServeurWifi: { actif: partageActif },
+  };
+  const r: RacineStructure = {
+    lireEtat: () => etat,
+    mettreAJour: (changement) => {
+      const champs = typeof changement === 'function' ? changement(etat) : changement;
+      if (champs.structureCourante) appels.push(`structure:${champs.structureCourante.nomOrganisme}`);
+      if (champs.messageParametres) appels.push(`message:${champs.messageParametres}`);
+      etat = { ...etat, ...champs };
+    },
+    synchroniserPosteMaitre: () => appels.push('synchro'),
+  };
+  return { r, appels };
+}
+
+describe('structureAvecPays', () => {
+  it.each([
+    ['CD', 'CDF', 'République démocratique du Congo\nDevise : CDF (CDF)'],
+    ['SN', 'FCFA', 'Sénégal\nDevise : FCFA (XOF)'],
+    ['CM', 'FCFA', 'Cameroun\nDevise : FCFA (XAF)'],
+  ])('%s donne la devise %s et remplace les mentions', (code, devise, mentions) => {
+    const avant: Structure = { ...structureParDefaut, mentionsDroite: 'tapé à la main', nomOrganisme: 'Ferme' };
+    expect(structureAvecPays(avant, code)).toEqual({ ...avant, paysCode: code, devise, mentionsDroite: mentions });
+  });
+});
+
+describe('enregistrerStructure', () => {
+  it("range l'identité, la journalise et affiche le message par défaut", async () => {
+    const { r, appels } = racine();
+    const structure = { ...structureParDefaut, nomOrganisme: 'Ferme des Collines' };
+    await enregistrerStructure(r, structure);
+    expect(appels).toEqual(['structure:Ferme des Collines', 'message:Identité et préférences documentaires enregistrées.']);
+    expect((await baseLocale.parametres.get('structure'))?.valeur).toEqual(structure);
+    const [entree] = await baseLocale.journal.toArray();
+    expect(entree).toMatchObject({ utilisateur: 'awa', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'Ferme des Collines' });
+  });
+
+  it("un nom vide est rangé tel quel ; sans utilisateur, l'auteur est « proprietaire »", async () => {
+    const { r } = racine({ utilisateur: null });
+    await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: '' }, 'autre message');
+    expect((await baseLocale.journal.toArray())[0]).toMatchObject({ utilisateur: 'proprietaire', details: '' });
+  });
+
+  it.each([
+    [true, ['structure:F', 'message:m', 'synchro']],
+    [false, ['structure:F', 'message:m']],
+  ])('partage actif %s : un cycle de partage après chaque écriture ou aucun', async (partageActif, attendus) => {
+    const { r, appels } = racine({ partageActif });
+    await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' }, 'm');
+    expect(appels).toEqual(attendus);
+  });
+
+  it("un stockage en échec ne journalise rien et ne montre pas le message", async () => {
+    const { r, appels } = racine();
+    const echec = vi.spyOn(baseLocale.parametres, 'put').mockRejectedValueOnce(new Error('disque plein'));
+    await expect(enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' })).rejects.toThrow('disque plein');
+    expect(appels).toEqual(['structure:F']);
+    expect(await baseLocale.journal.count()).toBe(0);
+    echec.mockRestore();
+  });
+});

@@ -1,0 +1,52 @@
+// The organisation identity as the settings screen edits and stores it.
+import { ecrireJournalise } from '../../foundation/journal/journal';
+import { paysParCode } from '../../foundation/pays/pays';
+import { baseLocale } from '../../foundation/store/base';
+import { CLE_STRUCTURE, type Structure } from '../../foundation/store/types';
+import type { EtatPartage } from '../etatPartage';
+
+export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
+
+/** A country choice sets the currency label and rewrites the header mentions. */
+export function structureAvecPays(structure: Structure, code: string): Structure {
+  const pays = paysParCode(code);
+  return {
+    ...structure,
+    paysCode: pays.code,
+    devise: pays.deviseAffichee,
+    mentionsDroite: `${pays.nom}\nDevise : ${pays.deviseAffichee} (${pays.devise})`,
+  };
+}
+
+/** The identity row and its journal entry, written together or not at all. */
+export function stockerStructure(structure: Structure, utilisateur: string): Promise<void> {
+  return ecrireJournalise(['parametres'], async () => ({
+    resultat: undefined,
+    acte: { utilisateur, action: 'MAJ_PARAMETRES', cible: CLE_STRUCTURE, details: structure.nomOrganisme ?? '' },
+    ecrire: () => baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: structure }),
+  }));
+}
+
+export interface EtatStructureRacine {
+  structureCourante: Structure;
+  messageParametres: string;
+  utilisateurCourant: { identifiant: string } | null;
+  etatServeurWifi: { actif: boolean };
+}
+
+export interface RacineStructure extends EtatPartage<EtatStructureRacine> {
+  /** The owner's sharing cycle, so that collaborators receive the new identity at once. */
+  synchroniserPosteMaitre?: () => unknown;
+}
+
+/** Every change made on the settings screen stores the identity through here. */
+export async function enregistrerStructure(
+  racine: RacineStructure,
+  structure: Structure,
+  message: string = MESSAGE_STRUCTURE_ENREGISTREE,
+): Promise<void> {
+  racine.mettreAJour({ structureCourante: structure });
+  await stockerStructure(structure, racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
+  racine.mettreAJour({ messageParametres: message });
+  if (racine.lireEtat().etatServeurWifi.actif) await racine.synchroniserPosteMaitre?.();
+}

@@ -1,6 +1,7 @@
 #include "lan/routes_donnees.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "lan/fichier_etat.h"
 #include "lan/lecture_json.h"
@@ -8,6 +9,25 @@
 namespace talmor::lan {
 
 namespace {
+
+// The largest integer a browser holds exactly (2^53 - 1).
+constexpr std::uint64_t version_max = 9'007'199'254'740'991;
+
+// A version number sent by a collaborator: absent (or null), or a
+// non-negative integer a browser can hold. Anything else is refused rather
+// than read as absent or wrapped, which would let a stale edit pass the
+// conflict check.
+Resultat<std::optional<std::uint64_t>> lire_version(const Json& m, const char* cle) {
+  const auto it = m.find(cle);
+  if (it == m.end() || it->is_null()) return std::optional<std::uint64_t>{};
+  const bool entier_positif =
+      it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0);
+  if (!entier_positif || it->get<std::uint64_t>() > version_max) {
+    return Erreur{std::string("Numéro de version invalide (") + cle +
+                  ") : un entier positif ou nul d'au plus 9007199254740991 est attendu."};
+  }
+  return std::optional<std::uint64_t>(it->get<std::uint64_t>());
+}
 
 bool est_table_module(const std::string& table) {
   return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
@@ -59,6 +79,9 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   Json fiche = m["record"];
   const std::string id = texte_ou(fiche, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
+  const auto version_lue = lire_version(m, "base_version");
+  if (!version_lue.ok()) return reponse_erreur(400, version_lue.erreur());
+  const std::optional<std::uint64_t> base = version_lue.valeur();
   if (!d.tables.contains(table)) d.tables[table] = Json::array();
   Json& liste = d.tables[table];
   if (!liste.is_array()) {
@@ -66,7 +89,6 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   }
   auto stockee =
       std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
-  const auto base = lire_entier(m, "base_version");
   std::uint64_t version = 1;
   std::string cree_le = instant;
   if (stockee != liste.end()) {

@@ -44,7 +44,7 @@ ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
   DonneesWifi& d = c.donnees;
   d.mutations.push_back(std::move(appliquee));
   d.revision += 1;
-  enregistrer_etat_wifi(d, c.environnement.base_etat);
+  enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
   reponse["ok"] = true;
   reponse["revision"] = d.revision;
   return reponse_json(200, reponse);
@@ -56,7 +56,10 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
   DonneesWifi& d = c.donnees;
   const std::string id = texte_ou(m, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
-  if (d.tables.contains(table) && d.tables[table].is_array()) retirer_par_id(d.tables[table], id);
+  if (d.tables.contains(table) && d.tables[table].is_array()) {
+    retirer_par_id(d.tables[table], id);
+    d.tables_serialisees.table_changee(table);
+  }
   retirer_tombstones(d, table, id);
   d.tombstones.push_back(
       {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
@@ -114,6 +117,7 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   } else {
     liste.push_back(fiche);
   }
+  d.tables_serialisees.fiche_ecrite(table, id);
   retirer_tombstones(d, table, id);
   d.applied_op_uuids.push_back(op_uuid);
   if (d.applied_op_uuids.size() > kOperationsRetenues) {
@@ -133,15 +137,19 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
 }  // namespace
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
-  const DonneesWifi& d = c.donnees;
+  DonneesWifi& d = c.donnees;
   // Written out piece by piece, keys in ascending order: copying the whole
   // shared copy into one value first would cost several times the writing.
+  // The tables, by far the largest part, are serialised once per revision.
+  const std::shared_ptr<const std::string> tables = d.tables_serialisees.texte(d.tables, d.revision);
   ReponseHttp reponse = reponse_json(200, Json::object());
-  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-                  ",\"structure\":" + json_compact(d.structure) +
-                  ",\"tables\":" + json_compact(d.tables) +
-                  ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}";
+  std::string& corps = reponse.corps;
+  corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+          ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+          ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  const std::string tombstones = json_compact(Json(d.tombstones));
+  corps.reserve(corps.size() + tables->size() + tombstones.size() + 16);
+  corps.append(*tables).append(",\"tombstones\":").append(tombstones).push_back('}');
   return reponse;
 }
 

@@ -4,13 +4,10 @@
 // Part lists, taken from the root's context. Until then the screen is not
 // drawn nor offered.
 import type { ReactNode } from 'react';
-import { EcranAPropos } from '../apropos/EcranAPropos';
-import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
-import { TableauDeBord } from '../tableau/TableauDeBord';
-import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
+import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
+import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -34,49 +31,16 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
-// Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
-const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
-  contexte.ecranDisponible(ecran) ? () => contexte.allerEcran(ecran) : undefined;
-
 export const ecransBranches: EcransBranches = {
-  accueil: {
-    rendre: (ctx) =>
-      ctx.etat.utilisateurCourant ? (
-        <TableauDeBord
-          structure={ctx.etat.structureCourante}
-          utilisateur={ctx.etat.utilisateurCourant}
-          modeCollaborateur={ctx.etat.modeCollaborateur}
-          enLigne={ctx.etat.enLigne}
-          comptesParModule={ctx.etat.comptesParModule}
-          versionAccueil={ctx.etat.versionAccueil}
-          identifiantAppareil={ctx.etat.modeCollaborateur ? null : identifiantCourtAppareil()}
-          onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
-          onExemplesCharges={ctx.compterFiches}
-          ouvrirModule={ctx.ouvrirModule}
-          onOuvrirMisesAJour={ouvrirSiBranche(ctx, 'mises_a_jour')}
-          onOuvrirGuide={ouvrirSiBranche(ctx, 'aide')}
-          onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese as (() => void) | undefined}
-        />
-      ) : null,
-  },
-  apropos: {
-    rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ctx.etat.modeCollaborateur ? undefined : ouvrirSiBranche(ctx, 'mises_a_jour')} />,
-  },
+  accueil: ecranAccueil,
+  apropos: ecranAPropos,
+  journal: ecranJournal,
+  parametres: ecranParametres,
+  mises_a_jour: ecranMisesAJour,
 };
 
 export const vuesBranchees: VuesBranchees = {
-  assistantInitialisation: (ctx) =>
-    ctx.operations.creerProprietaire ? (
-      <AssistantInitialisation onTerminer={ctx.operations.creerProprietaire} onRejoindreEquipe={ctx.operations.passerModeCollaborateur} />
-    ) : null,
-  deverrouillage: (ctx) => (
-    <EcranDeverrouillage
-      comptes={ctx.etat.comptesLocaux}
-      raisonVerrouillage={ctx.etat.raisonVerrouillage}
-      onConnecte={ctx.onConnecte}
-      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
-      erreurComptes={ctx.etat.erreurLectureComptes}
-      onRelireComptes={ctx.operations.relireComptes}
-    />
-  ),
+  assistantInitialisation: vueAssistantInitialisation,
+  deverrouillage: vueDeverrouillage,
+  modaleSauvegarde,
 };

@@ -1,0 +1,59 @@
+// The owner's first screens as the root mounts them: the setup wizard and the
+// PIN lock before the frame, the dashboard and the about screen inside it.
+import type { ReactNode } from 'react';
+import { EcranAPropos } from '../apropos/EcranAPropos';
+import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
+import type { CleEcran } from '../navigation/registreEcrans';
+import type { ContexteRacine } from '../racine/contexteRacine';
+import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
+import { TableauDeBord } from '../tableau/TableauDeBord';
+import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
+import type { BranchementEcran } from './ecransBranches';
+
+// Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
+const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
+  contexte.ecranDisponible(ecran) ? () => contexte.allerEcran(ecran) : undefined;
+
+export const ecranAccueil: BranchementEcran = {
+  rendre: (ctx) =>
+    ctx.etat.utilisateurCourant ? (
+      <TableauDeBord
+        structure={ctx.etat.structureCourante}
+        utilisateur={ctx.etat.utilisateurCourant}
+        modeCollaborateur={ctx.etat.modeCollaborateur}
+        enLigne={ctx.etat.enLigne}
+        comptesParModule={ctx.etat.comptesParModule}
+        versionAccueil={ctx.etat.versionAccueil}
+        identifiantAppareil={ctx.etat.modeCollaborateur ? null : identifiantCourtAppareil()}
+        onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
+        onExemplesCharges={ctx.compterFiches}
+        ouvrirModule={ctx.ouvrirModule}
+        onOuvrirMisesAJour={ouvrirSiBranche(ctx, 'mises_a_jour')}
+        onOuvrirGuide={ouvrirSiBranche(ctx, 'aide')}
+        onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese as (() => void) | undefined}
+      />
+    ) : null,
+};
+
+export const ecranAPropos: BranchementEcran = {
+  // The updates screen belongs to the owner's computer.
+  rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ctx.etat.modeCollaborateur ? undefined : ouvrirSiBranche(ctx, 'mises_a_jour')} />,
+};
+
+export function vueAssistantInitialisation(ctx: ContexteRacine): ReactNode {
+  const { creerProprietaire, passerModeCollaborateur } = ctx.operations;
+  return creerProprietaire ? <AssistantInitialisation onTerminer={creerProprietaire} onRejoindreEquipe={passerModeCollaborateur} /> : null;
+}
+
+export function vueDeverrouillage(ctx: ContexteRacine): ReactNode {
+  return (
+    <EcranDeverrouillage
+      comptes={ctx.etat.comptesLocaux}
+      raisonVerrouillage={ctx.etat.raisonVerrouillage}
+      onConnecte={ctx.onConnecte}
+      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
+      erreurComptes={ctx.etat.erreurLectureComptes}
+      onRelireComptes={ctx.operations.relireComptes}
+    />
+  );
+}

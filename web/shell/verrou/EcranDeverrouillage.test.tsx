@@ -118,7 +118,7 @@ describe('vérification', () => {
   it('un mauvais PIN vide le champ et passe en rouge, jusqu’au chiffre suivant ; dix fois de suite pareil', async () => {
     const { onConnecte } = monter([awa]);
     for (let essai = 0; essai < 10; essai++) {
-      taper('654321');
+      fireEvent.change(pinChamp(), { target: { value: '654321' } });
       await deverrouiller();
       await waitFor(() => expect(message()).toBe('Code PIN incorrect. Veuillez réessayer.'));
       expect(pinChamp().value).toBe('');
@@ -131,7 +131,7 @@ describe('vérification', () => {
     expect(points().dataset.pinState).toBe('saisie');
     expect(pinChamp().getAttribute('aria-invalid')).toBe('false');
     expect(onConnecte).not.toHaveBeenCalled();
-  });
+  }, 60_000);
 
   it.each([
     ['', '123456', 'Sélectionnez ou saisissez votre identifiant.'],

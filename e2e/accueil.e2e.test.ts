@@ -11,7 +11,7 @@ import { servirDist } from './serveurDist';
 // setup wizard, dashboard, sample records, reload, a new window, the PIN lock
 // and the inactivity lock. The steps share one browser profile and run in order.
 const PIN = '135790';
-const TAILLES = { telephone: { width: 390, height: 844 }, bureau: { width: 1366, height: 768 } };
+const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 
@@ -138,6 +138,16 @@ describe('verrou par PIN', () => {
     await page.getByTestId('login-pin').press('Enter');
     await page.getByTestId('accueil').waitFor();
   });
+});
+
+test("l'écran À propos nomme la version et mène aux mises à jour", async () => {
+  await page.getByTestId('nav-apropos').click();
+  const ecran = page.getByTestId('ecran-apropos');
+  expect(await ecran.getByRole('heading', { level: 2 }).textContent()).toBe('À propos — TALMOR Terres Vives Pro');
+  expect(await ecran.textContent()).toContain('Version publique 2.2.0');
+  await capturer('apropos');
+  await page.getByTestId('btn-apropos-mises-a-jour').click();
+  expect(await page.getByTestId('ecran-apropos').count()).toBe(0);
 });
 
 test('aucune erreur dans la console', () => {

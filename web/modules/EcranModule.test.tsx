@@ -36,9 +36,11 @@ function premieresCellules(): string[] {
   return lignes().map((ligne) => within(ligne).getAllByRole('cell')[1].textContent ?? '');
 }
 
+// jsdom draws nothing: returning to the list scrolls a window that has no layout.
+window.scrollTo = () => undefined;
+
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  vi.spyOn(window, 'scrollTo').mockImplementation(() => undefined);
   window.innerWidth = 1366;
 });
 

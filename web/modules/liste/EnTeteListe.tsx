@@ -31,7 +31,7 @@ export function EnTeteListe({ titre, ligneCompte, outilsOuverts, basculerOutils,
         >
           {` Outils ${outilsOuverts ? '▴' : '▾'}`}
         </button>
-        <div className={`talmor-mod-tools-drawer${outilsOuverts ? ' ouvert' : ''}`} hidden={!outilsOuverts}>
+        <div className={`talmor-mod-tools-drawer${outilsOuverts ? ' ouvert' : ''}`}>
           {children}
         </div>
       </div>

@@ -8,7 +8,8 @@ import type { DescripteurModule, FicheModule } from '../foundation/modules/types
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { oublierEtatsModules } from './liste/memoireVue';
+import { memoriserEtatModule } from '../shell/navigation/memoireModules';
+import { etatVueInitial } from './liste/memoireVue';
 import { exemplesDuModule, ficheReelle } from './outilsTest';
 import type { DemandeEcriture, ProprietesEcranModule, ResultatEcriture } from './types';
 
@@ -46,7 +47,8 @@ beforeEach(async () => {
 
 afterEach(() => {
   cleanup();
-  oublierEtatsModules();
+  // A fresh page forgets the lists' views: every module back to its opening view.
+  for (const module of modulesMetier) memoriserEtatModule(module.id, etatVueInitial(module));
   localStorage.clear();
   vi.restoreAllMocks();
 });

@@ -6,6 +6,7 @@
 import type { ReactNode } from 'react';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
+import { EcranModuleDeLaRacine } from './brancheModule';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -29,6 +30,8 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
-export const ecransBranches: EcransBranches = {};
+export const ecransBranches: EcransBranches = {
+  module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
+};
 
 export const vuesBranchees: VuesBranchees = {};

@@ -8,9 +8,7 @@ import type { DescripteurModule, FicheModule } from '../foundation/modules/types
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { memoriserEtatModule } from '../shell/navigation/memoireModules';
-import { etatVueInitial } from './liste/memoireVue';
-import { exemplesDuModule, ficheReelle } from './outilsTest';
+import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
 import type { DemandeEcriture, ProprietesEcranModule, ResultatEcriture } from './types';
 
 const nbsp = '\u00a0';
@@ -47,8 +45,7 @@ beforeEach(async () => {
 
 afterEach(() => {
   cleanup();
-  // A fresh page forgets the lists' views: every module back to its opening view.
-  for (const module of modulesMetier) memoriserEtatModule(module.id, etatVueInitial(module));
+  oublierEtatsModules();
   localStorage.clear();
   vi.restoreAllMocks();
 });

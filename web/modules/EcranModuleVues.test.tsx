@@ -8,10 +8,7 @@ import { moduleVentes } from '../foundation/modules/ventes';
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { modulesMetier } from '../foundation/modules/catalogue';
-import { memoriserEtatModule } from '../shell/navigation/memoireModules';
-import { etatVueInitial } from './liste/memoireVue';
-import { exemplesDuModule } from './outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
 import type { ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
 import { vuesBranchees } from './vuesBranchees';
 
@@ -90,8 +87,7 @@ beforeEach(async () => {
 
 afterEach(() => {
   cleanup();
-  // A fresh page forgets the lists' views: every module back to its opening view.
-  for (const module of modulesMetier) memoriserEtatModule(module.id, etatVueInitial(module));
+  oublierEtatsModules();
   delete vuesBranchees.formulaire;
   delete vuesBranchees.fiche;
   vi.restoreAllMocks();

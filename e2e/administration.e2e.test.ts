@@ -49,6 +49,13 @@ async function capturer(page: Page, nom: string) {
     await page.waitForTimeout(200);
     await page.screenshot({ path: join(captures, `${nom}-${libelle}.png`), fullPage: true });
   }
+  // The dark theme once, at the desktop size.
+  await page.setViewportSize(TAILLES.bureau);
+  const theme = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+  await page.waitForTimeout(150);
+  await page.screenshot({ path: join(captures, `${nom}-bureau-sombre.png`), fullPage: true });
+  await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t ?? 'clair'), theme);
   if (taille) await page.setViewportSize(taille);
 }
 

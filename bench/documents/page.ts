@@ -33,6 +33,10 @@ window.mesurerDocuments = async (nombre, tours) => {
   await chargerMoteurPdf();
   const chargementMs = performance.now() - debutChargement;
   const options = liste(nombre);
+  // One unmeasured round on a short list, so the figures are those of a warm page.
+  const court = liste(Math.min(nombre, 200));
+  await produirePdfBase64(court);
+  await rendrePdfBase64({ content: [{ table: { headerRows: 1, body: [court.entetes, ...court.lignes] } }] });
   const mesures: MesuresDocuments = {
     chargementMs,
     documentMs: [],

@@ -122,13 +122,3 @@ export function etatInitialRacine(
 
 /** A change of the root state: some keys, or a function of the current state giving them. */
 export type ChangementRacine = Partial<EtatRacine> | ((etat: EtatRacine) => Partial<EtatRacine>);
-
-/** A file the user chose, as a data URL. */
-export function lireFichierEnDataUrl(fichier: Blob): Promise<string> {
-  return new Promise((resoudre, rejeter) => {
-    const lecteur = new FileReader();
-    lecteur.onload = () => resoudre(String(lecteur.result));
-    lecteur.onerror = () => rejeter(new Error('Lecture du fichier impossible.'));
-    lecteur.readAsDataURL(fichier);
-  });
-}

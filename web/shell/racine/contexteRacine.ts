@@ -7,7 +7,8 @@ import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
 import type { CleEcran } from '../navigation/registreEcrans';
-import type { ChangementRacine, EtatRacine } from './etatRacine';
+import type { EtatPartage } from '../etatPartage';
+import type { EtatRacine } from './etatRacine';
 
 /** Values kept across renders and never displayed. */
 export interface ReferencesRacine {
@@ -21,11 +22,9 @@ export interface ReferencesRacine {
   titreEnTete: MutableRefObject<HTMLHeadingElement | null>;
 }
 
-export interface ContexteRacine {
+/** Operations written against `EtatPartage` take the context as it is. */
+export interface ContexteRacine extends EtatPartage<EtatRacine> {
   etat: EtatRacine;
-  /** The latest state, also between renders (timers, window events). */
-  lireEtat(): EtatRacine;
-  mettreAJour(changement: ChangementRacine): void;
   references: ReferencesRacine;
   // Derived on each render.
   permissions: DroitsRole;

@@ -15,6 +15,7 @@ import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { EntreeNavigation } from '../navigation/pile';
+import type { Changement } from '../etatPartage';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -121,4 +122,4 @@ export function etatInitialRacine(
 }
 
 /** A change of the root state: some keys, or a function of the current state giving them. */
-export type ChangementRacine = Partial<EtatRacine> | ((etat: EtatRacine) => Partial<EtatRacine>);
+export type ChangementRacine = Changement<EtatRacine>;

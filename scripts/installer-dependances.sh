@@ -9,6 +9,7 @@ paquets=(
   libgtest-dev libgmock-dev nlohmann-json3-dev libbrotli-dev libssl-dev
   libwebkit2gtk-4.1-dev
   xvfb xauth curl xdg-utils chromium
+  poppler-utils # pdfinfo, pdftotext and pdftoppm read the PDFs the tests render
   nodejs npm
 )
 manquants=()

@@ -4,8 +4,16 @@
 // Part lists, taken from the root's context. Until then the screen is not
 // drawn nor offered.
 import type { ReactNode } from 'react';
+import { EcranModule } from '../../modules/EcranModule';
+import { EcranAPropos } from '../apropos/EcranAPropos';
+import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
+import { creerProprietaire } from '../racine/creerProprietaire';
+import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
+import { TableauDeBord } from '../tableau/TableauDeBord';
+import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
+import { estCleEcran } from '../navigation/registreEcrans';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -29,6 +37,71 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
-export const ecransBranches: EcransBranches = {};
+/** The updates screen, offered on the owner's computer only. */
+const ouvrirMisesAJour = (ctx: ContexteRacine) =>
+  ctx.etat.modeCollaborateur || !ctx.ecranDisponible('mises_a_jour') ? undefined : () => ctx.allerEcran('mises_a_jour');
 
-export const vuesBranchees: VuesBranchees = {};
+export const ecransBranches: EcransBranches = {
+  accueil: {
+    rendre: (ctx) => (
+      <TableauDeBord
+        structure={ctx.etat.structureCourante}
+        utilisateur={ctx.etat.utilisateurCourant!}
+        modeCollaborateur={ctx.etat.modeCollaborateur}
+        enLigne={ctx.etat.enLigne}
+        comptesParModule={ctx.etat.comptesParModule}
+        versionAccueil={ctx.etat.versionAccueil}
+        identifiantAppareil={identifiantCourtAppareil()}
+        onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
+        onExemplesCharges={ctx.compterFiches}
+        ouvrirModule={ctx.ouvrirModule}
+        allerEcran={(ecran) => estCleEcran(ecran) && ctx.allerEcran(ecran)}
+        onOuvrirSynthese={() => ctx.operations.ouvrirRapportSynthese?.()}
+      />
+    ),
+  },
+  module: {
+    rendre: (ctx) => {
+      const utilisateur = ctx.etat.utilisateurCourant;
+      const collaborateur = ctx.etat.modeCollaborateur;
+      return (
+        <EcranModule
+          key={ctx.moduleCourant.id}
+          config={ctx.moduleCourant}
+          utilisateur={utilisateur?.identifiant ?? ''}
+          role={utilisateur?.role}
+          devise={ctx.etat.structureCourante.devise}
+          structure={ctx.etat.structureCourante}
+          modeFormation={ctx.etat.modeFormation}
+          tablesExternes={collaborateur ? ctx.etat.tablesRecues : undefined}
+          onMutationExterne={collaborateur ? ctx.operations.envoyerMutationCollaborateur : undefined}
+          onDirtyChange={(formulaireModifie) => ctx.mettreAJour({ formulaireModifie })}
+          onVueChange={(vueModule) => ctx.mettreAJour({ vueModule })}
+          onEntrainerFormulaire={(moduleCourant) => ctx.mettreAJour({ moduleCourant, modeFormation: true })}
+          onDonneesModifiees={() => {
+            void ctx.compterFiches();
+            if (!collaborateur && ctx.etat.etatServeurWifi.actif) void ctx.operations.synchroniserPosteMaitre?.();
+          }}
+        />
+      );
+    },
+  },
+  apropos: { rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ouvrirMisesAJour(ctx)} /> },
+};
+
+export const vuesBranchees: VuesBranchees = {
+  assistantInitialisation: (ctx) => (
+    <AssistantInitialisation
+      onTerminer={(identifiant, pin, structure) => creerProprietaire(ctx, identifiant, pin, structure)}
+      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
+    />
+  ),
+  deverrouillage: (ctx) => (
+    <EcranDeverrouillage
+      comptes={ctx.etat.comptesLocaux}
+      raisonVerrouillage={ctx.etat.raisonVerrouillage}
+      onConnecte={ctx.onConnecte}
+      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
+    />
+  ),
+};

@@ -3,6 +3,7 @@
 // (ecrans/ecransBranches.tsx) turns this into each screen's own props.
 import type { MutableRefObject } from 'react';
 import type { DescripteurModule } from '../../foundation/modules/types';
+import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
@@ -57,5 +58,7 @@ export interface OperationsRacine {
   quitterModeCollaborateur?: () => void;
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
   synchroniserPosteMaitre?: () => void | Promise<void>;
+  envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  ouvrirRapportSynthese?: () => void;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

@@ -31,8 +31,8 @@ h1{text-align:center;font-size:16px;text-transform:uppercase;margin:0 0 12px;col
 table{width:100%;border-collapse:collapse;border:1pt solid #64748B;font-size:${paysage ? 11 : 12}px;table-layout:auto}
 thead{display:table-header-group}
 tr{break-inside:avoid;page-break-inside:avoid}
-thead th{background:#1D3F91;color:#fff;padding:6px 7px;border:0.75pt solid #93A8D8;overflow-wrap:anywhere}
-tbody td{padding:6px 7px;border:0.75pt solid #94A3B8;overflow-wrap:anywhere}
+thead th{background:#1D3F91;color:#fff;padding:6px 7px;border:0.75pt solid #93A8D8;overflow-wrap:break-word}
+tbody td{padding:6px 7px;border:0.75pt solid #94A3B8;overflow-wrap:break-word}
 tbody tr:nth-child(even) td{background:#F8FAFC}
 tbody tr.tot td{background:#E4E7EC}
 .sign{margin-top:20px;margin-left:auto;width:270px;text-align:center;font-size:12px;break-inside:avoid;page-break-inside:avoid}

@@ -4,16 +4,17 @@
 // Part lists, taken from the root's context. Until then the screen is not
 // drawn nor offered.
 import type { ReactNode } from 'react';
-import { EcranModule } from '../../modules/EcranModule';
 import { EcranAPropos } from '../apropos/EcranAPropos';
 import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
+import { estCleEcran } from '../navigation/registreEcrans';
 import { creerProprietaire } from '../racine/creerProprietaire';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import { TableauDeBord } from '../tableau/TableauDeBord';
 import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
-import { estCleEcran } from '../navigation/registreEcrans';
+import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
+import { EcranModuleDeLaRacine } from './brancheModule';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -60,32 +61,10 @@ export const ecransBranches: EcransBranches = {
       />
     ),
   },
-  module: {
-    rendre: (ctx) => {
-      const utilisateur = ctx.etat.utilisateurCourant;
-      const collaborateur = ctx.etat.modeCollaborateur;
-      return (
-        <EcranModule
-          key={ctx.moduleCourant.id}
-          config={ctx.moduleCourant}
-          utilisateur={utilisateur?.identifiant ?? ''}
-          role={utilisateur?.role}
-          devise={ctx.etat.structureCourante.devise}
-          structure={ctx.etat.structureCourante}
-          modeFormation={ctx.etat.modeFormation}
-          tablesExternes={collaborateur ? ctx.etat.tablesRecues : undefined}
-          onMutationExterne={collaborateur ? ctx.operations.envoyerMutationCollaborateur : undefined}
-          onDirtyChange={(formulaireModifie) => ctx.mettreAJour({ formulaireModifie })}
-          onVueChange={(vueModule) => ctx.mettreAJour({ vueModule })}
-          onEntrainerFormulaire={(moduleCourant) => ctx.mettreAJour({ moduleCourant, modeFormation: true })}
-          onDonneesModifiees={() => {
-            void ctx.compterFiches();
-            if (!collaborateur && ctx.etat.etatServeurWifi.actif) void ctx.operations.synchroniserPosteMaitre?.();
-          }}
-        />
-      );
-    },
-  },
+  module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
+  journal: ecranJournal,
+  parametres: ecranParametres,
+  mises_a_jour: ecranMisesAJour,
   apropos: { rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ouvrirMisesAJour(ctx)} /> },
 };
 
@@ -104,4 +83,5 @@ export const vuesBranchees: VuesBranchees = {
       onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
     />
   ),
+  modaleSauvegarde,
 };

@@ -1,5 +1,7 @@
 import { defineConfig } from 'vitest/config';
 import { resolve } from 'node:path';
+import { iconesInterfacePlugin } from './scripts/vite/iconesInterface';
+import { pagePrincipalePlugin } from './scripts/vite/pagePrincipale';
 
 // The page and the static files live together in web/public; the page is the
 // build's entry.
@@ -11,7 +13,10 @@ export default defineConfig({
   // Everything beside the page is copied as it stands, and the page's links
   // to those files stay as written.
   publicDir: racinePublique,
-  base: '/',
+  // Relative addresses: the page works from the program's own origin and
+  // from any path the LAN server serves it under.
+  base: './',
+  plugins: [pagePrincipalePlugin(), iconesInterfacePlugin()],
   esbuild: { jsx: 'automatic' },
   server: { fs: { allow: [resolve(__dirname, 'web'), resolve(__dirname, 'node_modules')] } },
   build: {
@@ -22,17 +27,13 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
+    // Three scripts: the application, and the PDF engine and its fonts, which
+    // load on the first PDF only (nothing of them is preloaded at start).
     rollupOptions: {
       output: {
         entryFileNames: 'assets/index-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/index-[hash][extname]',
-        // Exactly three scripts: the application, the PDF engine and its fonts;
-        // the CommonJS helpers they share travel with the engine.
-        manualChunks(id: string) {
-          if (id.includes('commonjsHelpers') || id.includes('pdfmake/build/pdfmake')) return 'pdfmake';
-          return undefined;
-        },
       },
     },
   },

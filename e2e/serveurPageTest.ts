@@ -19,9 +19,9 @@ export async function servirDossier(dossier: string): Promise<{ serveur: ViteDev
     root: dossier,
     logLevel: 'error',
     cacheDir: resolve(tmpdir(), `talmor-vite-${process.pid}-${dossier.replace(/[^A-Za-z0-9]/g, '_')}`),
-    // Dexie's package entry is CommonJS: bundle it at start, and discover nothing
+    // Dexie's and React's package entries are CommonJS: bundle them at start, and discover nothing
     // later, which would reload the page in the middle of a test.
-    optimizeDeps: { noDiscovery: true, include: ['dexie'] },
+    optimizeDeps: { noDiscovery: true, include: ['dexie', 'react', 'react-dom/client', 'react/jsx-runtime', 'react/jsx-dev-runtime'] },
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, fs: { allow: [racine] } },
   });
   await serveur.listen();

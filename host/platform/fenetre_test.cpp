@@ -61,7 +61,7 @@ class Fenetre : public testing::Test {
 
 TEST_F(Fenetre, LaPageDeLaTableSAfficheSousLaPolitiqueComposee) {
   EXPECT_EQ(page_->executer("return document.title;"),
-            (Issue{false, "\"TALMOR Terres Vives Pro\""}));
+            (Issue{false, "\"TALMOR Terres Vives Pro — Application hors ligne TALMOR\""}));
   // The main script ran (it is admitted by its hash source): the root
   // element gets the application's content.
   EXPECT_EQ(

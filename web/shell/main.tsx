@@ -1,13 +1,13 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Application } from './Application';
+import { ApplicationRacine } from './racine/ApplicationRacine';
+import './style.css';
 
 const racine = document.getElementById('root');
 if (racine) {
   createRoot(racine).render(
     <StrictMode>
-      <Application />
+      <ApplicationRacine />
     </StrictMode>,
   );
 }
-

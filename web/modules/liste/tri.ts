@@ -25,30 +25,28 @@ function cleDate(valeur: unknown): string {
   return morceaux ? `${morceaux[3]}-${morceaux[2]}-${morceaux[1]}` : t;
 }
 
-type Comparateur = (a: unknown, b: unknown) => number;
+type Cle = number | string;
 
-function comparateurColonne(module: DescripteurModule, cle: string): Comparateur {
+/** The key each record sorts by, computed once per record, and how two keys compare. */
+function cleDeTri(module: DescripteurModule, cle: string): { lire: (valeur: unknown) => Cle; comparer: (a: Cle, b: Cle) => number } {
   const type = module.champs.find((champ) => champ.cle === cle)?.type ?? '';
   if (type !== '' && (estChampMontant(cle, type) || type === 'entier')) {
-    return (a, b) => versNombre(a) - versNombre(b);
+    return { lire: versNombre, comparer: (a, b) => (a as number) - (b as number) };
   }
-  if (type === 'date') {
-    return (a, b) => {
-      const ca = cleDate(a);
-      const cb = cleDate(b);
-      return ca < cb ? -1 : ca > cb ? 1 : 0;
-    };
-  }
-  return (a, b) => collationFrancaise.compare(texte(a), texte(b));
+  if (type === 'date') return { lire: cleDate, comparer: (a, b) => (a < b ? -1 : a > b ? 1 : 0) };
+  return { lire: texte, comparer: (a, b) => collationFrancaise.compare(a as string, b as string) };
 }
 
 /** The records sorted by the column (none: the loaded order stays); a new list. */
 export function trierFiches<F extends FicheDonnee>(module: DescripteurModule, fiches: readonly F[], tri: EtatTri): F[] {
   if (tri.colonne === '') return [...fiches];
-  const comparer = comparateurColonne(module, tri.colonne);
+  const { lire, comparer } = cleDeTri(module, tri.colonne);
   const signe = tri.sens === 'desc' ? -1 : 1;
+  const cles = fiches.map((fiche) => lire(fiche[tri.colonne]));
+  const rangs = fiches.map((_fiche, rang) => rang);
   // Array.prototype.sort is stable, so equal values keep the newest-first order.
-  return [...fiches].sort((a, b) => signe * comparer(a[tri.colonne], b[tri.colonne]));
+  rangs.sort((a, b) => signe * comparer(cles[a], cles[b]));
+  return rangs.map((rang) => fiches[rang]);
 }
 
 /** A header click: the sorted column flips its direction, another column sorts ascending. */

@@ -52,8 +52,8 @@ export function useListeModule({ config, modeFormation, tablesExternes }: Source
 
   // Sorting once per records or sort change lets each key typed only filter: a stable
   // sort keeps the same order whether it runs before or after the filter.
+  const index = useMemo(() => indexerRecherche(fiches), [fiches]);
   const triees = useMemo(() => trierFiches(config, fiches, tri), [config, fiches, tri]);
-  const index = useMemo(() => indexerRecherche(triees), [triees]);
   const visibles = useMemo(
     () => filtrerFiches(config, triees, recherche, filtreStatut, index),
     [config, triees, recherche, filtreStatut, index],

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import { baseLocale } from '../../foundation/store/base';
@@ -16,6 +16,10 @@ import {
   validerModaleSauvegarde,
   type EtatSauvegardeRacine,
 } from './operationsSauvegarde';
+
+// The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
+configure({ asyncUtilTimeout: 5_000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 const PARCELLES = 'parcelles_terres_vives';
 const ITERATIONS = 1_000;

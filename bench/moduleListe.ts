@@ -1,0 +1,59 @@
+// Module screen benchmark in Debian's Chromium, not run by the test suites:
+//   npx vite-node bench/moduleListe.ts [nombre] [tours]   (5,000 sales records, 5 rounds by default)
+// Prints the median and the 95th percentile of opening the screen until its rows are
+// painted, of one key typed in the search box, and of one sort click.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { build, preview } from 'vite';
+import { lancerChromium } from '../e2e/chromium';
+import type { MesuresModule } from './moduleListe/page';
+
+const nombre = Number(process.argv[2] ?? 5_000);
+const tours = Number(process.argv[3] ?? 5);
+
+function quantile(valeurs: number[], q: number): number {
+  const triees = [...valeurs].sort((a, b) => a - b);
+  return triees[Math.min(triees.length - 1, Math.ceil(q * triees.length) - 1)];
+}
+
+// Timed on a production build, as the program ships it, served on loop-back.
+const dossier = resolve(import.meta.dirname, 'moduleListe');
+const sortie = mkdtempSync(join(tmpdir(), 'talmor-banc-module-'));
+await build({ configFile: false, root: dossier, logLevel: 'error', esbuild: { jsx: 'automatic' }, build: { outDir: sortie, emptyOutDir: true } });
+const serveur = await preview({
+  configFile: false,
+  root: dossier,
+  logLevel: 'error',
+  build: { outDir: sortie },
+  preview: { host: '127.0.0.1', port: 0, strictPort: false },
+});
+const url = serveur.resolvedUrls?.local[0];
+if (!url) throw new Error("Le serveur du banc ne donne pas son adresse.");
+const navigateur = await lancerChromium();
+try {
+  const page = await navigateur.newPage({ viewport: { width: 1366, height: 768 } });
+  const erreurs: string[] = [];
+  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.mesurerModule === 'function');
+  await page.evaluate((n) => window.preparerFiches(n), nombre);
+  // One round unmeasured, so the figures are those of a warm page.
+  await page.evaluate(() => window.mesurerModule(1));
+  const mesures: MesuresModule = await page.evaluate((t) => window.mesurerModule(t), tours);
+  const ligne = (nom: string, valeurs: number[], but: number) =>
+    console.log(
+      `${nom.padEnd(34)} médiane ${quantile(valeurs, 0.5).toFixed(1).padStart(7)} ms   p95 ${quantile(valeurs, 0.95).toFixed(1).padStart(7)} ms   (but < ${but} ms à p95, ${valeurs.length} mesures)`,
+    );
+  console.log(`${nombre} ventes, ${mesures.lignes} lignes dessinées à l'ouverture, fenêtre 1366×768`);
+  ligne("Ouverture jusqu'aux lignes peintes", mesures.ouvertureMs, 500);
+  ligne('Touche dans la recherche', mesures.toucheMs, 100);
+  ligne('Clic de tri', mesures.triMs, 100);
+  ligne('dont : lecture de la base seule', mesures.lectureMs, 500);
+  if (process.env.BANC_DETAIL) console.log(JSON.stringify(mesures))
+  if (erreurs.length > 0) console.log(`Erreurs de la page : ${erreurs.join(' | ')}`);
+} finally {
+  await navigateur.close();
+  await new Promise((fin) => serveur.httpServer.close(fin));
+  rmSync(sortie, { recursive: true, force: true });
+}

@@ -1,0 +1,311 @@
+// The one screen of every business module, driven by the module's descriptor: its list,
+// and the form and record sheet views plugged into it.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { compterPersonnalisations, libelleEnregistrement, lirePreferencesAlignement } from '../documents';
+import type { FicheModule } from '../foundation/modules/types';
+import { permissionsDuRole } from '../foundation/roles/droits';
+import type { FicheDonnee } from '../foundation/store/fiches';
+import { BanniereInfo } from './BanniereInfo';
+import { BarreContexte } from './BarreContexte';
+import { demandeSuppressionFiche, demandeSuppressionSelection, messageSuppressionInterdite } from './ecritures/demandesSuppression';
+import { appliquerEnregistrement, type RouteEcriture } from './ecritures/ecritures';
+import { ModaleSuppression } from './ecritures/ModaleSuppression';
+import { useSuppression } from './ecritures/useSuppression';
+import { EnTeteListe } from './liste/EnTeteListe';
+import { calculerIndicateurs } from './liste/indicateurs';
+import { texteLigneCompte } from './liste/ligneCompte';
+import { TOUS_STATUTS } from './liste/recherche';
+import { basculerSelection, basculerToutSelectionner, garderSelectionExistante, retirerDeSelection } from './liste/selection';
+import type { CibleAlignement } from './liste/TableBureau';
+import { basculerTri } from './liste/tri';
+import { useLargeurTelephone } from './liste/useLargeurTelephone';
+import { useListeModule } from './liste/useListeModule';
+import { VueListe } from './liste/VueListe';
+import { coucheAFermer } from './retourModule';
+import type { ProprietesEcranModule, VueModule } from './types';
+import { vuesBranchees } from './vuesBranchees';
+
+export const messagesOuverture = {
+  creationInterdite: "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.",
+  modificationInterdite: 'Rôle Lecteur : la modification n\'est pas autorisée.',
+} as const;
+
+/** A new module or mode starts the screen afresh: keying it gives every state its opening value. */
+export function EcranModule(props: ProprietesEcranModule) {
+  return <EcranModuleOuvert key={`${props.config.id}|${props.modeFormation ? 'formation' : 'operationnel'}`} {...props} />;
+}
+
+function titreVue(vue: VueModule, edition: boolean, objetCentral: string, nom: string, separateur: string): string {
+  if (vue === 'formulaire') return `${edition ? 'Modifier' : 'Nouveau'}${separateur}${objetCentral}`;
+  if (vue === 'fiche') return `Fiche${separateur}${objetCentral}`;
+  return nom;
+}
+
+function EcranModuleOuvert(props: ProprietesEcranModule) {
+  const { config, utilisateur, devise, structure, modeFormation, onMutationExterne, onDonneesModifiees, onDirtyChange, onVueChange } = props;
+  const role = props.role ?? 'proprietaire';
+  const droits = permissionsDuRole(role);
+  const liste = useListeModule(props);
+  const { fiches, visibles, chargerEnregistrements, memoriser, scrollRetour } = liste;
+  const telephone = useLargeurTelephone();
+  const [selection, setSelection] = useState<string[]>([]);
+  const [vue, setVue] = useState<VueModule>('liste');
+  const [ficheOuverte, setFicheOuverte] = useState<FicheModule>();
+  // The form's record (none when creating) and a counter that gives each opening a fresh form.
+  const [ficheEditee, setFicheEditee] = useState<FicheModule>();
+  const [ouvertureFormulaire, setOuvertureFormulaire] = useState(0);
+  const [modifie, setModifie] = useState(false);
+  const [questionSortie, setQuestionSortie] = useState(false);
+  const [message, setMessage] = useState('');
+  const [outilsOuverts, setOutilsOuverts] = useState(false);
+  const [feuilleActionsId, setFeuilleActionsId] = useState<string>();
+  const [modeAlignement, setModeAlignement] = useState(false);
+  const [cible, setCible] = useState<CibleAlignement>();
+  const [preferences] = useState(() => lirePreferencesAlignement(config.id));
+
+  const route: RouteEcriture = useMemo(
+    () => ({ utilisateur, modeFormation, onMutationExterne }),
+    [utilisateur, modeFormation, onMutationExterne],
+  );
+
+  useEffect(() => {
+    void chargerEnregistrements();
+  }, [chargerEnregistrements]);
+
+  // A reload drops selected ids whose record is gone and shows the open sheet's new version.
+  useEffect(() => {
+    setSelection((avant) => garderSelectionExistante(avant, fiches));
+    setFicheOuverte((avant) => (avant ? fiches.find((fiche) => fiche.id === avant.id) ?? avant : avant));
+  }, [fiches]);
+
+  const retourListe = useCallback(
+    (force: boolean) => {
+      if (!force && vue === 'formulaire' && modifie) {
+        setQuestionSortie(true);
+        return;
+      }
+      setModifie(false);
+      setQuestionSortie(false);
+      setVue('liste');
+      setFicheEditee(undefined);
+      requestAnimationFrame(() => window.scrollTo({ top: scrollRetour.current, behavior: 'instant' }));
+    },
+    [vue, modifie, scrollRetour],
+  );
+
+  const quitterListe = () => {
+    memoriser(window.scrollY);
+    setOutilsOuverts(false);
+    setFeuilleActionsId(undefined);
+  };
+
+  const ouvrirFiche = (fiche: FicheModule) => {
+    quitterListe();
+    setFicheOuverte(fiche);
+    setVue('fiche');
+  };
+
+  const ouvrirFormulaire = (fiche: FicheModule | undefined) => {
+    if (!droits.peutEcrire) {
+      setMessage(fiche ? messagesOuverture.modificationInterdite : messagesOuverture.creationInterdite);
+      return;
+    }
+    quitterListe();
+    setFicheEditee(fiche);
+    setOuvertureFormulaire((n) => n + 1);
+    setModifie(false);
+    setQuestionSortie(false);
+    setVue('formulaire');
+  };
+
+  const apresEcriture = async () => {
+    await chargerEnregistrements();
+    onDonneesModifiees?.();
+  };
+
+  const suppression = useSuppression({
+    route,
+    table: config.table,
+    peutSupprimer: droits.peutSupprimer,
+    afficherMessage: setMessage,
+    apresSuppression: async (ids) => {
+      setSelection((avant) => retirerDeSelection(avant, ids));
+      if (ficheOuverte && ids.includes(ficheOuverte.id)) {
+        setFicheOuverte(undefined);
+        retourListe(true);
+      }
+      await apresEcriture();
+    },
+  });
+
+  const demanderSuppression = (demande: () => Parameters<typeof suppression.demander>[0]) => {
+    if (!droits.peutSupprimer) setMessage(messageSuppressionInterdite);
+    else suppression.demander(demande());
+  };
+
+  const appliquer = useCallback(
+    (table: string, record: FicheDonnee, baseVersion?: number) => appliquerEnregistrement(route, table, record, baseVersion),
+    [route],
+  );
+
+  const basculerAlignement = () => {
+    setOutilsOuverts(false);
+    if (!modeAlignement && !cible && visibles.length > 0 && config.colonnes.length > 0) {
+      setCible({ ligneId: visibles[0].id, cle: config.colonnes[0] });
+    }
+    setModeAlignement(!modeAlignement);
+  };
+
+  // Back closes one layer, innermost first; with nothing open the shell navigates.
+  const gererRetour = useRef<(evenement: Event) => void>(() => undefined);
+  gererRetour.current = (evenement) => {
+    const couche = coucheAFermer({
+      feuilleActions: feuilleActionsId !== undefined,
+      questionSortie,
+      outils: outilsOuverts,
+      suppression: suppression.enAttente !== undefined,
+      apercu: false,
+      vue,
+    });
+    if (!couche) return;
+    evenement.preventDefault();
+    if (couche === 'feuilleActions') setFeuilleActionsId(undefined);
+    else if (couche === 'questionSortie') setQuestionSortie(false);
+    else if (couche === 'outils') setOutilsOuverts(false);
+    else if (couche === 'suppression') suppression.annuler();
+    else retourListe(false);
+  };
+  useEffect(() => {
+    const ecouter = (evenement: Event) => gererRetour.current(evenement);
+    window.addEventListener('talmor-back-module', ecouter);
+    return () => window.removeEventListener('talmor-back-module', ecouter);
+  }, []);
+
+  useEffect(() => {
+    onDirtyChange?.(vue === 'formulaire' && modifie);
+  }, [vue, modifie, onDirtyChange]);
+
+  const edition = ficheEditee !== undefined;
+  useEffect(() => {
+    onVueChange?.(vue, titreVue(vue, edition, config.objetCentral, config.nom, ' — '));
+  }, [vue, edition, ficheEditee?.id, config.objetCentral, config.nom, onVueChange]);
+
+  const indicateurs = useMemo(() => calculerIndicateurs(config, visibles, devise), [config, visibles, devise]);
+  const personnalisations = compterPersonnalisations(preferences);
+  const Formulaire = vuesBranchees.formulaire;
+  const Fiche = vuesBranchees.fiche;
+
+  return (
+    <section className="talmor-module" data-module-id={config.id}>
+      {vue === 'liste' ? (
+        <EnTeteListe
+          titre={config.nom}
+          ligneCompte={texteLigneCompte(visibles, droits.peutEcrire)}
+          outilsOuverts={outilsOuverts}
+          basculerOutils={() => setOutilsOuverts(!outilsOuverts)}
+        >
+          <button
+            type="button"
+            className={`talmor-btn${modeAlignement ? ' primaire' : ''}`}
+            title="Ajuster l'alignement horizontal, vertical et les marges de chaque cellule du tableau"
+            onClick={basculerAlignement}
+          >
+            {`Alignement${personnalisations > 0 ? ` (${personnalisations})` : ''}`}
+          </button>
+        </EnTeteListe>
+      ) : (
+        <BarreContexte
+          titre={titreVue(vue, edition, config.objetCentral, config.nom, ' · ')}
+          infobulle={config.objetCentral}
+          fin={vue === 'formulaire' ? 'Annuler' : 'Fermer'}
+          retour={() => retourListe(false)}
+        />
+      )}
+      <BanniereInfo message={message} fermer={() => setMessage('')} />
+      {vue === 'liste' && (
+        <VueListe
+          config={config}
+          devise={devise}
+          peutEcrire={droits.peutEcrire}
+          peutSupprimer={droits.peutSupprimer}
+          chargement={liste.chargement}
+          aDesFiches={fiches.length > 0}
+          visibles={visibles}
+          indicateurs={indicateurs}
+          recherche={liste.recherche}
+          onRecherche={liste.setRecherche}
+          filtreStatut={liste.filtreStatut}
+          onFiltreStatut={liste.setFiltreStatut}
+          onEffacerFiltres={() => {
+            liste.setRecherche('');
+            liste.setFiltreStatut(TOUS_STATUTS);
+          }}
+          tri={liste.tri}
+          onTrier={(cle) => liste.setTri((avant) => basculerTri(avant, cle))}
+          selection={selection}
+          onBasculerSelection={(id) => setSelection((avant) => basculerSelection(avant, id))}
+          onToutSelectionner={() => setSelection((avant) => basculerToutSelectionner(avant, visibles))}
+          onSupprimerSelection={() => demanderSuppression(() => demandeSuppressionSelection(selection, visibles))}
+          onAjouter={() => ouvrirFormulaire(undefined)}
+          onOuvrir={ouvrirFiche}
+          onModifier={ouvrirFormulaire}
+          onSupprimerFiche={(fiche) => demanderSuppression(() => ({ ids: [fiche.id], libelle: libelleEnregistrement(fiche) }))}
+          telephone={telephone}
+          feuilleActionsId={feuilleActionsId}
+          setFeuilleActionsId={setFeuilleActionsId}
+          modeAlignement={modeAlignement}
+          preferences={preferences}
+          cible={cible}
+          onCibler={(ligneId, cle) => {
+            setCible({ ligneId, cle });
+            setModeAlignement(true);
+          }}
+        />
+      )}
+      {vue === 'formulaire' && Formulaire && (
+        <Formulaire
+          key={ouvertureFormulaire}
+          config={config}
+          devise={devise}
+          role={role}
+          modeFormation={modeFormation}
+          fiche={ficheEditee}
+          appliquerEnregistrement={appliquer}
+          onEntrainerFormulaire={props.onEntrainerFormulaire}
+          onModifie={setModifie}
+          afficherMessage={setMessage}
+          onEnregistre={() => {
+            retourListe(true);
+            void apresEcriture();
+          }}
+          onConflit={() => retourListe(true)}
+          retourListe={retourListe}
+          questionSortieOuverte={questionSortie}
+          fermerQuestionSortie={() => setQuestionSortie(false)}
+        />
+      )}
+      {vue === 'fiche' && Fiche && ficheOuverte && (
+        <Fiche
+          config={config}
+          devise={devise}
+          structure={structure}
+          role={role}
+          fiche={ficheOuverte}
+          onModifier={ouvrirFormulaire}
+          onSupprimer={(fiche) => demanderSuppression(() => demandeSuppressionFiche(fiche, config.objetCentral))}
+          afficherMessage={setMessage}
+          retourListe={retourListe}
+        />
+      )}
+      {suppression.enAttente && (
+        <ModaleSuppression
+          libelle={suppression.enAttente.libelle}
+          erreur={suppression.erreur}
+          enCours={suppression.enCours}
+          annuler={suppression.annuler}
+          confirmer={() => void suppression.confirmer()}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,61 @@
+// The phone list's action sheet for one record.
+import { libelleEnregistrement } from '../../documents';
+import type { FicheModule } from '../../foundation/modules/types';
+
+interface Proprietes {
+  fiche: FicheModule;
+  peutEcrire: boolean;
+  peutSupprimer: boolean;
+  fermer: () => void;
+  onOuvrir: (fiche: FicheModule) => void;
+  onModifier: (fiche: FicheModule) => void;
+  onSupprimer: (fiche: FicheModule) => void;
+}
+
+export function FeuilleActions({ fiche, peutEcrire, peutSupprimer, fermer, onOuvrir, onModifier, onSupprimer }: Proprietes) {
+  const libelle = libelleEnregistrement(fiche);
+  const puis = (action: (fiche: FicheModule) => void) => () => {
+    fermer();
+    action(fiche);
+  };
+  return (
+    <div
+      className="talmor-modal-backdrop"
+      role="dialog"
+      aria-modal="true"
+      aria-label={`Actions — ${libelle}`}
+      onClick={(evenement) => {
+        if (evenement.target === evenement.currentTarget) fermer();
+      }}
+    >
+      <div className="talmor-modal-sheet talmor-action-sheet">
+        <div className="talmor-drawer-bar">
+          <button type="button" className="talmor-drawer-bar-btn talmor-btn-compact" onClick={fermer}>
+            Retour
+          </button>
+          <span className="talmor-drawer-bar-title" title={libelle}>
+            {libelle}
+          </span>
+          <button type="button" className="talmor-drawer-bar-btn talmor-btn-compact" onClick={fermer}>
+            Fermer
+          </button>
+        </div>
+        <div className="talmor-action-sheet-list">
+          <button type="button" className="talmor-menu-item" onClick={() => onOuvrir(fiche)}>
+            {' Ouvrir la fiche détaillée'}
+          </button>
+          {peutEcrire && (
+            <button type="button" className="talmor-menu-item" onClick={puis(onModifier)}>
+              {" Modifier l'enregistrement"}
+            </button>
+          )}
+          {peutSupprimer && (
+            <button type="button" className="talmor-menu-item destructif" onClick={puis(onSupprimer)}>
+              {' Supprimer'}
+            </button>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,64 @@
+// The main frame around the current screen, its children in this order:
+// banners, header, "Modules" drawer, the layout row (side bar and main area),
+// the dialogs, the "Plus" drawer and the bottom bar.
+import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
+import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
+import { registreEcrans } from '../navigation/registreEcrans';
+import { ecranPermis, type useNavigation } from '../navigation/useNavigation';
+import type { ContexteRacine } from '../racine/contexteRacine';
+import { BarreContextuelle, BarreLaterale, BarreNavigationBas } from './Barres';
+import { EnTeteApplication } from './EnTeteApplication';
+import type { SituationMenus } from './entreesMenus';
+import { TiroirModules, TiroirPlus } from './TiroirMenu';
+
+interface Proprietes {
+  contexte: ContexteRacine;
+  ecrans: EcransBranches;
+  vues: VuesBranchees;
+  navigation: Pick<ReturnType<typeof useNavigation>, 'continuerSaisie' | 'quitterSansEnregistrer'>;
+}
+
+export function CadreApplication({ contexte, ecrans, vues, navigation }: Proprietes) {
+  const { etat, mettreAJour } = contexte;
+  const situation: SituationMenus = {
+    ecranCourant: etat.ecranCourant,
+    moduleCourant: etat.moduleCourant,
+    modeCollaborateur: etat.modeCollaborateur,
+    permissions: contexte.permissions,
+    ecranDisponible: contexte.ecranDisponible,
+  };
+  const descripteur = registreEcrans[etat.ecranCourant];
+  // Screens behind a right never render without it, whatever names them.
+  const ecran = ecranPermis(etat, etat.ecranCourant) ? ecrans[etat.ecranCourant] : undefined;
+  return (
+    <div className="talmor-shell">
+      {!etat.modeCollaborateur && vues.banniereDemandes?.(contexte)}
+      {etat.modeCollaborateur && vues.banniereCollaborateur?.(contexte)}
+      {etat.modeFormation && (
+        <div className="talmor-banner-formation talmor-no-print" role="status">
+          <span>Mode formation — Données fictives isolées</span>
+          <button type="button" className="talmor-btn talmor-btn-compact" onClick={() => mettreAJour({ modeFormation: false })}>
+            Revenir au mode opérationnel
+          </button>
+        </div>
+      )}
+      <EnTeteApplication contexte={contexte} />
+      {etat.tiroirModulesOuvert && <TiroirModules contexte={contexte} situation={situation} />}
+      <div className="talmor-layout">
+        <BarreLaterale contexte={contexte} situation={situation} />
+        <main className="talmor-main">
+          {descripteur.afficherBarreContextuelle && <BarreContextuelle contexte={contexte} />}
+          {ecran?.rendre(contexte)}
+        </main>
+      </div>
+      {vues.modaleConflits?.(contexte)}
+      {vues.visualiseurDocument?.(contexte)}
+      {vues.modaleSauvegarde?.(contexte)}
+      {etat.navigationEnAttente && (
+        <ModaleProtectionNavigation onContinuer={navigation.continuerSaisie} onQuitter={navigation.quitterSansEnregistrer} />
+      )}
+      {etat.tiroirPlusOuvert && <TiroirPlus contexte={contexte} situation={situation} />}
+      <BarreNavigationBas contexte={contexte} situation={situation} />
+    </div>
+  );
+}

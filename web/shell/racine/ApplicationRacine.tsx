@@ -1,0 +1,196 @@
+// The one root component: it owns the session, the shared data, the current
+// screen and the frame's state, decides the mode at start-up, and chooses on
+// every render which top-level view shows.
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { configApplication } from '../../foundation/configuration/configApplication';
+import { moduleParId } from '../../foundation/modules/catalogue';
+import { lireAffichageFormulaire, lireTheme } from '../../foundation/preferences/affichage';
+import { permissionsDuRole } from '../../foundation/roles/droits';
+import type { FicheModule } from '../../foundation/modules/types';
+import type { Compte } from '../../foundation/secrets/compte';
+import { completerStructure, estObjet } from '../../foundation/store/types';
+import type { ReponseWifi } from '../../foundation/lan';
+import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
+import { ecransBranches, vuesBranchees, type EcransBranches, type VuesBranchees } from '../ecrans/ecransBranches';
+import { appliquerClasseTelephone } from '../navigation/miseEnPage';
+import type { CleEcran } from '../navigation/registreEcrans';
+import { declencherRetour } from '../navigation/retour';
+import { useNavigation } from '../navigation/useNavigation';
+import { CadreApplication } from '../cadre/CadreApplication';
+import { useCadre } from '../cadre/useCadre';
+import { ChargementEchoue } from './ChargementEchoue';
+import { chargerALOuverture } from './chargementsEcrans';
+import { compterTables } from '../tableau/compterFiches';
+import type { ContexteRacine, OperationsRacine } from './contexteRacine';
+import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
+import { EnTeteCompacte } from './EnTeteCompacte';
+import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
+
+const servicesDocuments = { chargerMoteurPdf };
+
+interface Proprietes {
+  /** The screens and views plugged in; tests give their own. */
+  ecrans?: EcransBranches;
+  vues?: VuesBranchees;
+  base?: LecturesBaseLocale;
+}
+
+function ecrireSessionUid(id: string) {
+  try {
+    globalThis.sessionStorage.setItem(CLE_SESSION_UID, id);
+  } catch {
+    // Without session storage the next start-up simply asks for the PIN.
+  }
+}
+
+export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchees, base = lecturesBaseLocale }: Proprietes) {
+  const [etat, setEtat] = useState<EtatRacine>(() =>
+    etatInitialRacine({
+      miseEnPageTelephone: appliquerClasseTelephone(),
+      themeCourant: lireTheme(),
+      preferencesAffichageCourantes: lireAffichageFormulaire(),
+    }),
+  );
+  // The latest state, changed with every update, so that operations called
+  // one after the other (or from timers and window events) build on each other.
+  const etatRef = useRef(etat);
+  const lireEtat = useCallback(() => etatRef.current, []);
+  const mettreAJour = useCallback((changement: ChangementRacine) => {
+    const courant = etatRef.current;
+    const suivant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
+    etatRef.current = suivant;
+    setEtat(suivant);
+  }, []);
+
+  const references = {
+    derniereActivite: useRef(Date.now()),
+    masqueDepuis: useRef<number | null>(null),
+    cycleWifiEnCours: useRef(false),
+    titreEnTete: useRef<HTMLHeadingElement | null>(null),
+  };
+
+  const compterFiches = useCallback(async () => {
+    const courant = etatRef.current;
+    try {
+      const comptes = courant.modeCollaborateur ? compterTables(courant.tablesRecues as Record<string, FicheModule[]>) : await base.compter();
+      mettreAJour({ comptesParModule: comptes });
+    } catch {
+      // The former counts stay until the next successful read.
+    }
+  }, [base, mettreAJour]);
+
+  // Filled below once the context exists; the navigation reads it when a screen opens.
+  const contexteRef = useRef<ContexteRacine | null>(null);
+  const apresOuverture = useCallback(
+    (ecran: CleEcran) => {
+      const contexte = contexteRef.current;
+      if (!contexte) return;
+      chargerALOuverture(ecran, contexte, base);
+      ecrans[ecran]?.aLOuverture?.(contexte);
+    },
+    [ecrans, base],
+  );
+  const navigation = useNavigation({ lireEtat, mettreAJour, compterFiches, apresOuverture });
+  const cadre = useCadre({ etat, lireEtat, mettreAJour, titreEnTete: references.titreEnTete });
+
+  const demarrer = useCallback(async () => {
+    mettreAJour(await demarrerApplication(base));
+  }, [base, mettreAJour]);
+
+  // The start-up runs once for the page, even when strict mode mounts twice.
+  const demarre = useRef(false);
+  useEffect(() => {
+    if (demarre.current) return;
+    demarre.current = true;
+    void demarrer();
+  }, [demarrer]);
+
+  const operations: OperationsRacine = {};
+
+  const onConnecteWifi = useCallback(
+    (reponse: ReponseWifi) => {
+      const jeton = typeof reponse.token === 'string' ? reponse.token : '';
+      if (!jeton || !estObjet(reponse.compte)) return;
+      references.derniereActivite.current = Date.now();
+      mettreAJour({
+        jetonSession: jeton,
+        enLigne: true,
+        utilisateurCourant: reponse.compte as unknown as Compte,
+        messageSession: '',
+        ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
+        ecranCourant: 'accueil',
+      });
+      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur?.(jeton);
+    },
+    [mettreAJour, references.derniereActivite],
+  );
+
+  const onConnecte = useCallback(
+    (compte: Compte) => {
+      ecrireSessionUid(compte.id);
+      references.derniereActivite.current = Date.now();
+      mettreAJour({ utilisateurCourant: compte, verrouille: false, raisonVerrouillage: '', ecranCourant: 'accueil' });
+    },
+    [mettreAJour, references.derniereActivite],
+  );
+
+  const permissions = useMemo(() => permissionsDuRole(etat.utilisateurCourant?.role), [etat.utilisateurCourant]);
+  const contexte: ContexteRacine = {
+    etat,
+    lireEtat,
+    mettreAJour,
+    references,
+    permissions,
+    moduleCourant: moduleParId(etat.moduleCourant),
+    demandesAdhesion: etat.etatServeurWifi.demandes ?? [],
+    ouvrirModule: navigation.ouvrirModule,
+    allerEcran: navigation.allerEcran,
+    declencherRetour,
+    ecranDisponible: (ecran) => ecrans[ecran] !== undefined,
+    compterFiches,
+    onConnecteWifi,
+    onConnecte,
+    basculerTheme: cadre.basculerTheme,
+    operations,
+  };
+  contexteRef.current = contexte;
+
+  return (
+    <ContexteDocuments.Provider value={servicesDocuments}>
+      {choisirVue(contexte, ecrans, vues, demarrer, navigation)}
+    </ContexteDocuments.Provider>
+  );
+}
+
+function VueCompacte({ contexte, children }: { contexte: ContexteRacine; children: ReactNode }) {
+  return (
+    <div className="talmor-shell talmor-shell-compact">
+      <EnTeteCompacte titreRef={contexte.references.titreEnTete} />
+      {children}
+    </div>
+  );
+}
+
+function choisirVue(
+  contexte: ContexteRacine,
+  ecrans: EcransBranches,
+  vues: VuesBranchees,
+  demarrer: () => Promise<void>,
+  navigation: ReturnType<typeof useNavigation>,
+): ReactNode {
+  const { etat } = contexte;
+  if (!etat.applicationChargee) {
+    if (etat.echecDemarrage) return <ChargementEchoue detail={etat.echecDemarrage.detail} onReessayer={demarrer} />;
+    return <div style={{ padding: 24 }}>Chargement de {configApplication.nom}...</div>;
+  }
+  if (etat.modeCollaborateur && !etat.utilisateurCourant) {
+    return <VueCompacte contexte={contexte}>{vues.rejoindreEquipe?.(contexte)}</VueCompacte>;
+  }
+  if (!etat.utilisateurCourant) {
+    return <VueCompacte contexte={contexte}>{vues.assistantInitialisation?.(contexte)}</VueCompacte>;
+  }
+  if (etat.verrouille && !etat.modeCollaborateur) {
+    return <VueCompacte contexte={contexte}>{vues.deverrouillage?.(contexte)}</VueCompacte>;
+  }
+  return <CadreApplication contexte={contexte} ecrans={ecrans} vues={vues} navigation={navigation} />;
+}

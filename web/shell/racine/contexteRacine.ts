@@ -1,0 +1,62 @@
+// What the root hands to the screens it mounts: its state, the operations
+// that change it, and the values derived on each render. The plug-in table
+// (ecrans/ecransBranches.tsx) turns this into each screen's own props.
+import type { MutableRefObject } from 'react';
+import type { DescripteurModule } from '../../foundation/modules/types';
+import type { ReponseWifi } from '../../foundation/lan';
+import type { Compte } from '../../foundation/secrets/compte';
+import type { DroitsRole } from '../../foundation/roles/droits';
+import type { CleEcran } from '../navigation/registreEcrans';
+import type { ChangementRacine, EtatRacine } from './etatRacine';
+
+/** Values kept across renders and never displayed. */
+export interface ReferencesRacine {
+  /** Epoch milliseconds of the user's last activity (inactivity lock). */
+  derniereActivite: MutableRefObject<number>;
+  /** Since when the page is hidden, or null. */
+  masqueDepuis: MutableRefObject<number | null>;
+  /** The owner's sharing cycle is running (never re-entered). */
+  cycleWifiEnCours: MutableRefObject<boolean>;
+  /** The header's title element, fitted on phones. */
+  titreEnTete: MutableRefObject<HTMLHeadingElement | null>;
+}
+
+export interface ContexteRacine {
+  etat: EtatRacine;
+  /** The latest state, also between renders (timers, window events). */
+  lireEtat(): EtatRacine;
+  mettreAJour(changement: ChangementRacine): void;
+  references: ReferencesRacine;
+  // Derived on each render.
+  permissions: DroitsRole;
+  moduleCourant: DescripteurModule;
+  demandesAdhesion: ReadonlyArray<Record<string, unknown>>;
+  // Navigation: the only ways screens move.
+  ouvrirModule(moduleId: string): void;
+  allerEcran(ecran: CleEcran, reinitialiser?: boolean): void;
+  declencherRetour(): void;
+  /** Whether a screen has a component plugged in (menus offer only those). */
+  ecranDisponible(ecran: CleEcran): boolean;
+  // Data.
+  compterFiches(): Promise<void>;
+  // Early screens' callbacks.
+  onConnecteWifi(reponse: ReponseWifi): void;
+  onConnecte(compte: Compte): void;
+  // Frame.
+  basculerTheme(): void;
+  /**
+   * Operations of other shell Parts, plugged in by their hooks as they land
+   * (lock and mode switches, sharing cycle, collaborator loop, conflicts...).
+   */
+  operations: OperationsRacine;
+}
+
+/** Operations whose Parts plug them in; absent until they do. */
+export interface OperationsRacine {
+  verrouillerOuDeconnecter?: () => void;
+  passerModeCollaborateur?: () => void;
+  quitterModeCollaborateur?: () => void;
+  rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
+  synchroniserPosteMaitre?: () => void | Promise<void>;
+  [nom: string]: ((...args: never[]) => unknown) | undefined;
+}

@@ -1,0 +1,186 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Compte } from '../../foundation/secrets/compte';
+import {
+  detecterModeDemarrage,
+  lireJetonWifi,
+  lireReconnexion,
+  lireSnapshotWifi,
+  memoriserJetonWifi,
+  reconnecter,
+} from '../../foundation/lan';
+import { estHoteNatif } from '../../foundation/hote/hote';
+import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
+import { CLE_SESSION_UID, demarrerApplication, RAISON_VERROUILLAGE_DEMARRAGE, type LecturesBaseLocale } from './demarrage';
+
+vi.mock('../../foundation/lan', async (original) => ({
+  ...(await original<typeof import('../../foundation/lan')>()),
+  detecterModeDemarrage: vi.fn(),
+  lireJetonWifi: vi.fn(),
+  lireReconnexion: vi.fn(),
+  lireSnapshotWifi: vi.fn(),
+  memoriserJetonWifi: vi.fn(),
+  reconnecter: vi.fn(),
+}));
+vi.mock('../../foundation/hote/hote', async (original) => ({
+  ...(await original<typeof import('../../foundation/hote/hote')>()),
+  estHoteNatif: vi.fn(() => false),
+}));
+vi.mock('../../foundation/lan-controle/serveurWifi', async (original) => ({
+  ...(await original<typeof import('../../foundation/lan-controle/serveurWifi')>()),
+  lireEtatServeurWifi: vi.fn(),
+}));
+
+export const compte = (id: string, actif = true): Compte => ({
+  id,
+  identifiant: id,
+  nom_affiche: id,
+  nom_complet: `Compte ${id}`,
+  role: 'proprietaire',
+  sel_hex: '0'.repeat(32),
+  pin_hash_hex: '0'.repeat(64),
+  actif,
+  cree_le: '2026-01-01T00:00:00.000Z',
+});
+
+function base(contenu: { comptes?: Compte[]; structure?: unknown; invitations?: unknown } = {}): LecturesBaseLocale {
+  return {
+    comptes: async () => contenu.comptes ?? [],
+    parametre: async (cle) => (cle === 'structure' ? contenu.structure : undefined),
+    meta: async (cle) => (cle === 'invitations_equipe' ? contenu.invitations : undefined),
+    compter: async () => ({ module1: 2 }),
+    journalRecent: async () => [],
+  };
+}
+
+beforeEach(() => {
+  vi.mocked(detecterModeDemarrage).mockResolvedValue({ estSecondaire: false });
+  vi.mocked(lireJetonWifi).mockReturnValue('');
+  vi.mocked(lireReconnexion).mockReturnValue(null);
+});
+
+afterEach(() => {
+  vi.clearAllMocks();
+  sessionStorage.clear();
+});
+
+describe('poste patron', () => {
+  it('sans compte : aucun utilisateur (l’assistant s’affichera), le nom par défaut et +242', async () => {
+    const etat = await demarrerApplication(base());
+    expect(etat).toMatchObject({ applicationChargee: true, comptesLocaux: [], comptesParModule: { module1: 2 }, echecDemarrage: null });
+    expect(etat.utilisateurCourant).toBeUndefined();
+    expect(etat.structureCourante).toBeUndefined();
+    expect(etat.numeroWhatsapp).toBeUndefined();
+    expect(lireEtatServeurWifi).not.toHaveBeenCalled();
+  });
+
+  it('deux comptes sans session : verrouillé sur le premier avec la raison', async () => {
+    const etat = await demarrerApplication(base({ comptes: [compte('a'), compte('b')] }));
+    expect(etat).toMatchObject({
+      verrouille: true,
+      raisonVerrouillage: RAISON_VERROUILLAGE_DEMARRAGE,
+      utilisateurCourant: { id: 'a' },
+    });
+    expect(etat.comptesLocaux).toHaveLength(2);
+  });
+
+  it.each([
+    ['un compte actif', 'b', false, 'b'],
+    ['un compte désactivé', 'c', true, 'a'],
+    ['aucun compte', 'zz', true, 'a'],
+  ])('une session qui nomme %s : verrouillé %s', async (_cas, uid, verrouille, utilisateur) => {
+    sessionStorage.setItem(CLE_SESSION_UID, uid);
+    const etat = await demarrerApplication(base({ comptes: [compte('a'), compte('b'), compte('c', false)] }));
+    expect(etat.verrouille).toBe(verrouille);
+    expect(etat.utilisateurCourant?.id).toBe(utilisateur);
+  });
+
+  it('l’identité enregistrée complète les défauts et donne l’indicatif de son pays ; les invitations sont reprises', async () => {
+    const invitations = [{ code: '123456' }];
+    const etat = await demarrerApplication(base({ structure: { nomOrganisme: 'Ferme Kaya', paysCode: 'CM' }, invitations }));
+    expect(etat.structureCourante).toMatchObject({ nomOrganisme: 'Ferme Kaya', paysCode: 'CM', devise: 'FCFA', villeSignature: 'Brazzaville' });
+    expect(etat.numeroWhatsapp).toBe('+237 ');
+    expect(etat.invitationsEquipe).toEqual(invitations);
+  });
+
+  it('dans le programme, l’état du serveur Wi-Fi est lu', async () => {
+    vi.mocked(estHoteNatif).mockReturnValue(true);
+    const serveur = { actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 };
+    vi.mocked(lireEtatServeurWifi).mockResolvedValue(serveur);
+    expect((await demarrerApplication(base())).etatServeurWifi).toEqual(serveur);
+    vi.mocked(estHoteNatif).mockReturnValue(false);
+  });
+
+  it('une base qui refuse de s’ouvrir laisse la page non chargée et dit pourquoi', async () => {
+    const refus = base();
+    refus.comptes = () => Promise.reject(new DOMException('Quota dépassé', 'QuotaExceededError'));
+    expect(await demarrerApplication(refus)).toEqual({ applicationChargee: false, echecDemarrage: { detail: 'Quota dépassé' } });
+  });
+
+  it('une base qui ne répond pas est signalée après le délai', async () => {
+    const muette = base();
+    muette.comptes = () => new Promise(() => undefined);
+    const etat = await demarrerApplication(muette, 20);
+    expect(etat.applicationChargee).toBe(false);
+    expect(etat.echecDemarrage?.detail).toBe('le stockage local ne répond pas');
+  });
+});
+
+describe('appareil collaborateur', () => {
+  const mode = { estSecondaire: true, inviteParam: '', structure_nom: 'Ferme Kaya' };
+  beforeEach(() => vi.mocked(detecterModeDemarrage).mockResolvedValue(mode));
+
+  it('une session valide : le compte, l’identité et les tables reçues, comptées hors formation', async () => {
+    vi.mocked(lireJetonWifi).mockReturnValue('jeton-1');
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({
+      ok: true,
+      compte: { id: 'c-awa', identifiant: 'awa', role: 'operateur' },
+      structure: { nomOrganisme: 'Ferme Kaya' },
+      tables: { parcelles_terres_vives: [{ id: '1' }, { id: '2', est_formation: true }] },
+    });
+    const etat = await demarrerApplication(base());
+    expect(etat).toMatchObject({
+      applicationChargee: true,
+      modeCollaborateur: true,
+      modeDemarrage: mode,
+      jetonSession: 'jeton-1',
+      enLigne: true,
+      utilisateurCourant: { identifiant: 'awa' },
+      structureCourante: { nomOrganisme: 'Ferme Kaya', devise: 'FCFA' },
+      comptesParModule: { module1: 1, module2: 0 },
+    });
+  });
+
+  it('un jeton renouvelé pendant la lecture remplace celui utilisé', async () => {
+    vi.mocked(lireJetonWifi).mockReturnValueOnce('ancien').mockReturnValue('nouveau');
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } });
+    expect((await demarrerApplication(base())).jetonSession).toBe('nouveau');
+  });
+
+  it('sans jeton, l’enregistrement de reconnexion en obtient un', async () => {
+    vi.mocked(lireReconnexion).mockReturnValue({ identifiant: 'awa', reconnect_secret: 'a'.repeat(64), master_url: '' });
+    vi.mocked(reconnecter).mockResolvedValue({ ok: true, token: 'jeton-r' });
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } });
+    const etat = await demarrerApplication(base());
+    expect(lireSnapshotWifi).toHaveBeenCalledWith('jeton-r');
+    expect(etat.utilisateurCourant).toMatchObject({ identifiant: 'awa' });
+  });
+
+  it('une reconnexion révoquée : pas de session, le texte du serveur pour l’écran Rejoindre', async () => {
+    vi.mocked(lireReconnexion).mockReturnValue({ identifiant: 'awa', reconnect_secret: 'a'.repeat(64), master_url: '' });
+    vi.mocked(reconnecter).mockResolvedValue({ ok: false, revoque: true, erreur: 'Accès retiré.' });
+    const etat = await demarrerApplication(base());
+    expect(etat).toMatchObject({ applicationChargee: true, modeCollaborateur: true, messageSession: 'Accès retiré.' });
+    expect(etat.utilisateurCourant).toBeUndefined();
+    expect(lireSnapshotWifi).not.toHaveBeenCalled();
+  });
+
+  it('un jeton révoqué sans reconnexion est oublié, avec le texte de révocation', async () => {
+    vi.mocked(lireJetonWifi).mockReturnValue('jeton-1');
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: false, revoque: true, erreur: 'Votre session a été révoquée par le patron.' });
+    const etat = await demarrerApplication(base());
+    expect(memoriserJetonWifi).toHaveBeenCalledWith(null);
+    expect(etat.messageSession).toBe('Votre session a été révoquée par le patron.');
+    expect(etat.utilisateurCourant).toBeUndefined();
+  });
+});

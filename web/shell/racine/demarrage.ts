@@ -1,0 +1,164 @@
+// The start-up decision: collaborator's device or owner's computer, and what
+// each finds (session, accounts, identity, invitations, LAN state, counts).
+// It returns the root state to take; the root applies it in one step.
+import { configApplication } from '../../foundation/configuration/configApplication';
+import { estHoteNatif } from '../../foundation/hote/hote';
+import {
+  detecterModeDemarrage,
+  lireJetonWifi,
+  lireReconnexion,
+  lireSnapshotWifi,
+  memoriserJetonWifi,
+  reconnecter,
+  type FicheWifi,
+} from '../../foundation/lan';
+import { jetonObtenu } from '../../foundation/lan/adhesion';
+import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
+import { paysParCode } from '../../foundation/pays/pays';
+import type { Invitation } from '../../foundation/roles/invitations';
+import type { FicheModule } from '../../foundation/modules/types';
+import type { Compte } from '../../foundation/secrets/compte';
+import type { EntreeJournal } from '../../foundation/journal/entree';
+import { baseLocale } from '../../foundation/store/base';
+import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet } from '../../foundation/store/types';
+import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
+import type { EtatRacine } from './etatRacine';
+
+export const CLE_SESSION_UID = 'talmor-session-uid';
+export const RAISON_VERROUILLAGE_DEMARRAGE =
+  'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
+/** How long the local store may take to answer before the page says it does not. */
+export const DELAI_BASE_LOCALE_MS = 10_000;
+
+export const MESSAGE_BASE_INACCESSIBLE = `Impossible d'ouvrir les données enregistrées sur cet ordinateur.`;
+export const CONSEIL_BASE_INACCESSIBLE =
+  `Fermez les autres fenêtres de ${configApplication.nom} (ou de ce navigateur) qui l'utilisent, ` +
+  "vérifiez qu'il reste de la place libre sur le disque, puis appuyez sur « Réessayer ». " +
+  "Vos données déjà enregistrées ne sont pas effacées.";
+
+/** The store's reads the root makes (start-up, counts, screen loads); tests give their own. */
+export interface LecturesBaseLocale {
+  comptes(): Promise<Compte[]>;
+  parametre(cle: string): Promise<unknown>;
+  meta(cle: string): Promise<unknown>;
+  compter(): Promise<Record<string, number>>;
+  /** The latest journal entries, newest first. */
+  journalRecent(nombre: number): Promise<EntreeJournal[]>;
+}
+
+export const lecturesBaseLocale: LecturesBaseLocale = {
+  comptes: () => baseLocale.comptes.toArray(),
+  parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
+  meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
+  compter: () => compterFichesLocales(),
+  journalRecent: (nombre) => baseLocale.journal.orderBy('horodatage').reverse().limit(nombre).toArray(),
+};
+
+function lireSessionUid(): string | null {
+  try {
+    return globalThis.sessionStorage.getItem(CLE_SESSION_UID);
+  } catch {
+    return null;
+  }
+}
+
+const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
+
+/** A collaborator's start-up: a session from the stored token or the reconnect record, then the snapshot. */
+async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
+  const etat: Partial<EtatRacine> = {};
+  let jeton = lireJetonWifi();
+  if (!jeton && lireReconnexion()) {
+    const reponse = await reconnecter();
+    const obtenu = jetonObtenu(reponse);
+    if (obtenu) jeton = obtenu;
+    else if ('revoque' in reponse && reponse.revoque === true && texte(reponse.erreur)) etat.messageSession = texte(reponse.erreur);
+  }
+  if (!jeton) return etat;
+
+  const snapshot = await lireSnapshotWifi(jeton);
+  // A reconnection made during the read stored a new token.
+  const jetonCourant = lireJetonWifi() || jeton;
+  if (snapshot.ok === true && estObjet(snapshot.compte)) {
+    etat.jetonSession = jetonCourant;
+    etat.enLigne = true;
+    etat.utilisateurCourant = snapshot.compte as unknown as Compte;
+    if (estObjet(snapshot.structure)) etat.structureCourante = completerStructure(snapshot.structure);
+    if (estObjet(snapshot.tables)) {
+      etat.tablesRecues = snapshot.tables as Record<string, FicheWifi[]>;
+      etat.comptesParModule = compterTables(etat.tablesRecues as Record<string, FicheModule[]>);
+    }
+  } else {
+    memoriserJetonWifi(null);
+    if (texte(snapshot.erreur)) etat.messageSession = texte(snapshot.erreur);
+  }
+  return etat;
+}
+
+function avecDelai<T>(promesse: Promise<T>, delaiMs: number): Promise<T> {
+  let minuteur: ReturnType<typeof setTimeout> | undefined;
+  const delai = new Promise<never>((_, rejeter) => {
+    minuteur = setTimeout(() => rejeter(new Error('le stockage local ne répond pas')), delaiMs);
+  });
+  return Promise.race([promesse, delai]).finally(() => clearTimeout(minuteur));
+}
+
+/** The owner's start-up; every store read here is one that must succeed. */
+async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<EtatRacine>> {
+  const etat: Partial<EtatRacine> = {};
+  const comptes = await base.comptes();
+  etat.comptesLocaux = comptes;
+  if (comptes.length > 0) {
+    const uid = lireSessionUid();
+    const ouvert = uid ? comptes.find((compte) => compte.id === uid && compte.actif === true) : undefined;
+    if (ouvert) {
+      etat.utilisateurCourant = ouvert;
+      etat.verrouille = false;
+    } else {
+      etat.utilisateurCourant = comptes[0];
+      etat.raisonVerrouillage = RAISON_VERROUILLAGE_DEMARRAGE;
+      etat.verrouille = true;
+    }
+  }
+  const structure = await base.parametre(CLE_STRUCTURE);
+  if (structure !== undefined && structure !== null) {
+    etat.structureCourante = completerStructure(structure);
+    etat.numeroWhatsapp = `${paysParCode(etat.structureCourante.paysCode).indicatif} `;
+  }
+  const invitations = await base.meta(CLE_INVITATIONS);
+  if (Array.isArray(invitations)) etat.invitationsEquipe = invitations as Invitation[];
+  if (estHoteNatif()) etat.etatServeurWifi = await lireEtatServeurWifi();
+  etat.comptesParModule = await base.compter();
+  return etat;
+}
+
+/** A store failure's own words (Dexie and DOM errors both carry a message and a name). */
+function texteEchec(erreur: unknown): string {
+  if (typeof erreur === 'object' && erreur !== null) {
+    const { message, name } = erreur as { message?: unknown; name?: unknown };
+    if (typeof message === 'string' && message) return message;
+    if (typeof name === 'string' && name) return name;
+  }
+  return String(erreur ?? 'erreur inconnue');
+}
+
+/**
+ * Runs the start-up and gives the state to take. It never rejects: when the
+ * owner's store cannot be opened or read, the result keeps the page unloaded
+ * and says why, so the page can offer a retry instead of loading forever.
+ */
+export async function demarrerApplication(
+  base: LecturesBaseLocale = lecturesBaseLocale,
+  delaiBaseMs: number = DELAI_BASE_LOCALE_MS,
+): Promise<Partial<EtatRacine>> {
+  const mode = await detecterModeDemarrage();
+  if (mode.estSecondaire) {
+    return { modeCollaborateur: true, modeDemarrage: mode, ...(await demarrerCollaborateur()), applicationChargee: true };
+  }
+  try {
+    const etat = await avecDelai(demarrerProprietaire(base), delaiBaseMs);
+    return { ...etat, echecDemarrage: null, applicationChargee: true };
+  } catch (erreur) {
+    return { applicationChargee: false, echecDemarrage: { detail: texteEchec(erreur) } };
+  }
+}

@@ -1,0 +1,134 @@
+// The page state that more than one screen uses, held by the root component
+// for the life of the page. Screens read it and change it only through the
+// root's operations; a Part that needs a further shared item adds it here
+// with its initial value.
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
+import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
+import { lireFileHorsLigne } from '../../foundation/lan';
+import type { FicheWifi, ModeDemarrage, MutationWifi } from '../../foundation/lan';
+import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
+import type { Invitation } from '../../foundation/roles/invitations';
+import type { Compte } from '../../foundation/secrets/compte';
+import { completerStructure, type Structure } from '../../foundation/store/types';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
+import type { EntreeJournal } from '../../foundation/journal/entree';
+import type { CleEcran } from '../navigation/registreEcrans';
+import type { EntreeNavigation } from '../navigation/pile';
+
+export type VueModule = 'liste' | 'formulaire' | 'fiche';
+
+/** Why the owner's start-up could not finish: the store refused to open or to be read. */
+export interface EchecDemarrage {
+  detail: string;
+}
+
+export interface EtatRacine {
+  // Session and mode.
+  applicationChargee: boolean;
+  echecDemarrage: EchecDemarrage | null;
+  modeCollaborateur: boolean;
+  modeDemarrage: ModeDemarrage;
+  utilisateurCourant: Compte | null;
+  verrouille: boolean;
+  raisonVerrouillage: string;
+  jetonSession: string;
+  enLigne: boolean;
+  miseAJourEnCours: boolean;
+  messageSession: string;
+  // Shared data.
+  structureCourante: Structure;
+  comptesLocaux: Compte[];
+  invitationsEquipe: Invitation[];
+  etatServeurWifi: EtatServeurWifi;
+  tablesRecues: Record<string, FicheWifi[]>;
+  fileHorsLigneAffichee: MutationWifi[];
+  comptesParModule: Record<string, number>;
+  conflitsSync: ConflitSynchronisation[];
+  modeFormation: boolean;
+  rappelMajVisible: boolean;
+  versionAccueil: string | null;
+  /** The shell document open in the A4 viewer; its shape belongs to the shell documents. */
+  demandeDocument: unknown | null;
+  /** The encrypted-backup dialog's state; open while not null. */
+  etatModaleSauvegarde: unknown | null;
+  entreesJournal: EntreeJournal[];
+  numeroWhatsapp: string;
+  // Navigation.
+  ecranCourant: CleEcran;
+  moduleCourant: string;
+  pileNavigation: readonly EntreeNavigation[];
+  formulaireModifie: boolean;
+  vueModule: VueModule;
+  navigationEnAttente: (() => void) | null;
+  // Frame.
+  miseEnPageTelephone: boolean;
+  tiroirModulesOuvert: boolean;
+  tiroirPlusOuvert: boolean;
+  barreLateraleRepliee: boolean;
+  themeCourant: 'clair' | 'sombre';
+  preferencesAffichageCourantes: { hauteurChampPx: number; espacementLibellePx: number };
+}
+
+export const etatServeurWifiInitial: Readonly<EtatServeurWifi> = Object.freeze({
+  ...etatServeurWifiParDefaut,
+  sessions: [],
+  demandes: [],
+});
+
+/** The state at mount; the frame's theme, preferences and layout come from the caller. */
+export function etatInitialRacine(
+  cadre: Pick<EtatRacine, 'miseEnPageTelephone' | 'themeCourant' | 'preferencesAffichageCourantes'>,
+): EtatRacine {
+  return {
+    applicationChargee: false,
+    echecDemarrage: null,
+    modeCollaborateur: false,
+    modeDemarrage: { estSecondaire: false },
+    utilisateurCourant: null,
+    verrouille: false,
+    raisonVerrouillage: '',
+    jetonSession: '',
+    enLigne: true,
+    miseAJourEnCours: false,
+    messageSession: '',
+    structureCourante: completerStructure(undefined),
+    comptesLocaux: [],
+    invitationsEquipe: [],
+    etatServeurWifi: { ...etatServeurWifiInitial, sessions: [], demandes: [] },
+    tablesRecues: {},
+    fileHorsLigneAffichee: lireFileHorsLigne(),
+    comptesParModule: {},
+    conflitsSync: [],
+    modeFormation: false,
+    rappelMajVisible: rappelMajDu(Date.now()),
+    versionAccueil: versionAccueilApresMaj(),
+    demandeDocument: null,
+    etatModaleSauvegarde: null,
+    entreesJournal: [],
+    numeroWhatsapp: '+242 ',
+    ecranCourant: 'accueil',
+    moduleCourant: modulesMetier[0].id,
+    pileNavigation: [],
+    formulaireModifie: false,
+    vueModule: 'liste',
+    navigationEnAttente: null,
+    tiroirModulesOuvert: false,
+    tiroirPlusOuvert: false,
+    barreLateraleRepliee: false,
+    ...cadre,
+  };
+}
+
+/** A change of the root state: some keys, or a function of the current state giving them. */
+export type ChangementRacine = Partial<EtatRacine> | ((etat: EtatRacine) => Partial<EtatRacine>);
+
+/** A file the user chose, as a data URL. */
+export function lireFichierEnDataUrl(fichier: Blob): Promise<string> {
+  return new Promise((resoudre, rejeter) => {
+    const lecteur = new FileReader();
+    lecteur.onload = () => resoudre(String(lecteur.result));
+    lecteur.onerror = () => rejeter(new Error('Lecture du fichier impossible.'));
+    lecteur.readAsDataURL(fichier);
+  });
+}

@@ -31,7 +31,11 @@ using namespace std::chrono_literals;
 // The top-level windows shown on the display, bottom to top.
 class Affichage {
  public:
-  Affichage() : ecran_(XOpenDisplay(nullptr)) {}
+  // Windows of other tests come and go while the tree is read: a request on
+  // one that just went fails, which must not end the test process.
+  Affichage() : ecran_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~Affichage() {
     if (ecran_) XCloseDisplay(ecran_);
   }
@@ -97,17 +101,28 @@ class Affichage {
   Display* ecran_;
 };
 
-pid_t demarrer_copie() {
-  char* argv[] = {const_cast<char*>(TALMOR_PROGRAMME), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, TALMOR_PROGRAMME, nullptr, nullptr, argv, environ) != 0) return 0;
-  return pid;
-}
+// One copy of the program, stopped when the test ends, whatever its outcome.
+class Copie {
+ public:
+  Copie() {
+    char* argv[] = {const_cast<char*>(TALMOR_PROGRAMME), nullptr};
+    if (posix_spawn(&pid_, TALMOR_PROGRAMME, nullptr, nullptr, argv, environ) != 0) pid_ = 0;
+  }
+  ~Copie() { arreter(SIGTERM); }
+  Copie(const Copie&) = delete;
+  Copie& operator=(const Copie&) = delete;
 
-void arreter_copie(pid_t pid, int signal) {
-  kill(pid, signal);
-  waitpid(pid, nullptr, 0);
-}
+  pid_t pid() const { return pid_; }
+  void arreter(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
 
 class FenetreCopieUnique : public testing::Test {
  protected:
@@ -127,7 +142,8 @@ class FenetreCopieUnique : public testing::Test {
 };
 
 TEST_F(FenetreCopieUnique, UneSeuleFenetreParDossierEtUnRedemarrageApresUnArretBrutal) {
-  const pid_t premiere = demarrer_copie();
+  Copie copie_premiere;
+  const pid_t premiere = copie_premiere.pid();
   ASSERT_GT(premiere, 0);
   ASSERT_TRUE(affichage_.attendre_fenetre(premiere, 90s));
 
@@ -159,11 +175,10 @@ TEST_F(FenetreCopieUnique, UneSeuleFenetreParDossierEtUnRedemarrageApresUnArretB
   XSync(ecran, False);
 
   // Killed outright, the first copy frees the folder with its process.
-  arreter_copie(premiere, SIGKILL);
-  const pid_t suivante = demarrer_copie();
-  ASSERT_GT(suivante, 0);
-  EXPECT_TRUE(affichage_.attendre_fenetre(suivante, 90s));
-  arreter_copie(suivante, SIGTERM);
+  copie_premiere.arreter(SIGKILL);
+  Copie suivante;
+  ASSERT_GT(suivante.pid(), 0);
+  EXPECT_TRUE(affichage_.attendre_fenetre(suivante.pid(), 90s));
 }
 
 }  // namespace

@@ -8,12 +8,15 @@ const racine = resolve(import.meta.dirname, '..');
  * Serves a test page folder of e2e/ with Vite on loopback, at a free port, so that the
  * page can import the front-end's sources as they stand.
  */
-export function servirPageTest(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
-  return servirDossier(resolve(racine, 'e2e', dossier));
+export function servirPageTest(dossier: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
+  return servirDossier(resolve(racine, 'e2e', dossier), dependances);
 }
 
-/** The same for a page folder elsewhere in the tree (benchmarks). */
-export async function servirDossier(dossier: string): Promise<{ serveur: ViteDevServer; url: string }> {
+/**
+ * The same for a page folder elsewhere in the tree (benchmarks). `dependances` names
+ * further CommonJS entries the page imports (the PDF engine), bundled at start too.
+ */
+export async function servirDossier(dossier: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
   const serveur = await createServer({
     configFile: false,
     root: dossier,
@@ -21,7 +24,7 @@ export async function servirDossier(dossier: string): Promise<{ serveur: ViteDev
     cacheDir: resolve(tmpdir(), `talmor-vite-${process.pid}-${dossier.replace(/[^A-Za-z0-9]/g, '_')}`),
     // Dexie's and React's package entries are CommonJS: bundle them at start, and discover nothing
     // later, which would reload the page in the middle of a test.
-    optimizeDeps: { noDiscovery: true, include: ['dexie', 'react', 'react-dom/client', 'react/jsx-runtime', 'react/jsx-dev-runtime'] },
+    optimizeDeps: { noDiscovery: true, include: ['dexie', 'react', 'react-dom/client', 'react/jsx-runtime', 'react/jsx-dev-runtime', ...dependances] },
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, fs: { allow: [racine] } },
   });
   await serveur.listen();

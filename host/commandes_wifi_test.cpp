@@ -8,6 +8,7 @@
 #include "host/dispatch.h"
 #include "host/platform/environnement_essai.h"
 #include "lan/http.h"
+#include "lan/serveur_demarrage.h"
 #include "lan/service_wifi.h"
 
 namespace talmor::host {
@@ -31,7 +32,7 @@ std::vector<Commande> table_boucle(const std::filesystem::path& base) {
 class CommandesWifi : public testing::Test {
  protected:
   CommandesWifi() { app_.etats.inscrire(runtime_); }
-  ~CommandesWifi() override { runtime_.actif->store(false); }
+  ~CommandesWifi() override { lan::arreter_serveur_wifi(runtime_); }
 
   Reponse envoyer(const std::string& commande, Json arguments) {
     auto promesse = std::make_shared<std::promise<Reponse>>();

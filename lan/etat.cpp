@@ -26,6 +26,22 @@ VieServeur::~VieServeur() {
   cycle_->fils_partis.notify_all();
 }
 
+std::uint64_t inscrire_reveil(CycleServeur& cycle, std::function<void()> reveil) {
+  std::lock_guard verrou(cycle.verrou);
+  const std::uint64_t numero = ++cycle.prochain_reveil;
+  cycle.reveils.emplace(numero, std::move(reveil));
+  return numero;
+}
+
+void retirer_reveil(CycleServeur& cycle, std::uint64_t numero) {
+  std::lock_guard verrou(cycle.verrou);
+  cycle.reveils.erase(numero);
+}
+
+void reveiller_fils(CycleServeur& cycle) {
+  for (const auto& [numero, reveil] : cycle.reveils) reveil();
+}
+
 bool VieServeur::continuer() const {
   if (!actif_->load()) return false;
   std::lock_guard verrou(cycle_->verrou);

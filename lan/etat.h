@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "commun/platform/alea.h"
+#include "lan/tables_serialisees.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,11 +40,16 @@ struct DonneesWifi {
   std::string ip = "127.0.0.1";
   Json structure = Json::object();
   Json tables = Json::object();
+  // `tables` as the snapshot answer writes it; told of every change to them.
+  TablesSerialisees tables_serialisees;
   std::uint64_t revision = 1;
   std::uint16_t port = 47820;
   bool comptes_maj = false;
   bool invitations_maj = false;
 };
+
+// Operation ids of applied writes kept to recognise a repeated write.
+inline constexpr std::size_t kOperationsRetenues = 1000;
 
 // The data and the mutex that guards it travel together.
 struct DonneesVerrouillees {
@@ -59,7 +66,17 @@ struct CycleServeur {
   std::condition_variable fils_partis;
   std::uint64_t generation = 0;
   int fils_en_cours = 0;
+  // How to wake the running loops, which wait on their sockets without a
+  // time limit: a stop or a new generation calls each.
+  std::map<std::uint64_t, std::function<void()>> reveils;
+  std::uint64_t prochain_reveil = 0;
 };
+
+// Registers a loop's wake-up until `retirer_reveil` with the returned number.
+std::uint64_t inscrire_reveil(CycleServeur& cycle, std::function<void()> reveil);
+void retirer_reveil(CycleServeur& cycle, std::uint64_t numero);
+// Calls every registered wake-up; the caller holds `cycle.verrou`.
+void reveiller_fils(CycleServeur& cycle);
 
 struct WifiRuntime {
   std::shared_ptr<std::atomic<bool>> actif = std::make_shared<std::atomic<bool>>(false);
@@ -78,6 +95,7 @@ class VieServeur {
   ~VieServeur();
 
   bool continuer() const;
+  CycleServeur& cycle() const { return *cycle_; }
 
  private:
   std::shared_ptr<std::atomic<bool>> actif_;

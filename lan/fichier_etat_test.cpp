@@ -171,5 +171,77 @@ TEST(RechargerEtatWifi, FichierAbsentTronqueOuNonJsonNeRechargeRien) {
   EXPECT_EQ(d.applied_op_uuids, std::vector<std::string>{"garde"});
 }
 
+// One accepted write as the write route leaves it: queued, its id applied,
+// the revision raised, then logged.
+void accepter(DonneesWifi& d, const std::string& op, const std::string& id,
+              const std::optional<fs::path>& base) {
+  d.mutations.push_back({{"op_uuid", op},
+                         {"type", "upsert"},
+                         {"table", "parcelles"},
+                         {"record", {{"id", id}, {"op", op}}}});
+  d.applied_op_uuids.push_back(op);
+  d.revision += 1;
+  d.sessions[0]["derniere_activite_ms"] = maintenant + d.revision;
+  enregistrer_ecriture_wifi(d, 0, base);
+}
+
+TEST(JournalEcrituresWifi, UneEcritureNeReecritPasLaFileEtRevientAuRechargement) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  d.sessions = {session("t1", maintenant + duree_session_ms)};
+  for (int i = 0; i < 50; ++i) accepter(d, "ancienne-" + std::to_string(i), "p0", std::nullopt);
+  enregistrer_etat_wifi(d, dossier.chemin());
+  const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
+  const std::string entier = lire(fichier);
+
+  accepter(d, "op-1", "p1", dossier.chemin());
+  accepter(d, "op-2", "p2", dossier.chemin());
+  EXPECT_EQ(lire(fichier), entier) << "le fichier entier n'est pas réécrit";
+  const fs::path journal = fichier.parent_path() / "wifi_state.log";
+  EXPECT_EQ(fs::status(journal).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  DonneesWifi relu;
+  relu.sessions = {};
+  relu.tables = {{"parcelles", Json::array({{{"id", "p1"}, {"op", "avant"}}})}};
+  recharger_etat_wifi(relu, dossier.chemin(), maintenant);
+  EXPECT_EQ(relu.mutations, d.mutations);
+  EXPECT_EQ(relu.applied_op_uuids, d.applied_op_uuids);
+  EXPECT_EQ(relu.revision, d.revision);
+  EXPECT_EQ(relu.sessions, d.sessions) << "l'activité de la session suit ses écritures";
+  EXPECT_EQ(relu.tables["parcelles"],
+            Json::array({{{"id", "p1"}, {"op", "op-1"}}, {{"id", "p0"}, {"op", "ancienne-49"}},
+                         {{"id", "p2"}, {"op", "op-2"}}}));
+
+  // The next whole write holds everything and empties the log.
+  enregistrer_etat_wifi(d, dossier.chemin());
+  EXPECT_FALSE(fs::exists(journal));
+  DonneesWifi encore;
+  recharger_etat_wifi(encore, dossier.chemin(), maintenant);
+  EXPECT_EQ(encore.mutations, d.mutations);
+}
+
+TEST(JournalEcrituresWifi, LignesCoupeesOuPlusAnciennesQueLeFichierIgnorees) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  d.sessions = {session("t1", maintenant + duree_session_ms)};
+  accepter(d, "op-1", "p1", std::nullopt);
+  enregistrer_etat_wifi(d, dossier.chemin());
+  const fs::path journal =
+      chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet)->parent_path() / "wifi_state.log";
+  // A line left by a whole write whose log removal failed, a write cut
+  // short by a crash, then a good write.
+  ecrire(journal,
+         "\n{\"mutation\":{\"type\":\"upsert\"},\"op_uuid\":\"op-1\",\"revision\":2}"
+         "\n{\"mutation\":{\"type\":\"ups");
+  accepter(d, "op-2", "p2", dossier.chemin());
+
+  DonneesWifi relu;
+  recharger_etat_wifi(relu, dossier.chemin(), maintenant);
+  EXPECT_EQ(relu.mutations, d.mutations);
+  EXPECT_EQ(relu.applied_op_uuids, (std::vector<std::string>{"op-1", "op-2"}));
+  EXPECT_EQ(relu.revision, 3u);
+}
+
 }  // namespace
 }  // namespace talmor::lan

@@ -19,26 +19,33 @@ void Freinage::oublier_anciens(std::uint64_t maintenant_ms) {
   });
 }
 
-std::uint64_t Freinage::reserver(const std::vector<std::string>& cles,
+std::uint64_t Freinage::reserver(const std::string& adresse,
+                                 const std::vector<std::string>& comptes,
                                  std::uint64_t maintenant_ms) {
   std::lock_guard garde(verrou_);
   oublier_anciens(maintenant_ms);
+  auto suivi_adresse = adresse.empty() ? suivis_.end() : suivis_.find(adresse);
+  const bool adresse_fautive =
+      adresse.empty() || (suivi_adresse != suivis_.end() && suivi_adresse->second.echecs > 0);
   std::uint64_t creneau = maintenant_ms;
-  for (const auto& cle : cles) {
-    if (cle.empty()) continue;
+  if (suivi_adresse != suivis_.end())
+    creneau = std::max(creneau, suivi_adresse->second.prochain_creneau_ms);
+  for (const auto& cle : comptes) {
+    if (cle.empty() || !adresse_fautive) continue;
     auto it = suivis_.find(cle);
     if (it != suivis_.end()) creneau = std::max(creneau, it->second.prochain_creneau_ms);
   }
-  // A burst of parallel guesses must not push the slots ever further: every
-  // waiting attempt holds a connection, and an account's slots are shared
-  // with its real owner.
+  // A burst of parallel guesses must not push the slots ever further: an
+  // account's slots are shared with its real owner.
   creneau = std::min(creneau, maintenant_ms + regles_.delai_max_ms);
-  for (const auto& cle : cles) {
-    if (cle.empty()) continue;
+  auto reserver_cle = [&](const std::string& cle) {
+    if (cle.empty()) return;
     Suivi& s = suivis_[cle];
-    s.prochain_creneau_ms = creneau + delai(s.echecs);
+    s.prochain_creneau_ms = std::max(s.prochain_creneau_ms, creneau + delai(s.echecs));
     s.derniere_fois_ms = maintenant_ms;
-  }
+  };
+  reserver_cle(adresse);
+  for (const auto& cle : comptes) reserver_cle(cle);
   return creneau - maintenant_ms;
 }
 

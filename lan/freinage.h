@@ -4,7 +4,9 @@
 //
 // Each attempt reserves a time slot per key; slots of a key are spaced by a
 // delay that doubles with every failure past the first few, so parallel
-// guesses are spread out too. A success clears the key.
+// guesses are spread out too. A success clears the key. An account's slots
+// hold back only attempts from addresses that failed themselves: someone
+// else's guesses never delay a user who has not failed.
 #pragma once
 
 #include <chrono>
@@ -28,9 +30,12 @@ class Freinage {
  public:
   explicit Freinage(ReglesFreinage regles = {}) : regles_(regles) {}
 
-  // Milliseconds the attempt must wait before it is handled, given the
-  // keys it concerns (empty keys are ignored); never more than the longest delay.
-  std::uint64_t reserver(const std::vector<std::string>& cles, std::uint64_t maintenant_ms);
+  // Milliseconds the attempt must wait before it is handled, given the key
+  // of its address and those of the accounts it names (empty keys are
+  // ignored; an empty address counts as one that failed); never more than
+  // the longest delay.
+  std::uint64_t reserver(const std::string& adresse, const std::vector<std::string>& comptes,
+                         std::uint64_t maintenant_ms);
 
   // Records the outcome of an attempt on the same keys.
   void noter(const std::vector<std::string>& cles, bool echec, std::uint64_t maintenant_ms);

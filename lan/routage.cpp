@@ -11,23 +11,35 @@ void RouteurWifi::enregistrer(RouteWifi route) { routes_.push_back(std::move(rou
 
 void RouteurWifi::definir_pages(GestionnairePages pages) { pages_ = std::move(pages); }
 
+const RouteWifi* RouteurWifi::trouver(const RequeteWifi& requete) const {
+  for (const RouteWifi& route : routes_) {
+    if (route.chemin == requete.chemin && route.methode == requete.methode) return &route;
+  }
+  return nullptr;
+}
+
+std::uint64_t RouteurWifi::attente_avant(const RequeteWifi& requete) const {
+  const RouteWifi* route = requete.methode == "OPTIONS" ? nullptr : trouver(requete);
+  return route && route->frein.reserver ? route->frein.reserver(requete) : 0;
+}
+
 ReponseHttp RouteurWifi::repondre(const RequeteWifi& requete, DonneesVerrouillees& donnees,
                                   const EnvironnementWifi& environnement) const {
   if (requete.methode == "OPTIONS") return reponse_texte(204, "");
   try {
-    for (const RouteWifi& route : routes_) {
-      if (route.chemin != requete.chemin || route.methode != requete.methode) continue;
-      auto sous_verrou = [&]() -> ReponseHttp {
+    if (const RouteWifi* route = trouver(requete)) {
+      ReponseHttp reponse = [&]() -> ReponseHttp {
         std::lock_guard verrou(donnees.verrou);
         const std::uint64_t maintenant = environnement.horloge();
         ContexteRoute contexte{donnees.valeur, requete, environnement, maintenant, nullptr};
-        if (route.controle == ControleSession::sans) return route.corps(contexte);
+        if (route->controle == ControleSession::sans) return route->corps(contexte);
         auto session = verifier_session_wifi(donnees.valeur, requete.jeton, maintenant);
         if (!session.ok()) return reponse_erreur(401, session.erreur());
         contexte.session = &session.valeur();
-        return route.corps(contexte);
-      };
-      return route.enveloppe ? route.enveloppe(requete, sous_verrou) : sous_verrou();
+        return route->corps(contexte);
+      }();
+      if (route->frein.noter) route->frein.noter(requete, reponse);
+      return reponse;
     }
     if (requete.methode == "GET" || requete.methode == "HEAD") {
       if (pages_) return pages_(requete);

@@ -17,7 +17,9 @@
 // is released, so a slow client never holds the state. A body that throws is
 // answered 500 with a French message and the lock is released.
 //
-// Pages, the "OPTIONS" answer and the 405 answer never take the lock. The
+// A route with a brake (FreinRoute) is first asked how long the request must
+// wait (`attente_avant`); the server lets that time pass, then asks for the
+// answer. Pages, the "OPTIONS" answer and the 405 answer never take the lock. The
 // page handler gets every "GET" or "HEAD" that no route takes; the writer
 // drops the body of a "HEAD" answer and keeps its Content-Length.
 #pragma once
@@ -52,25 +54,28 @@ using GestionnairePages = std::function<ReponseHttp(const RequeteWifi&)>;
 
 enum class ControleSession { sans, exigee };
 
-// Runs around a route outside the state lock (to make guessers wait, for
-// instance); it calls `executer` at most once to get the route's answer.
-using EnveloppeRoute =
-    std::function<ReponseHttp(const RequeteWifi&, const std::function<ReponseHttp()>& executer)>;
+// Slows a route down from outside the state lock (to make guessers wait):
+// `reserver` says how long the request must wait before it runs, a time the
+// server lets pass without holding a thread; `noter` then sees its answer.
+struct FreinRoute {
+  std::function<std::uint64_t(const RequeteWifi&)> reserver;
+  std::function<void(const RequeteWifi&, const ReponseHttp&)> noter;
+};
 
 struct RouteWifi {
   RouteWifi(std::string methode, std::string chemin, ControleSession controle, CorpsRoute corps,
-            EnveloppeRoute enveloppe = {})
+            FreinRoute frein = {})
       : methode(std::move(methode)),
         chemin(std::move(chemin)),
         controle(controle),
         corps(std::move(corps)),
-        enveloppe(std::move(enveloppe)) {}
+        frein(std::move(frein)) {}
 
   std::string methode;
   std::string chemin;
   ControleSession controle = ControleSession::sans;
   CorpsRoute corps;
-  EnveloppeRoute enveloppe;  // none: the route runs directly
+  FreinRoute frein;  // empty: the route runs at once
 };
 
 class RouteurWifi {
@@ -78,12 +83,18 @@ class RouteurWifi {
   void enregistrer(RouteWifi route);
   void definir_pages(GestionnairePages pages);
 
+  // Milliseconds the request must wait before `repondre`, its slot now
+  // reserved; 0 for a route without a brake.
+  std::uint64_t attente_avant(const RequeteWifi& requete) const;
+
   // The one answer to a request; API routes run under the state lock, which
   // is released before this returns.
   ReponseHttp repondre(const RequeteWifi& requete, DonneesVerrouillees& donnees,
                        const EnvironnementWifi& environnement) const;
 
  private:
+  const RouteWifi* trouver(const RequeteWifi& requete) const;
+
   std::vector<RouteWifi> routes_;
   GestionnairePages pages_;
 };

@@ -1,6 +1,7 @@
 #include "lan/routes_donnees.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "lan/fichier_etat.h"
 #include "lan/lecture_json.h"
@@ -8,6 +9,25 @@
 namespace talmor::lan {
 
 namespace {
+
+// The largest integer a browser holds exactly (2^53 - 1).
+constexpr std::uint64_t version_max = 9'007'199'254'740'991;
+
+// A version number sent by a collaborator: absent (or null), or a
+// non-negative integer a browser can hold. Anything else is refused rather
+// than read as absent or wrapped, which would let a stale edit pass the
+// conflict check.
+Resultat<std::optional<std::uint64_t>> lire_version(const Json& m, const char* cle) {
+  const auto it = m.find(cle);
+  if (it == m.end() || it->is_null()) return std::optional<std::uint64_t>{};
+  const bool entier_positif =
+      it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0);
+  if (!entier_positif || it->get<std::uint64_t>() > version_max) {
+    return Erreur{std::string("Numéro de version invalide (") + cle +
+                  ") : un entier positif ou nul d'au plus 9007199254740991 est attendu."};
+  }
+  return std::optional<std::uint64_t>(it->get<std::uint64_t>());
+}
 
 bool est_table_module(const std::string& table) {
   return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
@@ -24,7 +44,7 @@ ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
   DonneesWifi& d = c.donnees;
   d.mutations.push_back(std::move(appliquee));
   d.revision += 1;
-  enregistrer_etat_wifi(d, c.environnement.base_etat);
+  enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
   reponse["ok"] = true;
   reponse["revision"] = d.revision;
   return reponse_json(200, reponse);
@@ -36,7 +56,10 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
   DonneesWifi& d = c.donnees;
   const std::string id = texte_ou(m, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
-  if (d.tables.contains(table) && d.tables[table].is_array()) retirer_par_id(d.tables[table], id);
+  if (d.tables.contains(table) && d.tables[table].is_array()) {
+    retirer_par_id(d.tables[table], id);
+    d.tables_serialisees.table_changee(table);
+  }
   retirer_tombstones(d, table, id);
   d.tombstones.push_back(
       {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
@@ -59,6 +82,9 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   Json fiche = m["record"];
   const std::string id = texte_ou(fiche, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
+  const auto version_lue = lire_version(m, "base_version");
+  if (!version_lue.ok()) return reponse_erreur(400, version_lue.erreur());
+  const std::optional<std::uint64_t> base = version_lue.valeur();
   if (!d.tables.contains(table)) d.tables[table] = Json::array();
   Json& liste = d.tables[table];
   if (!liste.is_array()) {
@@ -66,7 +92,6 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   }
   auto stockee =
       std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
-  const auto base = lire_entier(m, "base_version");
   std::uint64_t version = 1;
   std::string cree_le = instant;
   if (stockee != liste.end()) {
@@ -92,6 +117,7 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   } else {
     liste.push_back(fiche);
   }
+  d.tables_serialisees.fiche_ecrite(table, id);
   retirer_tombstones(d, table, id);
   d.applied_op_uuids.push_back(op_uuid);
   if (d.applied_op_uuids.size() > kOperationsRetenues) {
@@ -111,15 +137,19 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
 }  // namespace
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
-  const DonneesWifi& d = c.donnees;
+  DonneesWifi& d = c.donnees;
   // Written out piece by piece, keys in ascending order: copying the whole
   // shared copy into one value first would cost several times the writing.
+  // The tables, by far the largest part, are serialised once per revision.
+  const std::shared_ptr<const std::string> tables = d.tables_serialisees.texte(d.tables, d.revision);
   ReponseHttp reponse = reponse_json(200, Json::object());
-  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-                  ",\"structure\":" + json_compact(d.structure) +
-                  ",\"tables\":" + json_compact(d.tables) +
-                  ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}";
+  std::string& corps = reponse.corps;
+  corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+          ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+          ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  const std::string tombstones = json_compact(Json(d.tombstones));
+  corps.reserve(corps.size() + tables->size() + tombstones.size() + 16);
+  corps.append(*tables).append(",\"tombstones\":").append(tombstones).push_back('}');
   return reponse;
 }
 

@@ -17,8 +17,6 @@ inline constexpr std::array<std::string_view, 5> kTablesModules = {
     "parcelles_terres_vives", "travaux_main_oeuvre_domaine", "intrants_hangar_terres_vives",
     "recoltes_terres_vives", "ventes_tresorerie_terres_vives"};
 
-inline constexpr std::size_t kOperationsRetenues = 1000;
-
 ReponseHttp route_snapshot(ContexteRoute& c);
 ReponseHttp route_mutate(ContexteRoute& c);
 

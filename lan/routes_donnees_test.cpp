@@ -164,8 +164,8 @@ TEST(RouteMutate, OperationRepeteeIdempotente) {
 struct CasVersion {
   const char* nom;
   Json version_stockee;  // null: the stored record has none
-  Json extra;            // base_version / force of the write
-  int version_attendue;  // 0: conflict
+  Json extra;                      // base_version / force of the write
+  std::int64_t version_attendue;  // 0: conflict
 };
 
 class RegleVersionTest : public testing::TestWithParam<CasVersion> {};
@@ -201,13 +201,53 @@ INSTANTIATE_TEST_SUITE_P(
                     CasVersion{"perimee_forcee", 3, {{"base_version", 2}, {"force", true}}, 4},
                     CasVersion{"force_non_booleen", 3, {{"base_version", 2}, {"force", "true"}}, 0},
                     CasVersion{"sans_base", 3, Json::object(), 4},
-                    CasVersion{"base_fractionnaire", 3, {{"base_version", 2.0}}, 4},
-                    CasVersion{"base_negative", 3, {{"base_version", -1}}, 4},
-                    CasVersion{"base_texte", 3, {{"base_version", "3"}}, 4},
+                    CasVersion{"base_nulle_comme_absente", 3, {{"base_version", nullptr}}, 4},
+                    CasVersion{"base_maximale", 3, {{"base_version", 9007199254740991}},
+                               9007199254740992},
                     CasVersion{"stockee_sans_version_base_0", nullptr, {{"base_version", 0}}, 0},
                     CasVersion{"stockee_sans_version_base_1", nullptr, {{"base_version", 1}}, 2},
                     CasVersion{"stockee_version_texte", "9", {{"base_version", 1}}, 2}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// A version that is not a non-negative integer a browser can hold is
+// refused before anything changes: 2^64 - 1 used to wrap the stored version
+// to 0 and let stale edits through.
+class VersionInvalideTest : public testing::TestWithParam<Json> {};
+
+TEST_P(VersionInvalideTest, RefuseeSansRienChanger) {
+  BancDonnees banc;
+  const Json stockee = {{"id", "r1"}, {"version_enregistrement", 3}};
+  banc.d.tables = {{kTable, {stockee}}};
+  auto reponse =
+      banc.muter(ecriture("op1", {{"id", "r1"}}, {{"base_version", GetParam()}, {"force", true}}));
+  EXPECT_EQ(reponse.statut, 400);
+  EXPECT_EQ(corps_json(reponse),
+            (Json{{"erreur",
+                   "Numéro de version invalide (base_version) : un entier positif ou nul "
+                   "d'au plus 9007199254740991 est attendu."},
+                  {"ok", false}}));
+  EXPECT_EQ(banc.d.tables[kTable][0], stockee);
+  EXPECT_TRUE(banc.d.mutations.empty());
+  EXPECT_TRUE(banc.d.applied_op_uuids.empty());
+  EXPECT_EQ(banc.d.revision, 1u);
+  EXPECT_FALSE(banc.fichier_ecrit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, VersionInvalideTest,
+                         testing::Values(Json(18446744073709551615ull), Json(9007199254740992ull),
+                                         Json(-1), Json(2.0), Json(2.5), Json("3"), Json(true),
+                                         Json::array({3}), Json::object()));
+
+TEST(RouteMutate, VersionInvalideVenueDuReseau) {
+  BancDonnees banc;
+  const std::string corps =
+      R"({"op_uuid":"op1","type":"upsert","table":")" + kTable +
+      R"(","record":{"id":"r1"},"base_version":18446744073709551615})";
+  RequeteWifi requete;
+  requete.corps = corps;
+  EXPECT_EQ(banc.appeler(route_mutate, requete, &banc.compte).statut, 400);
+  EXPECT_FALSE(banc.d.tables.contains(kTable));
+}
 
 TEST(RouteMutate, SuppressionPuisReecriture) {
   BancDonnees banc;

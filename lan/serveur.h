@@ -1,9 +1,13 @@
-// The HTTP server's threads: the accept loop on the non-blocking listener and
-// one detached thread per connection, which reads one request, lets the
-// router build the answer and writes it. A connection never raises anything
-// to the owner's program: every failure only closes its socket.
+// The HTTP server's loop: one thread watches the listener and every
+// connection, reads requests as their bytes come, with their time-outs,
+// hands whole requests to a small pool of worker threads and writes their
+// answers as the peers take them. A slow or silent client costs a socket
+// and a few bytes, never a thread, and the guessing brake's waits are timers
+// of the loop. A connection never raises anything to the owner's program:
+// every failure only closes its socket.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,19 +26,25 @@ struct ConfigurationServeur {
   // Every interface in production; tests listen on the loop-back address.
   std::string adresse_ecoute = "0.0.0.0";
   DelaisConnexion delais;
-  // Connections served at once; more wait in the system's queue until one ends.
-  int connexions_max = 64;
+  // Connections kept at once (also bounded by the process's descriptors).
+  // At the limit, one still reading after a second gives its place; if none
+  // has, new ones wait in the system's queue until one ends.
+  std::size_t connexions_max = 4096;
+  // Connections kept from one peer address: at the limit its connection
+  // reading for the longest gives its place, so one client cannot take
+  // every slot.
+  std::size_t connexions_par_adresse = 1024;
+  // Threads that route requests and build answers.
+  std::size_t ouvriers = 4;
   // Body of the discovery responder thread; empty: no responder.
   std::function<void(VieServeur, std::shared_ptr<DonneesVerrouillees>)> repondeur;
 };
 
-// Serves connections while `vie` holds, then closes the listener.
+// Serves connections while `vie` holds, then closes every socket, the
+// listener included. A stop (`arreter_serveur_wifi`) or a new generation
+// wakes it at once.
 void boucle_acceptation_wifi(plateforme::Socket ecoute, VieServeur vie,
                              std::shared_ptr<DonneesVerrouillees> donnees,
                              std::shared_ptr<const ConfigurationServeur> config);
-
-// One request and one answer on an accepted connection; the caller closes it.
-void traiter_connexion_wifi(const plateforme::Socket& socket, DonneesVerrouillees& donnees,
-                            const ConfigurationServeur& config);
 
 }  // namespace talmor::lan

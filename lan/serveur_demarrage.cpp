@@ -13,8 +13,9 @@
 namespace talmor::lan {
 namespace {
 
-// The previous generation's threads poll every 30 to 250 ms; past this, the
-// start goes on and takes the next free port.
+// The previous generation's loop is woken at once and its discovery
+// responder polls every 250 ms; past this, the start goes on and takes the
+// next free port.
 constexpr auto attente_fils_max = std::chrono::seconds(3);
 
 // Ends the previous generation and waits until its accept loop and responder
@@ -22,6 +23,7 @@ constexpr auto attente_fils_max = std::chrono::seconds(3);
 std::uint64_t nouvelle_generation(CycleServeur& cycle) {
   std::unique_lock verrou(cycle.verrou);
   const std::uint64_t generation = ++cycle.generation;
+  reveiller_fils(cycle);
   cycle.fils_partis.wait_for(verrou, attente_fils_max, [&] { return cycle.fils_en_cours == 0; });
   return generation;
 }
@@ -116,6 +118,11 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
   return etat_serveur_wifi(runtime, env);
 }
 
-void arreter_serveur_wifi(const WifiRuntime& runtime) { runtime.actif->exchange(false); }
+void arreter_serveur_wifi(const WifiRuntime& runtime) {
+  runtime.actif->exchange(false);
+  // The loop waits on its sockets without a time limit: it must be told.
+  std::lock_guard verrou(runtime.cycle->verrou);
+  reveiller_fils(*runtime.cycle);
+}
 
 }  // namespace talmor::lan

@@ -1,7 +1,7 @@
 // Turning LAN sharing on and off: the start brings the shared copy up to date
 // with the owner's snapshot, reloads wifi_state.json, opens the listener on
 // 47820 or a nearby port, finds the LAN address and starts the accept loop
-// and the discovery responder. The stop only clears `actif`.
+// and the discovery responder. The stop clears `actif` and wakes the loop.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
                                             const std::string& snapshot_json,
                                             std::shared_ptr<const ConfigurationServeur> config);
 
-// The stop command: clears `actif`; the threads end at their next turn.
+// The stop command: clears `actif` and wakes the loop, which closes its
+// sockets at once; the discovery responder ends at its next turn.
 void arreter_serveur_wifi(const WifiRuntime& runtime);
 
 }  // namespace talmor::lan

@@ -53,8 +53,15 @@ class ServeurEssai {
     fil_ = std::thread(boucle_acceptation_wifi, std::move(ecoute).valeur(),
                        VieServeur(actif_, cycle_, 0), donnees_, std::move(config));
   }
-  ~ServeurEssai() {
+  ~ServeurEssai() { arreter(); }
+  // Stops the loop as the stop command does, and waits for it.
+  void arreter() {
+    if (!fil_.joinable()) return;
     actif_->store(false);
+    {
+      std::lock_guard verrou(cycle_->verrou);
+      reveiller_fils(*cycle_);
+    }
     fil_.join();
   }
   std::uint16_t port() const { return port_; }

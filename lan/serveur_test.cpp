@@ -1,10 +1,6 @@
 #include "lan/serveur.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
-#include <fstream>
 #include <vector>
 
 #include "lan/serveur_essai.h"
@@ -183,6 +179,7 @@ TEST(ServeurHttp, ClientsLentsNEmpechentPasUnClientCorrect) {
 TEST(ServeurHttp, AuPlafondLesConnexionsAttendentUnePlaceLibre) {
   auto config = configuration({.lecture_ms = 5000, .ecriture_ms = 5000, .requete_ms = 400});
   config->connexions_max = 2;
+  config->connexions_par_adresse = 2;
   ServeurEssai serveur(config);
   std::vector<plateforme::Socket> lents;
   for (int i = 0; i < 2; ++i) lents.push_back(connecter(serveur.port()));
@@ -232,42 +229,6 @@ TEST(ServeurHttp, PlusDeClientsQueDePlacesTousServis) {
   }
   for (auto& client : clients) client.join();
   for (const std::string& c : corps) EXPECT_EQ(c, "{\"revision\":1}");
-}
-
-// The accept loop runs on this thread while the address space is too tight
-// for a new thread's stack; an alarm stops it.
-std::atomic<bool>* actif_sous_alarme = nullptr;
-
-void lancer_sans_place_pour_les_fils() {
-  auto ecoute = plateforme::ecouter_tcp("127.0.0.1", 0);
-  const std::uint16_t port = plateforme::adresse_locale(ecoute.valeur()).valeur().port;
-  (void)plateforme::rendre_non_bloquant(ecoute.valeur());
-  plateforme::Socket client = connecter(port);
-  plateforme::ecrire_tout(client, requete_info, 1000);
-
-  std::ifstream statut("/proc/self/status");
-  std::string ligne;
-  long vm_ko = 0;
-  while (std::getline(statut, ligne)) {
-    if (ligne.rfind("VmSize:", 0) == 0) vm_ko = std::stol(ligne.substr(7));
-  }
-  const rlimit limite{static_cast<rlim_t>(vm_ko + 1024) * 1024, RLIM_INFINITY};
-  setrlimit(RLIMIT_AS, &limite);
-
-  auto actif = std::make_shared<std::atomic<bool>>(true);
-  actif_sous_alarme = actif.get();
-  std::signal(SIGALRM, [](int) { actif_sous_alarme->store(false); });
-  alarm(1);
-  boucle_acceptation_wifi(std::move(ecoute).valeur(),
-                          VieServeur(actif, std::make_shared<CycleServeur>(), 0),
-                          std::make_shared<DonneesVerrouillees>(), configuration());
-  // A served request would have had its answer: the connection without a
-  // thread was closed instead, and the loop went on until the alarm.
-  std::exit(lire_tout(client, 1000).empty() ? 0 : 1);
-}
-
-TEST(ServeurHttpDeathTest, FilDeConnexionImpossibleFermeLaConnexionEtContinue) {
-  EXPECT_EXIT(lancer_sans_place_pour_les_fils(), testing::ExitedWithCode(0), "");
 }
 
 TEST(ServeurHttp, ArretFermeLEcoute) {

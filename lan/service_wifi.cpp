@@ -1,8 +1,5 @@
 #include "lan/service_wifi.h"
 
-#include <chrono>
-#include <thread>
-
 #include "lan/decouverte.h"
 #include "lan/lecture_json.h"
 #include "lan/routes_connexion.h"
@@ -20,31 +17,36 @@ bool est_echec(const ReponseHttp& reponse) {
   return reponse.statut == 401 || reponse.statut == 403 || reponse.statut == 404;
 }
 
-EnveloppeRoute freiner(FreinageRoutes regles, bool par_compte) {
-  return [regles = std::move(regles), par_compte](const RequeteWifi& requete,
-                                                  const std::function<ReponseHttp()>& executer) {
-    std::vector<std::string> cles;
-    if (!requete.adresse_pair.empty()) cles.push_back("adresse:" + requete.adresse_pair);
-    if (par_compte) {
-      const std::string identifiant =
-          minuscules(epurer(texte_ou(lire_corps_json(requete.corps), "identifiant")));
-      if (!identifiant.empty()) cles.push_back("compte:" + identifiant);
-    }
-    if (const std::uint64_t attente = regles.freinage->reserver(cles, regles.horloge());
-        attente > 0) {
-      regles.attendre(attente);
-    }
-    ReponseHttp reponse = executer();
-    regles.freinage->noter(cles, est_echec(reponse), regles.horloge());
-    return reponse;
-  };
+// The keys of an attempt: its address, and the account it names.
+struct ClesFreinage {
+  std::string adresse;
+  std::vector<std::string> comptes;
+};
+
+ClesFreinage cles_freinage(const RequeteWifi& requete, bool par_compte) {
+  ClesFreinage cles;
+  if (!requete.adresse_pair.empty()) cles.adresse = "adresse:" + requete.adresse_pair;
+  if (par_compte) {
+    const std::string identifiant =
+        minuscules(epurer(texte_ou(lire_corps_json(requete.corps), "identifiant")));
+    if (!identifiant.empty()) cles.comptes.push_back("compte:" + identifiant);
+  }
+  return cles;
+}
+
+FreinRoute freiner(FreinageRoutes regles, bool par_compte) {
+  return {[regles, par_compte](const RequeteWifi& requete) {
+            const ClesFreinage cles = cles_freinage(requete, par_compte);
+            return regles.freinage->reserver(cles.adresse, cles.comptes, regles.horloge());
+          },
+          [regles, par_compte](const RequeteWifi& requete, const ReponseHttp& reponse) {
+            ClesFreinage cles = cles_freinage(requete, par_compte);
+            cles.comptes.push_back(std::move(cles.adresse));
+            regles.freinage->noter(cles.comptes, est_echec(reponse), regles.horloge());
+          }};
 }
 
 }  // namespace
-
-void FreinageRoutes::attendre_ms(std::uint64_t ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages, FreinageRoutes freinage) {
   auto routeur = std::make_shared<RouteurWifi>();

@@ -14,13 +14,11 @@
 namespace talmor::lan {
 
 // How failed logins, reconnections and invitation codes are slowed down:
-// per peer address, and per account for the first two. The wait happens
-// before the state lock is taken.
+// per peer address, and per account for the first two. The server lets the
+// wait pass before the route runs, without holding a thread.
 struct FreinageRoutes {
   std::shared_ptr<Freinage> freinage = std::make_shared<Freinage>();
   Horloge horloge = maintenant_ms;
-  std::function<void(std::uint64_t ms)> attendre = attendre_ms;
-  static void attendre_ms(std::uint64_t ms);
 };
 
 std::shared_ptr<RouteurWifi> construire_routeur_wifi(SourcePages pages,

@@ -21,10 +21,6 @@ struct BancFreinage {
     env.horloge = [this] { return maintenant; };
     FreinageRoutes freinage;
     freinage.horloge = env.horloge;
-    freinage.attendre = [this](std::uint64_t ms) {
-      attentes.push_back(ms);
-      maintenant += ms;
-    };
     routeur = construire_routeur_wifi({}, freinage);
   }
 
@@ -34,6 +30,11 @@ struct BancFreinage {
     requete.chemin = chemin;
     requete.corps = corps.dump();
     requete.adresse_pair = adresse;
+    // The server lets the wait pass before it asks for the answer.
+    if (const std::uint64_t attente = routeur->attente_avant(requete); attente > 0) {
+      attentes.push_back(attente);
+      maintenant += attente;
+    }
     return routeur->repondre(requete, donnees, env).statut;
   }
 };
@@ -41,17 +42,21 @@ struct BancFreinage {
 TEST(FreinageRoutes, PinDevineRalentiParCompte) {
   BancFreinage banc;
   const Json faux = {{"identifiant", "awa"}, {"pin_hash_hex", "bb"}};
-  // From a new address each time: the account alone holds them back.
-  for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0." + std::to_string(i)), 401);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0.1"), 401);
   EXPECT_EQ(banc.attentes, (std::vector<std::uint64_t>{500, 1000}));
-  // The right PIN waits its turn too, and gets the route's own answer.
+  // Moving to another address helps a guesser only for its first try: once
+  // it has failed there, the account's slots hold it back too.
+  banc.attentes.clear();
+  EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0.2"), 401);
+  EXPECT_EQ(banc.poster("/api/wifi/login", faux, "10.0.0.2"), 401);
+  EXPECT_EQ(banc.attentes, (std::vector<std::uint64_t>{4000}));
+  // The right PIN from an address that never failed waits for nobody.
+  banc.attentes.clear();
   EXPECT_EQ(
       banc.poster("/api/wifi/login", {{"identifiant", " AWA"}, {"pin_hash_hex", "aa"}}, "10.0.0.9"),
       200);
-  EXPECT_EQ(banc.attentes.back(), 2000u);
+  EXPECT_TRUE(banc.attentes.empty());
   // A success clears the account.
-  banc.attentes.clear();
   EXPECT_EQ(banc.poster("/api/wifi/reconnexion", {{"identifiant", "awa"}}, "10.0.0.30"), 401);
   EXPECT_TRUE(banc.attentes.empty());
 }

@@ -43,6 +43,7 @@ void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
       Json tables = s["tables"];
       rejouer_mutations(tables, d.mutations);
       d.tables = std::move(tables);
+      d.tables_serialisees.tout_changer();
     }
     if (s.contains("tombstones") && s["tombstones"].is_array())
       d.tombstones = copie_liste(s["tombstones"]);

@@ -54,17 +54,31 @@ Resultat<AdresseIpv4> adresse_locale(const Socket& socket);
 Resultat<AdresseIpv4> adresse_distante(const Socket& socket);
 Resultat<Rien> rendre_non_bloquant(const Socket& socket);
 
-// One accept on a non-blocking listener.
+// One accept on a non-blocking listener; the connection is non-blocking too.
 enum class IssueAcceptation { connexion, aucune_en_attente, erreur };
 struct Acceptation {
   IssueAcceptation issue = IssueAcceptation::erreur;
   Socket socket;
+  std::string ip_pair;  // dotted decimal; empty when not IPv4
 };
 Acceptation accepter(const Socket& ecoute);
 
 // Reads up to `taille` bytes, waiting at most `delai_ms` for the first one.
 // > 0: bytes read; 0: the peer closed; < 0: error or time-out.
 long lire(const Socket& socket, char* tampon, std::size_t taille, int delai_ms);
+
+// Without waiting: > 0 bytes read; 0 the peer closed; rien_a_lire when
+// nothing is there yet; below that, an error.
+inline constexpr long rien_a_lire = -1;
+long lire_sans_attendre(const Socket& socket, char* tampon, std::size_t taille);
+// Without waiting: the bytes the system took (0 when its buffer is full), or
+// < 0 when the connection failed. `a_suivre`: more bytes follow at once, so
+// the system may hold these to fill its packets.
+long envoyer_sans_attendre(const Socket& socket, std::string_view octets, bool a_suivre = false);
+
+// Raises this process's limit of open descriptors to the most allowed and
+// returns it, so a server can size how many connections it keeps.
+std::size_t elargir_limite_descripteurs();
 
 // Writes every byte, waiting at most `delai_ms` in all. False on any failure.
 bool ecrire_tout(const Socket& socket, std::string_view octets, int delai_ms);

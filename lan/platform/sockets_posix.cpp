@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -115,10 +116,48 @@ Resultat<Rien> rendre_non_bloquant(const Socket& socket) {
 }
 
 Acceptation accepter(const Socket& ecoute) {
-  int c = ::accept4(fd(ecoute), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (c >= 0) return {IssueAcceptation::connexion, Socket(c)};
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return {IssueAcceptation::aucune_en_attente, {}};
-  return {IssueAcceptation::erreur, {}};
+  sockaddr_storage sa{};
+  socklen_t taille = sizeof sa;
+  int c = ::accept4(fd(ecoute), reinterpret_cast<sockaddr*>(&sa), &taille,
+                    SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (c >= 0) {
+    Acceptation acceptation{IssueAcceptation::connexion, Socket(c), {}};
+    if (sa.ss_family == AF_INET)
+      acceptation.ip_pair = depuis_sockaddr(reinterpret_cast<const sockaddr_in&>(sa)).ip;
+    return acceptation;
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return {IssueAcceptation::aucune_en_attente, {}, {}};
+  return {IssueAcceptation::erreur, {}, {}};
+}
+
+long lire_sans_attendre(const Socket& socket, char* tampon, std::size_t taille) {
+  for (;;) {
+    ssize_t n = ::recv(fd(socket), tampon, taille, MSG_DONTWAIT);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? rien_a_lire : rien_a_lire - 1;
+  }
+}
+
+long envoyer_sans_attendre(const Socket& socket, std::string_view octets, bool a_suivre) {
+  const int options = MSG_DONTWAIT | MSG_NOSIGNAL | (a_suivre ? MSG_MORE : 0);
+  for (;;) {
+    ssize_t n = ::send(fd(socket), octets.data(), octets.size(), options);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+  }
+}
+
+std::size_t elargir_limite_descripteurs() {
+  rlimit limite{};
+  if (::getrlimit(RLIMIT_NOFILE, &limite) != 0) return 1024;
+  if (limite.rlim_cur < limite.rlim_max) {
+    rlimit voulue{limite.rlim_max, limite.rlim_max};
+    if (::setrlimit(RLIMIT_NOFILE, &voulue) == 0) limite = voulue;
+  }
+  return limite.rlim_cur == RLIM_INFINITY ? std::size_t{1} << 20
+                                          : static_cast<std::size_t>(limite.rlim_cur);
 }
 
 long lire(const Socket& socket, char* tampon, std::size_t taille, int delai_ms) {

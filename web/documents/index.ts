@@ -75,3 +75,17 @@ export {
   reinitialiserOrientations,
   type PreferencesOrientation,
 } from './page/preferencesOrientation';
+export { chargerMoteurPdf, rendrePdfBase64, type MoteurPdf } from './moteurPdf';
+export { construireDefinitionPdf } from './pdf/definitionPdf';
+export { blocsPairesFiche } from './pdf/blocsPdf';
+export { margeAlignementPdf } from './pdf/tableauPdf';
+export { imageSure, imagesDocument } from './modele/images';
+export { construireHtmlImpression, echapperHtml } from './impression/htmlImpression';
+export {
+  envoyerSurWhatsapp,
+  exporterPdf,
+  imprimerOptionsDocument,
+  nomFichierPdf,
+  produirePdfBase64,
+  uneALaFois,
+} from './impression/actionsDocument';

@@ -1,16 +1,101 @@
 import { createContext } from 'react';
+import { base64VersOctets, octetsVersBase64 } from '../foundation/hote/base64';
+import type { DefinitionPdf } from './modele/types';
+import { completerPolice } from './pdf/glyphesManquants';
 
 // The PDF engine and its Roboto fonts are heavy: they are loaded on the first
-// PDF output only, as two chunks of their own.
-export async function chargerMoteurPdf() {
-  const [moteur, polices] = await Promise.all([
-    import('pdfmake/build/pdfmake'),
-    import('pdfmake/build/vfs_fonts'),
-  ]);
-  const pdfMake = (moteur.default ?? moteur) as unknown as { vfs?: unknown };
-  const vfs = polices.default as unknown as { pdfMake?: { vfs: unknown }; vfs?: unknown };
-  pdfMake.vfs = vfs.pdfMake?.vfs ?? vfs.vfs ?? vfs;
+// PDF output only, as two chunks of their own, and kept for every later PDF.
+
+type MagasinPolices = Record<string, string>;
+
+interface DocumentPdf {
+  getBase64(rappel: (base64: string) => void): void;
+}
+
+export interface MoteurPdf {
+  vfs?: MagasinPolices;
+  fonts?: Record<string, Record<string, string>>;
+  addVirtualFileSystem?: (vfs: MagasinPolices) => void;
+  createPdf(definition: DefinitionPdf): DocumentPdf;
+}
+
+const REGULIER = 'Roboto-Regular.ttf';
+const FACES = { normal: REGULIER, bold: 'Roboto-Medium.ttf', italics: 'Roboto-Italic.ttf', bolditalics: 'Roboto-MediumItalic.ttf' };
+
+let moteurCharge: MoteurPdf | null = null;
+
+function estObjet(valeur: unknown): valeur is Record<string, unknown> {
+  return typeof valeur === 'object' && valeur !== null;
+}
+
+/** The font store is the module itself when it holds the regular face, else its nested store. */
+export function trouverMagasin(module: unknown): MagasinPolices {
+  if (!estObjet(module)) return {};
+  if (typeof module[REGULIER] === 'string') return module as MagasinPolices;
+  const imbrique = estObjet(module.pdfMake) ? module.pdfMake.vfs : module.vfs;
+  return estObjet(imbrique) ? (imbrique as MagasinPolices) : {};
+}
+
+/** Each TrueType face with the characters it lacks mapped to a stand-in glyph. */
+export function completerMagasin(magasin: MagasinPolices): MagasinPolices {
+  const complete: MagasinPolices = {};
+  for (const [nom, contenu] of Object.entries(magasin)) {
+    complete[nom] = nom.endsWith('.ttf') ? octetsVersBase64(completerPolice(base64VersOctets(contenu))) : contenu;
+  }
+  return complete;
+}
+
+/** The Roboto family; a face missing from the store is drawn with the regular one. */
+export function famillePolices(magasin: MagasinPolices): Record<string, string> {
+  const famille: Record<string, string> = {};
+  for (const [face, fichier] of Object.entries(FACES)) famille[face] = fichier in magasin ? fichier : REGULIER;
+  return famille;
+}
+
+function parDefaut<T>(module: T): T {
+  const avecDefaut = module as T & { default?: T };
+  return avecDefaut.default ?? module;
+}
+
+export async function chargerMoteurPdf(): Promise<MoteurPdf> {
+  if (moteurCharge) return moteurCharge;
+  const [moteur, polices] = await Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
+  const pdfMake = parDefaut(moteur) as unknown as MoteurPdf;
+  const magasin = completerMagasin(trouverMagasin(parDefaut(polices)));
+  pdfMake.addVirtualFileSystem?.(magasin);
+  pdfMake.vfs = magasin;
+  pdfMake.fonts = { Roboto: famillePolices(magasin) };
+  moteurCharge = pdfMake;
   return pdfMake;
+}
+
+/**
+ * The PDF file of a definition, as base64 text; an engine error rejects. The engine
+ * lays the document out inside a promise of its own and lets its errors escape as
+ * unhandled rejections: while a rendering is pending such a rejection fails it,
+ * instead of leaving the caller waiting for ever.
+ */
+export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string> {
+  const moteur = await chargerMoteurPdf();
+  return new Promise<string>((resoudre, rejeter) => {
+    const fenetre = typeof window === 'undefined' ? null : window;
+    const surRejet = (evenement: PromiseRejectionEvent) => {
+      evenement.preventDefault();
+      terminer();
+      rejeter(evenement.reason);
+    };
+    const terminer = () => fenetre?.removeEventListener('unhandledrejection', surRejet);
+    fenetre?.addEventListener('unhandledrejection', surRejet);
+    try {
+      moteur.createPdf(definition).getBase64((base64) => {
+        terminer();
+        resoudre(base64);
+      });
+    } catch (erreur) {
+      terminer();
+      rejeter(erreur);
+    }
+  });
 }
 
 // The services of the document layer that the shell hands to the screens.

@@ -15,11 +15,14 @@ export function lireStockage(cle: string, nom: Zone = 'local'): string | null {
   }
 }
 
-export function ecrireStockage(cle: string, valeur: string, nom: Zone = 'local'): void {
+/** Whether the value was kept; most callers may ignore it. */
+export function ecrireStockage(cle: string, valeur: string, nom: Zone = 'local'): boolean {
   try {
     zone(nom).setItem(cle, valeur);
+    return true;
   } catch {
     // Storage full or refused: the value is simply not kept.
+    return false;
   }
 }
 

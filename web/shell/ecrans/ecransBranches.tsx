@@ -6,6 +6,7 @@
 import type { ReactNode } from 'react';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
+import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -29,6 +30,12 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
-export const ecransBranches: EcransBranches = {};
+export const ecransBranches: EcransBranches = {
+  journal: ecranJournal,
+  parametres: ecranParametres,
+  mises_a_jour: ecranMisesAJour,
+};
 
-export const vuesBranchees: VuesBranchees = {};
+export const vuesBranchees: VuesBranchees = {
+  modaleSauvegarde,
+};

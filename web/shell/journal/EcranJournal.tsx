@@ -1,5 +1,6 @@
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { horodatageAffiche } from './journalAudit';
+import { afficherIcone } from '../icones/afficherIcone';
 
 export interface ProprietesEcranJournal {
   entrees: EntreeJournal[];
@@ -24,9 +25,11 @@ export function EcranJournal(props: ProprietesEcranJournal) {
         {onOuvrirDocument && (
           <>
             <button type="button" className="talmor-btn" data-testid="btn-pdf-journal" disabled={vide} onClick={() => onOuvrirDocument(false)}>
+              {afficherIcone('apercu', 16)}
               Aperçu &amp; PDF A4
             </button>
             <button type="button" className="talmor-btn" data-testid="btn-imprimer-journal" disabled={vide} onClick={() => onOuvrirDocument(true)}>
+              {afficherIcone('imprimer', 16)}
               Imprimer
             </button>
           </>
@@ -79,7 +82,7 @@ function LigneJournal({ entree, copiee, onCopier }: { entree: EntreeJournal; cop
           style={{ fontSize: 12, minHeight: 30 }}
           onClick={() => onCopier(entree)}
         >
-          <code>{String(entree.hash_courant ?? '').slice(0, 10)}</code> {copiee ? 'Copié' : null}
+          <code>{String(entree.hash_courant ?? '').slice(0, 10)}</code> {copiee ? 'Copié' : afficherIcone('copier', 13)}
         </button>
       </td>
     </tr>

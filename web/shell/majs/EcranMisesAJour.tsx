@@ -7,6 +7,7 @@ import { dateDerniereVerification } from '../../foundation/maj/rappels';
 import { verifierMiseAJour } from '../../foundation/maj/verification';
 import { NotesDeVersion } from './NotesDeVersion';
 import { largeurBarre, libelleTaille, texteProgression, type ProgressionMaj } from './notesMaj';
+import { afficherIcone } from '../icones/afficherIcone';
 
 export interface ProprietesEcranMisesAJour {
   /** The current user's identifiant, author of an installation's journal entries. */
@@ -96,6 +97,7 @@ export function EcranMisesAJour({ utilisateur, onRappelAcquitte, peutInstaller =
             disabled={verification || installation}
             onClick={() => void verifier()}
           >
+            {afficherIcone('rafraichir', 16)}
             {verification ? 'Vérification…' : 'Vérifier les mises à jour'}
           </button>
         </div>
@@ -152,6 +154,7 @@ export function EcranMisesAJour({ utilisateur, onRappelAcquitte, peutInstaller =
                 disabled={installation}
                 onClick={() => void installer()}
               >
+                {afficherIcone('exporter', 16)}
                 {installation ? 'Téléchargement sécurisé…' : `Télécharger et installer v${version}`}
               </button>
             ) : (

@@ -1,6 +1,8 @@
 import type { ChangeEvent } from 'react';
 import type { AffichageFormulaire } from '../../foundation/preferences/affichage';
 import { BoutonFichier } from '../BoutonFichier';
+import { afficherIcone } from '../icones/afficherIcone';
+import { PointMaj } from '../cadre/PointMaj';
 
 interface Proprietes {
   affichage: AffichageFormulaire;
@@ -70,13 +72,16 @@ export function BlocAffichage(props: Proprietes) {
           {telephone ? 'Rétablir (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
         </button>
         <button type="button" className="talmor-btn" data-testid="param-ouvrir-mises-a-jour" onClick={props.onOuvrirMisesAJour}>
+          {afficherIcone('rafraichir', 16)}
           Mises à jour &amp; Nouveautés
-          {props.rappelMajVisible && <span className="talmor-maj-dot" aria-label="Vérification des mises à jour conseillée" />}
+          <PointMaj visible={props.rappelMajVisible} />
         </button>
         <button type="button" className="talmor-btn primaire" data-testid="btn-exporter-sauvegarde" onClick={props.onExporterSauvegarde}>
+          {afficherIcone('exporter', 16)}
           Exporter sauvegarde AES-256-GCM
         </button>
         <BoutonFichier accept="application/json,.json" testId="input-restaurer-sauvegarde" onChange={props.onChoisirFichierRestauration}>
+          {afficherIcone('importer', 16)}
           Restaurer sauvegarde
         </BoutonFichier>
         <button type="button" className="talmor-btn" data-testid="btn-generer-exemples" onClick={props.onGenererExemples}>

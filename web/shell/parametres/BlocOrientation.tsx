@@ -25,7 +25,7 @@ export function BlocOrientation({ orientations, onChanger, onReinitialiser }: Pr
       <div style={{ display: 'flex', flexDirection: 'column', gap: 10 }}>
         {LIGNES.map(([type, libelle]) => (
           <div key={type} style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 10 }}>
-            <strong style={{ minWidth: 220 }}>{libelle}</strong>
+            <strong style={{ minWidth: 260 }}>{libelle}</strong>
             <SelecteurOrientation
               valeur={orientations[type]}
               typeDocument={type}

@@ -2,6 +2,7 @@ import type { ChangeEvent } from 'react';
 import type { Structure } from '../../foundation/store/types';
 import { BoutonFichier } from '../BoutonFichier';
 import type { CleDrapeauVisuel, CleVisuel } from './visuel';
+import { afficherIcone } from '../icones/afficherIcone';
 
 interface LigneVisuel {
   bouton: string;
@@ -39,6 +40,7 @@ export function BlocVisuels({ structure, onImporter, onDrapeau, onRetourManuscri
                 testId={`importer-${ligne.image}`}
                 onChange={(e) => onImporter(ligne.image, ligne.drapeau, e)}
               >
+                {afficherIcone('importer', 16)}
                 {ligne.bouton}
               </BoutonFichier>
               <label style={{ display: 'inline-flex', alignItems: 'center', gap: 6 }}>

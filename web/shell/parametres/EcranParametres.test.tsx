@@ -4,6 +4,8 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@te
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lirePreferencesOrientation } from '../../documents/page/preferencesOrientation';
 import { affichageFormulaireParDefaut, type AffichageFormulaire } from '../../foundation/preferences/affichage';
+import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
+import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { useEtatBanc } from '../outilsTestEtat';
@@ -32,8 +34,8 @@ function Banc({ telephone = false }: { telephone?: boolean }) {
   const racine = useEtatBanc({
     structureCourante: { ...structureParDefaut } as Structure,
     messageParametres: '',
-    utilisateurCourant: { identifiant: 'awa' } as { identifiant: string } | null,
-    etatServeurWifi: { actif: false },
+    utilisateurCourant: { identifiant: 'awa' } as Compte | null,
+    etatServeurWifi: { actif: false } as EtatServeurWifi,
     rubriqueParametres: 'tous' as RubriqueParametres,
     preferencesOrientationCourantes: lirePreferencesOrientation(),
     preferencesAffichageCourantes: affichageFormulaireParDefaut() as AffichageFormulaire,

@@ -48,7 +48,13 @@ export function EcranParametres(props: ProprietesEcranParametres) {
   const montre = (cle: RubriqueParametres) => rubrique === 'tous' || rubrique === cle;
   return (
     <section data-testid="ecran-parametres" style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
-      <div className="talmor-param-tabs" role="tablist" aria-label="Rubriques des paramètres">
+      <div
+        className="talmor-param-tabs"
+        role="tablist"
+        aria-label="Rubriques des paramètres"
+        // On phones the tabs stay on one line and scroll sideways.
+        style={props.telephone ? { flexWrap: 'nowrap', overflowX: 'auto' } : undefined}
+      >
         {ONGLETS.map(([cle, texte]) => (
           <button
             key={cle}
@@ -57,13 +63,20 @@ export function EcranParametres(props: ProprietesEcranParametres) {
             aria-selected={rubrique === cle}
             className={`talmor-param-tab talmor-btn-compact${rubrique === cle ? ' actif' : ''}`}
             data-testid={`param-tab-${cle}`}
+            style={{ flex: '0 0 auto', whiteSpace: 'nowrap' }}
             onClick={() => props.onRubrique(cle)}
           >
             {texte}
           </button>
         ))}
         {rubrique !== 'tous' && (
-          <button type="button" className="talmor-param-tab talmor-btn-compact" data-testid="param-tab-tous" onClick={() => props.onRubrique('tous')}>
+          <button
+            type="button"
+            className="talmor-param-tab talmor-btn-compact"
+            data-testid="param-tab-tous"
+            style={{ flex: '0 0 auto', whiteSpace: 'nowrap' }}
+            onClick={() => props.onRubrique('tous')}
+          >
             Tout afficher
           </button>
         )}

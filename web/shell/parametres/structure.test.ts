@@ -1,5 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
+import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { enregistrerStructure, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
@@ -13,8 +15,8 @@ function racine({ utilisateur = 'awa' as string | null, partageActif = false } =
   let etat: EtatStructureRacine = {
     structureCourante: structureParDefaut,
     messageParametres: '',
-    utilisateurCourant: utilisateur === null ? null : { identifiant: utilisateur },
-    etatServeurWifi: { actif: partageActif },
+    utilisateurCourant: utilisateur === null ? null : ({ identifiant: utilisateur } as Compte),
+    etatServeurWifi: { actif: partageActif } as EtatServeurWifi,
   };
   const r: RacineStructure = {
     lireEtat: () => etat,

@@ -3,6 +3,8 @@ import { ecrireJournalise } from '../../foundation/journal/journal';
 import { paysParCode } from '../../foundation/pays/pays';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_STRUCTURE, type Structure } from '../../foundation/store/types';
+import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
+import type { Compte } from '../../foundation/secrets/compte';
 import type { EtatPartage } from '../etatPartage';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
@@ -30,8 +32,8 @@ export function stockerStructure(structure: Structure, utilisateur: string): Pro
 export interface EtatStructureRacine {
   structureCourante: Structure;
   messageParametres: string;
-  utilisateurCourant: { identifiant: string } | null;
-  etatServeurWifi: { actif: boolean };
+  utilisateurCourant: Compte | null;
+  etatServeurWifi: EtatServeurWifi;
 }
 
 export interface RacineStructure extends EtatPartage<EtatStructureRacine> {

@@ -22,6 +22,7 @@ import type { EntreeJournal } from '../../foundation/journal/entree';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet } from '../../foundation/store/types';
 import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
+import { chargerEntreesJournal } from '../journal/journalAudit';
 import type { EtatRacine } from './etatRacine';
 
 export const CLE_SESSION_UID = 'talmor-session-uid';
@@ -51,7 +52,7 @@ export const lecturesBaseLocale: LecturesBaseLocale = {
   parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
   meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
   compter: () => compterFichesLocales(),
-  journalRecent: (nombre) => baseLocale.journal.orderBy('horodatage').reverse().limit(nombre).toArray(),
+  journalRecent: (nombre) => chargerEntreesJournal(nombre),
 };
 
 function lireSessionUid(): string | null {

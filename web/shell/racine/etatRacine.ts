@@ -14,6 +14,9 @@ import { completerStructure, type Structure } from '../../foundation/store/types
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { CleEcran } from '../navigation/registreEcrans';
+import { lirePreferencesOrientation, type PreferencesOrientation } from '../../documents/page/preferencesOrientation';
+import type { RubriqueParametres } from '../parametres/operationsParametres';
+import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
 import type { EntreeNavigation } from '../navigation/pile';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
@@ -51,8 +54,15 @@ export interface EtatRacine {
   /** The shell document open in the A4 viewer; its shape belongs to the shell documents. */
   demandeDocument: unknown | null;
   /** The encrypted-backup dialog's state; open while not null. */
-  etatModaleSauvegarde: unknown | null;
+  etatModaleSauvegarde: EtatModaleSauvegarde | null;
   entreesJournal: EntreeJournal[];
+  /** The sentence of the last journal check, kept for the life of the page. */
+  resultatVerificationJournal: string;
+  /** The id of the journal entry whose hash was copied last, for a moment. */
+  empreinteCopiee: string;
+  rubriqueParametres: RubriqueParametres;
+  messageParametres: string;
+  preferencesOrientationCourantes: PreferencesOrientation;
   numeroWhatsapp: string;
   // Navigation.
   ecranCourant: CleEcran;
@@ -106,6 +116,11 @@ export function etatInitialRacine(
     demandeDocument: null,
     etatModaleSauvegarde: null,
     entreesJournal: [],
+    resultatVerificationJournal: '',
+    empreinteCopiee: '',
+    rubriqueParametres: 'tous',
+    messageParametres: '',
+    preferencesOrientationCourantes: lirePreferencesOrientation(),
     numeroWhatsapp: '+242 ',
     ecranCourant: 'accueil',
     moduleCourant: modulesMetier[0].id,

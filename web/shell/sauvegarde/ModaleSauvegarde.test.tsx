@@ -3,6 +3,7 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
+import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
@@ -33,7 +34,7 @@ function Banc() {
   const etatRacine = useEtatBanc<EtatSauvegardeRacine>({
     etatModaleSauvegarde: null,
     structureCourante: { ...structureParDefaut, nomOrganisme: 'Ferme locale' },
-    utilisateurCourant: { identifiant: 'awa' },
+    utilisateurCourant: { identifiant: 'awa' } as Compte,
     messageParametres: '',
   });
   // Records what the dialog hands back to the root.

@@ -2,6 +2,7 @@
 // The pass phrase and the decrypted content live there only while it is open.
 import type { ChangeEvent, FormEvent } from 'react';
 import type { ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
+import type { Compte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
 import { lireFichierTexte } from '../lectureFichier';
@@ -33,7 +34,7 @@ export interface EtatModaleSauvegarde {
 export interface EtatSauvegardeRacine {
   etatModaleSauvegarde: EtatModaleSauvegarde | null;
   structureCourante: Structure;
-  utilisateurCourant: { identifiant: string } | null;
+  utilisateurCourant: Compte | null;
   messageParametres: string;
 }
 

@@ -1,0 +1,402 @@
+import { createHash } from 'node:crypto';
+import { createServer, type Server } from 'node:http';
+import { mkdir, readFile } from 'node:fs/promises';
+import type { AddressInfo } from 'node:net';
+import { join, resolve } from 'node:path';
+import nacl from 'tweetnacl';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
+import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
+import { lancerChromium } from './chromium';
+import { servirDist } from './serveurDist';
+
+// The owner's administration roads on the built page, as a new user takes them:
+// the organisation's identity and logo, an encrypted backup restored into a fresh
+// browser profile, a tampered journal entry found by the chain check, and the
+// updates screen against a manifest served on loopback and signed with the
+// tests' own key.
+const PIN = '246810';
+const PHRASE = 'ma phrase de sauvegarde';
+const BASE = 'talmor_com_talmor_terres_vives';
+const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
+const captures = process.env.TALMOR_CAPTURES;
+const racine = resolve(import.meta.dirname, '..');
+
+let serveur: Server;
+let url: string;
+let navigateur: Browser;
+const contextes: BrowserContext[] = [];
+const erreursConsole: string[] = [];
+
+async function nouveauProfil(): Promise<Page> {
+  const contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
+  contextes.push(contexte);
+  const page = await contexte.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') erreursConsole.push(message.text());
+  });
+  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+  return page;
+}
+
+async function capturer(page: Page, nom: string) {
+  if (!captures) return;
+  await mkdir(captures, { recursive: true });
+  const taille = page.viewportSize();
+  for (const [libelle, dimensions] of Object.entries(TAILLES)) {
+    await page.setViewportSize(dimensions);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: join(captures, `${nom}-${libelle}.png`), fullPage: true });
+  }
+  // The dark theme once, at the desktop size.
+  await page.setViewportSize(TAILLES.bureau);
+  const theme = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+  await page.waitForTimeout(150);
+  await page.screenshot({ path: join(captures, `${nom}-bureau-sombre.png`), fullPage: true });
+  await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t ?? 'clair'), theme);
+  if (taille) await page.setViewportSize(taille);
+}
+
+/** The owner of a fresh profile: through the setup wizard where the page offers it. */
+async function creerProprietaire(page: Page, identifiant: string, structure: string) {
+  await page.goto(url);
+  const assistant = page.getByTestId('assistant-initialisation');
+  const avecAssistant = await assistant.waitFor({ timeout: 5_000 }).then(() => true, () => false);
+  if (avecAssistant) {
+    await page.getByTestId('champ-identifiant').fill(identifiant);
+    await page.getByTestId('champ-pin').fill(PIN);
+    await page.getByText('Configurer ma structure').click();
+    await page.getByLabel('Nom de votre structure').fill(structure);
+    await page.getByTestId('bouton-creer-proprietaire').click();
+  } else {
+    await inscrireProprietaire(page, identifiant, structure);
+    await page.reload();
+  }
+  await page.getByTestId('bouton-parametres').waitFor();
+}
+
+/** Writes what the wizard writes (account, identity, chained first journal entry) and opens the session. */
+async function inscrireProprietaire(page: Page, identifiant: string, nomOrganisme: string) {
+  await page.evaluate(
+    ([base, identifiant, nomOrganisme]) =>
+      new Promise<void>((fini, echec) => {
+        const hex = (octets: ArrayBuffer) => [...new Uint8Array(octets)].map((o) => o.toString(16).padStart(2, '0')).join('');
+        const horodatage = new Date().toISOString();
+        const precedent = '0'.repeat(64);
+        const texte = [precedent, horodatage, identifiant, 'INITIALISATION', 'appareil_maitre', nomOrganisme].join('|');
+        void crypto.subtle.digest('SHA-256', new TextEncoder().encode(texte)).then((empreinte) => {
+          const ouverture = indexedDB.open(base);
+          ouverture.onerror = () => echec(ouverture.error);
+          ouverture.onsuccess = () => {
+            const transaction = ouverture.result.transaction(['comptes', 'parametres', 'journal'], 'readwrite');
+            const id = crypto.randomUUID();
+            transaction.objectStore('comptes').put({
+              id,
+              identifiant,
+              nom_affiche: identifiant,
+              nom_complet: identifiant,
+              role: 'proprietaire',
+              sel_hex: '0'.repeat(32),
+              pin_hash_hex: '0'.repeat(64),
+              actif: true,
+              cree_le: horodatage,
+            });
+            transaction.objectStore('parametres').put({
+              cle: 'structure',
+              valeur: {
+                nomOrganisme,
+                niveaux: [],
+                paysCode: 'CG',
+                devise: 'FCFA',
+                mentionsDroite: 'République du Congo\nDevise : FCFA (XAF)',
+                villeSignature: 'Brazzaville',
+                signataireTitre: '',
+                signataireNom: '',
+                signataireFonction: 'Le Responsable',
+                afficherLogo: false,
+                apposerSignature: false,
+                apposerCachet: false,
+              },
+            });
+            transaction.objectStore('journal').put({
+              id: crypto.randomUUID(),
+              horodatage,
+              utilisateur: identifiant,
+              action: 'INITIALISATION',
+              cible: 'appareil_maitre',
+              details: nomOrganisme,
+              hash_precedent: precedent,
+              hash_courant: hex(empreinte),
+              sequence: 1,
+            });
+            transaction.oncomplete = () => {
+              ouverture.result.close();
+              sessionStorage.setItem('talmor-session-uid', id);
+              fini();
+            };
+            transaction.onerror = () => echec(transaction.error);
+          };
+        }, echec);
+      }),
+    [BASE, identifiant, nomOrganisme] as const,
+  );
+}
+
+/** Reads a whole object store of the page's database. */
+function lireTable(page: Page, table: string): Promise<Record<string, unknown>[]> {
+  return page.evaluate(
+    ([base, nom]) =>
+      new Promise<Record<string, unknown>[]>((resoudre, rejeter) => {
+        const ouverture = indexedDB.open(base);
+        ouverture.onerror = () => rejeter(ouverture.error);
+        ouverture.onsuccess = () => {
+          const lecture = ouverture.result.transaction(nom).objectStore(nom).getAll();
+          lecture.onsuccess = () => {
+            ouverture.result.close();
+            resoudre(lecture.result as Record<string, unknown>[]);
+          };
+          lecture.onerror = () => rejeter(lecture.error);
+        };
+      }),
+    [BASE, table] as const,
+  );
+}
+
+const parSequence = (entrees: Record<string, unknown>[]) => [...entrees].sort((a, b) => Number(a.sequence) - Number(b.sequence));
+
+async function ouvrirParametres(page: Page) {
+  await page.getByTestId('bouton-parametres').click();
+  await page.getByTestId('ecran-parametres').waitFor();
+}
+
+const messageParametres = (page: Page) => page.getByTestId('message-parametres').locator('span').first().textContent();
+
+beforeAll(async () => {
+  ({ serveur, url } = await servirDist());
+  navigateur = await lancerChromium();
+});
+
+afterAll(async () => {
+  for (const contexte of contextes) await contexte.close();
+  await navigateur?.close();
+  await new Promise((fin) => serveur?.close(fin));
+});
+
+describe("l'identité, la sauvegarde et le journal", () => {
+  let premier: Page;
+  let second: Page;
+  let fichierSauvegarde: string;
+
+  test("le nom et le logo de l'organisation changent et restent après un rechargement", async () => {
+    premier = await nouveauProfil();
+    await creerProprietaire(premier, 'Awa', 'Ferme Kaya');
+    await ouvrirParametres(premier);
+    await premier.getByTestId('param-nom-org').fill('Ferme des Collines');
+    await premier.getByTestId('btn-sauver-structure').click();
+    await expect.poll(() => messageParametres(premier)).toBe('Identité et préférences documentaires enregistrées.');
+
+    // A text file named like an image is refused by its bytes.
+    await premier.getByTestId('importer-logoDataUrl').setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: Buffer.from('<svg/>') });
+    await expect.poll(() => messageParametres(premier)).toMatch(/^Ce fichier n'est pas une image PNG, JPEG ou WebP/);
+    await premier.getByTestId('importer-logoDataUrl').setInputFiles(resolve(racine, 'web/public/icon-192.png'));
+    await expect.poll(() => messageParametres(premier)).toBe('Visuel importé et activé pour vos documents A4.');
+    expect(await premier.getByLabel('Afficher mon logo sur les PDF').isChecked()).toBe(true);
+    await capturer(premier, 'parametres');
+
+    await premier.reload();
+    await premier.getByTestId('bouton-parametres').waitFor();
+    await ouvrirParametres(premier);
+    expect(await premier.getByTestId('param-nom-org').inputValue()).toBe('Ferme des Collines');
+    expect(await premier.getByAltText('Aperçu logo').getAttribute('src')).toMatch(/^data:image\/png;base64,iVBORw0KGgo/);
+    const [structure] = (await lireTable(premier, 'parametres')).filter((ligne) => ligne.cle === 'structure');
+    expect(structure.valeur).toMatchObject({ nomOrganisme: 'Ferme des Collines', afficherLogo: true });
+  });
+
+  test('une sauvegarde chiffrée est créée avec les exemples', async () => {
+    await premier.getByTestId('btn-generer-exemples').click();
+    await expect.poll(() => messageParametres(premier)).toMatch(/^\d+ exemples créés\.$/);
+    await premier.getByTestId('btn-exporter-sauvegarde').click();
+    await premier.getByTestId('input-phrase-sauvegarde').fill('court');
+    await premier.getByTestId('confirmer-sauvegarde').click();
+    expect(await premier.getByTestId('erreur-sauvegarde').textContent()).toBe('La phrase secrète doit contenir au moins 6 caractères.');
+    await premier.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
+    await capturer(premier, 'sauvegarde-export');
+    const [telechargement] = await Promise.all([premier.waitForEvent('download'), premier.getByTestId('confirmer-sauvegarde').click()]);
+    expect(telechargement.suggestedFilename()).toMatch(/^tvx-sauvegarde-\d+\.talmor\.json$/);
+    fichierSauvegarde = await telechargement.path();
+    await expect.poll(() => messageParametres(premier)).toMatch(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier « tvx-sauvegarde-\d+\.talmor\.json » téléchargé\.$/);
+    const enveloppe = JSON.parse(await readFile(fichierSauvegarde, 'utf8'));
+    expect(enveloppe).toMatchObject({ algorithme: 'AES-256-GCM', kdf: 'PBKDF2-SHA-256', iterations: 600_000 });
+    expect(JSON.stringify(enveloppe)).not.toContain('Ferme des Collines');
+  });
+
+  test("restaurée dans un profil neuf : mêmes fiches et identité, comptes et journal de cet ordinateur intacts, la restauration journalisée", async () => {
+    second = await nouveauProfil();
+    await creerProprietaire(second, 'Bintou', 'Autre ferme');
+    const comptesAvant = await lireTable(second, 'comptes');
+    const journalAvant = parSequence(await lireTable(second, 'journal'));
+    await ouvrirParametres(second);
+    await second.getByTestId('input-restaurer-sauvegarde').setInputFiles(fichierSauvegarde);
+    await second.getByTestId('input-phrase-sauvegarde').fill('mauvaise phrase');
+    await second.getByTestId('confirmer-sauvegarde').click();
+    await expect.poll(() => second.getByTestId('erreur-sauvegarde').textContent()).toBe(
+      'Phrase secrète incorrecte ou fichier de sauvegarde invalide.',
+    );
+    await second.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
+    await second.getByTestId('confirmer-sauvegarde').click();
+    const apercu = second.getByTestId('apercu-restauration');
+    await apercu.waitFor();
+    expect(await apercu.textContent()).toContain("par celle de « Ferme des Collines »");
+    await capturer(second, 'sauvegarde-confirmation');
+    await second.getByTestId('confirmer-restauration').click();
+    await expect.poll(() => messageParametres(second)).toMatch(/^Sauvegarde restaurée : 5 module\(s\), \d+ fiche\(s\)\.$/);
+
+    for (const table of ['parcelles_terres_vives', 'recoltes_terres_vives', 'ventes_tresorerie_terres_vives']) {
+      const ids = (liste: Record<string, unknown>[]) => liste.map((fiche) => fiche.id).sort();
+      expect(ids(await lireTable(second, table))).toEqual(ids(await lireTable(premier, table)));
+    }
+    const [structure] = (await lireTable(second, 'parametres')).filter((ligne) => ligne.cle === 'structure');
+    expect(structure.valeur).toMatchObject({ nomOrganisme: 'Ferme des Collines', afficherLogo: true });
+    expect(await second.getByTestId('param-nom-org').inputValue()).toBe('Ferme des Collines');
+    expect(await lireTable(second, 'comptes')).toEqual(comptesAvant);
+    const journalApres = parSequence(await lireTable(second, 'journal'));
+    expect(journalApres.slice(0, journalAvant.length)).toEqual(journalAvant);
+    expect(journalApres.slice(journalAvant.length).map((e) => [e.utilisateur, e.action])).toEqual([['Bintou', 'RESTAURATION_SAUVEGARDE']]);
+  });
+
+  test("une entrée du journal altérée dans IndexedDB est signalée à sa position", async () => {
+    await second.getByTestId('nav-journal').click();
+    await second.getByTestId('ecran-journal').waitFor();
+    await second.getByTestId('btn-verifier-journal').click();
+    const total = (await lireTable(second, 'journal')).length;
+    await expect.poll(() => second.getByTestId('resultat-journal').textContent()).toBe(`Chaîne SHA-256 intacte (${total} entrées).`);
+    await capturer(second, 'journal');
+
+    const position = total - 2;
+    await second.evaluate(
+      ([base, sequence]) =>
+        new Promise<void>((fini, echec) => {
+          const ouverture = indexedDB.open(base);
+          ouverture.onsuccess = () => {
+            const transaction = ouverture.result.transaction('journal', 'readwrite');
+            const table = transaction.objectStore('journal');
+            const lecture = table.index('sequence').get(sequence);
+            lecture.onsuccess = () => table.put({ ...lecture.result, utilisateur: 'intrus' });
+            transaction.oncomplete = () => {
+              ouverture.result.close();
+              fini();
+            };
+            transaction.onerror = () => echec(transaction.error);
+          };
+        }),
+      [BASE, position + 1] as const,
+    );
+    await second.getByTestId('btn-verifier-journal').click();
+    await expect.poll(() => second.getByTestId('resultat-journal').textContent()).toBe(`Anomalie détectée à l'index ${position}.`);
+  });
+});
+
+describe('les mises à jour', () => {
+  // The tests' own signing key stands in for the publisher's in the served page.
+  const paire = nacl.sign.keyPair.fromSeed(new Uint8Array(32).fill(42));
+  const clePublique = Buffer.from(paire.publicKey).toString('base64url');
+  const installeur = Buffer.from('MZ installeur de test '.repeat(4_000));
+  const empreinte = createHash('sha256').update(installeur).digest('hex');
+  let serveurMaj: Server;
+  let adresseMaj: string;
+  let empreinteAnnoncee = 'f'.repeat(64);
+  const requetes: string[] = [];
+  let page: Page;
+
+  function manifeste(): ManifesteMiseAJour {
+    const champs: ManifesteMiseAJour = {
+      ok: true,
+      latest_version: '9.0.0',
+      slug: 'terres-vives',
+      version_code: 900,
+      sha256_binaire: empreinteAnnoncee,
+      statut_certification: 'CERTIFIEE_100_POURCENT',
+      platform: 'web',
+      filename: 'TALMOR_terres-vives_v9.0.0.exe',
+      download_url: `${adresseMaj}/installeur.exe`,
+      size_bytes: installeur.length,
+    };
+    const signature = nacl.sign.detached(new TextEncoder().encode(texteSigneManifeste(champs)), paire.secretKey);
+    return { ...champs, signature_ed25519_v2: Buffer.from(signature).toString('base64url') };
+  }
+
+  beforeAll(async () => {
+    serveurMaj = createServer((requete, reponse) => {
+      requetes.push(requete.url ?? '');
+      const entetes = { 'Access-Control-Allow-Origin': '*' };
+      if (requete.url?.startsWith('/installeur.exe')) {
+        reponse.writeHead(200, { ...entetes, 'Content-Type': 'application/octet-stream', 'Content-Length': installeur.length }).end(installeur);
+      } else {
+        reponse.writeHead(200, { ...entetes, 'Content-Type': 'application/json' }).end(JSON.stringify(manifeste()));
+      }
+    });
+    await new Promise<void>((pret) => serveurMaj.listen(0, '127.0.0.1', pret));
+    adresseMaj = `http://127.0.0.1:${(serveurMaj.address() as AddressInfo).port}`;
+
+    page = await nouveauProfil();
+    const contexte = page.context();
+    // The publisher's address leads to the loopback server.
+    await contexte.route(`https://${hoteSiteEditeur}/**`, async (route) => {
+      const demande = new URL(route.request().url());
+      const reponse = await route.fetch({ url: `${adresseMaj}${demande.pathname}${demande.search}` });
+      await route.fulfill({ response: reponse });
+    });
+    // The served scripts carry the tests' public key in place of the publisher's.
+    await contexte.route('**/assets/*.js', async (route) => {
+      const reponse = await route.fetch();
+      let corps = await reponse.text();
+      for (const cle of configApplication.clesPubliquesBase64Url) corps = corps.split(cle).join(clePublique);
+      await route.fulfill({ response: reponse, body: corps });
+    });
+    await creerProprietaire(page, 'Awa', 'Ferme Kaya');
+  });
+
+  afterAll(async () => {
+    await new Promise((fin) => serveurMaj?.close(fin));
+  });
+
+  test("aucune requête avant le bouton ; la vérification trouve la version signée ; un mauvais condensat est refusé au téléchargement", async () => {
+    await page.getByTestId('nav-mises-a-jour').click();
+    await page.getByTestId('ecran-mises-a-jour').waitFor();
+    expect(requetes).toEqual([]);
+    expect(await page.getByTestId('maj-version-actuelle').locator('..').textContent()).toMatch(/ · 100 % hors ligne par défaut$/);
+    await page.getByTestId('btn-verifier-mises-a-jour').click();
+    const carte = page.getByTestId('carte-maj-disponible');
+    await carte.waitFor();
+    expect(requetes[0]).toMatch(/^\/wp-json\/talmor\/v2\/update\/manifest\?app=terres-vives&current=2\.2\.0&platform=web$/);
+    expect(await carte.textContent()).toContain('Nouvelle version 9.0.0 prête à installer');
+    expect(await page.getByTestId('statut-verification-maj').textContent()).toMatch(/^Nouvelle version 9\.0\.0 disponible et vérifiée\./);
+    await capturer(page, 'mises-a-jour');
+
+    await page.getByTestId('btn-installer-maj').click();
+    await expect.poll(() => page.getByTestId('erreur-maj').textContent()).toContain(
+      'Contrôle de sécurité refusé : le fichier reçu a été endommagé sur le réseau et a été supprimé. Vos données sont intactes.',
+    );
+    expect(requetes.filter((r) => r === '/installeur.exe')).toHaveLength(1);
+    await capturer(page, 'mises-a-jour-refus');
+  });
+
+  test('avec le bon condensat, une nouvelle vérification puis le téléchargement vérifié', async () => {
+    empreinteAnnoncee = empreinte;
+    await page.getByTestId('btn-verifier-mises-a-jour').click();
+    await expect.poll(() => page.getByTestId('erreur-maj').count()).toBe(0);
+    const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('btn-installer-maj').click()]);
+    expect(telechargement.suggestedFilename()).toBe('TALMOR_terres-vives_v9.0.0.exe');
+    expect((await readFile(await telechargement.path())).equals(installeur)).toBe(true);
+    await expect.poll(() => page.getByTestId('statut-verification-maj').textContent()).toBe(
+      "Fichier de mise à jour v9.0.0 vérifié (SHA-256 conforme) et enregistré. Ouvrez-le pour terminer l'installation sans perdre vos données.",
+    );
+    expect(await page.getByTestId('barre-progression-maj').textContent()).toContain('100 %');
+  });
+});
+
+test('aucune erreur dans la console', () => {
+  expect(erreursConsole).toEqual([]);
+});

@@ -1,0 +1,14 @@
+// Appending to a file, for the LAN server's log of accepted writes: the cost
+// of one append does not depend on what the file already holds.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace talmor::lan::plateforme {
+
+// Appends `octets` to `chemin` (created readable by the owner only) and
+// syncs them to the disk. False on any failure; bytes may then be partly written.
+bool ajouter_au_fichier(const std::filesystem::path& chemin, std::string_view octets);
+
+}  // namespace talmor::lan::plateforme

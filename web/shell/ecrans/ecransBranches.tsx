@@ -7,6 +7,7 @@ import type { ReactNode } from 'react';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
+import { EcranModuleDeLaRacine } from './brancheModule';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -31,6 +32,7 @@ export interface VuesBranchees {
 }
 
 export const ecransBranches: EcransBranches = {
+  module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,

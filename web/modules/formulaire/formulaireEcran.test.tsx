@@ -7,7 +7,7 @@ import { moduleVentes } from '../../foundation/modules/ventes';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import { EcranModule } from '../EcranModule';
-import { oublierEtatsModules } from '../liste/memoireVue';
+import { oublierEtatsModules } from '../outilsTest';
 import { exemplesDuModule } from '../outilsTest';
 import type { ProprietesEcranModule } from '../types';
 

@@ -8,6 +8,7 @@ import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
+import { EcranModuleDeLaRacine } from './brancheModule';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -33,10 +34,11 @@ export interface VuesBranchees {
 
 export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
-  apropos: ecranAPropos,
+  module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  apropos: ecranAPropos,
 };
 
 export const vuesBranchees: VuesBranchees = {

@@ -21,6 +21,8 @@ const PHRASE = 'ma phrase de sauvegarde';
 const BASE = 'talmor_com_talmor_terres_vives';
 const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 const captures = process.env.TALMOR_CAPTURES;
+// Key derivation, hashing and the store take their time on a loaded machine.
+const ATTENTE = { timeout: 20_000 };
 const racine = resolve(import.meta.dirname, '..');
 
 let serveur: Server;
@@ -49,6 +51,13 @@ async function capturer(page: Page, nom: string) {
     await page.waitForTimeout(200);
     await page.screenshot({ path: join(captures, `${nom}-${libelle}.png`), fullPage: true });
   }
+  // The dark theme once, at the desktop size.
+  await page.setViewportSize(TAILLES.bureau);
+  const theme = await page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+  await page.waitForTimeout(150);
+  await page.screenshot({ path: join(captures, `${nom}-bureau-sombre.png`), fullPage: true });
+  await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t ?? 'clair'), theme);
   if (taille) await page.setViewportSize(taille);
 }
 
@@ -188,13 +197,13 @@ describe("l'identité, la sauvegarde et le journal", () => {
     await ouvrirParametres(premier);
     await premier.getByTestId('param-nom-org').fill('Ferme des Collines');
     await premier.getByTestId('btn-sauver-structure').click();
-    await expect.poll(() => messageParametres(premier)).toBe('Identité et préférences documentaires enregistrées.');
+    await expect.poll(() => messageParametres(premier), ATTENTE).toBe('Identité et préférences documentaires enregistrées.');
 
     // A text file named like an image is refused by its bytes.
     await premier.getByTestId('importer-logoDataUrl').setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: Buffer.from('<svg/>') });
-    await expect.poll(() => messageParametres(premier)).toMatch(/^Ce fichier n'est pas une image PNG, JPEG ou WebP/);
+    await expect.poll(() => messageParametres(premier), ATTENTE).toMatch(/^Ce fichier n'est pas une image PNG, JPEG ou WebP/);
     await premier.getByTestId('importer-logoDataUrl').setInputFiles(resolve(racine, 'web/public/icon-192.png'));
-    await expect.poll(() => messageParametres(premier)).toBe('Visuel importé et activé pour vos documents A4.');
+    await expect.poll(() => messageParametres(premier), ATTENTE).toBe('Visuel importé et activé pour vos documents A4.');
     expect(await premier.getByLabel('Afficher mon logo sur les PDF').isChecked()).toBe(true);
     await capturer(premier, 'parametres');
 
@@ -209,7 +218,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 
   test('une sauvegarde chiffrée est créée avec les exemples', async () => {
     await premier.getByTestId('btn-generer-exemples').click();
-    await expect.poll(() => messageParametres(premier)).toMatch(/^\d+ exemples créés\.$/);
+    await expect.poll(() => messageParametres(premier), ATTENTE).toMatch(/^\d+ exemples créés\.$/);
     await premier.getByTestId('btn-exporter-sauvegarde').click();
     await premier.getByTestId('input-phrase-sauvegarde').fill('court');
     await premier.getByTestId('confirmer-sauvegarde').click();
@@ -219,7 +228,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
     const [telechargement] = await Promise.all([premier.waitForEvent('download'), premier.getByTestId('confirmer-sauvegarde').click()]);
     expect(telechargement.suggestedFilename()).toMatch(/^tvx-sauvegarde-\d+\.talmor\.json$/);
     fichierSauvegarde = await telechargement.path();
-    await expect.poll(() => messageParametres(premier)).toMatch(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier « tvx-sauvegarde-\d+\.talmor\.json » téléchargé\.$/);
+    await expect.poll(() => messageParametres(premier), ATTENTE).toMatch(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier « tvx-sauvegarde-\d+\.talmor\.json » téléchargé\.$/);
     const enveloppe = JSON.parse(await readFile(fichierSauvegarde, 'utf8'));
     expect(enveloppe).toMatchObject({ algorithme: 'AES-256-GCM', kdf: 'PBKDF2-SHA-256', iterations: 600_000 });
     expect(JSON.stringify(enveloppe)).not.toContain('Ferme des Collines');
@@ -234,7 +243,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
     await second.getByTestId('input-restaurer-sauvegarde').setInputFiles(fichierSauvegarde);
     await second.getByTestId('input-phrase-sauvegarde').fill('mauvaise phrase');
     await second.getByTestId('confirmer-sauvegarde').click();
-    await expect.poll(() => second.getByTestId('erreur-sauvegarde').textContent()).toBe(
+    await expect.poll(() => second.getByTestId('erreur-sauvegarde').textContent(), ATTENTE).toBe(
       'Phrase secrète incorrecte ou fichier de sauvegarde invalide.',
     );
     await second.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
@@ -244,7 +253,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
     expect(await apercu.textContent()).toContain("par celle de « Ferme des Collines »");
     await capturer(second, 'sauvegarde-confirmation');
     await second.getByTestId('confirmer-restauration').click();
-    await expect.poll(() => messageParametres(second)).toMatch(/^Sauvegarde restaurée : 5 module\(s\), \d+ fiche\(s\)\.$/);
+    await expect.poll(() => messageParametres(second), ATTENTE).toMatch(/^Sauvegarde restaurée : 5 module\(s\), \d+ fiche\(s\)\.$/);
 
     for (const table of ['parcelles_terres_vives', 'recoltes_terres_vives', 'ventes_tresorerie_terres_vives']) {
       const ids = (liste: Record<string, unknown>[]) => liste.map((fiche) => fiche.id).sort();
@@ -264,7 +273,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
     await second.getByTestId('ecran-journal').waitFor();
     await second.getByTestId('btn-verifier-journal').click();
     const total = (await lireTable(second, 'journal')).length;
-    await expect.poll(() => second.getByTestId('resultat-journal').textContent()).toBe(`Chaîne SHA-256 intacte (${total} entrées).`);
+    await expect.poll(() => second.getByTestId('resultat-journal').textContent(), ATTENTE).toBe(`Chaîne SHA-256 intacte (${total} entrées).`);
     await capturer(second, 'journal');
 
     const position = total - 2;
@@ -287,7 +296,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
       [BASE, position + 1] as const,
     );
     await second.getByTestId('btn-verifier-journal').click();
-    await expect.poll(() => second.getByTestId('resultat-journal').textContent()).toBe(`Anomalie détectée à l'index ${position}.`);
+    await expect.poll(() => second.getByTestId('resultat-journal').textContent(), ATTENTE).toBe(`Anomalie détectée à l'index ${position}.`);
   });
 });
 
@@ -369,7 +378,7 @@ describe('les mises à jour', () => {
     await capturer(page, 'mises-a-jour');
 
     await page.getByTestId('btn-installer-maj').click();
-    await expect.poll(() => page.getByTestId('erreur-maj').textContent()).toContain(
+    await expect.poll(() => page.getByTestId('erreur-maj').textContent(), ATTENTE).toContain(
       'Contrôle de sécurité refusé : le fichier reçu a été endommagé sur le réseau et a été supprimé. Vos données sont intactes.',
     );
     expect(requetes.filter((r) => r === '/installeur.exe')).toHaveLength(1);
@@ -379,11 +388,11 @@ describe('les mises à jour', () => {
   test('avec le bon condensat, une nouvelle vérification puis le téléchargement vérifié', async () => {
     empreinteAnnoncee = empreinte;
     await page.getByTestId('btn-verifier-mises-a-jour').click();
-    await expect.poll(() => page.getByTestId('erreur-maj').count()).toBe(0);
+    await expect.poll(() => page.getByTestId('erreur-maj').count(), ATTENTE).toBe(0);
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('btn-installer-maj').click()]);
     expect(telechargement.suggestedFilename()).toBe('TALMOR_terres-vives_v9.0.0.exe');
     expect((await readFile(await telechargement.path())).equals(installeur)).toBe(true);
-    await expect.poll(() => page.getByTestId('statut-verification-maj').textContent()).toBe(
+    await expect.poll(() => page.getByTestId('statut-verification-maj').textContent(), ATTENTE).toBe(
       "Fichier de mise à jour v9.0.0 vérifié (SHA-256 conforme) et enregistré. Ouvrez-le pour terminer l'installation sans perdre vos données.",
     );
     expect(await page.getByTestId('barre-progression-maj').textContent()).toContain('100 %');

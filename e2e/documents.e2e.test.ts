@@ -27,7 +27,18 @@ beforeAll(async () => {
   page = await contexte.newPage();
   page.on('pageerror', (e) => erreursPage.push(String(e)));
   await page.goto(url);
-  await page.waitForFunction(() => typeof window.rendreExemple === 'function');
+  // The dev server may reload the page once when it has finished bundling the PDF
+  // engine: a first rendering, retried after such a reload, leaves a settled page.
+  for (let essai = 0; ; essai += 1) {
+    try {
+      await page.waitForFunction(() => typeof window.rendreExemple === 'function');
+      await page.evaluate(() => window.rendreExemple('fiche', 'portrait'));
+      break;
+    } catch (erreur) {
+      if (essai >= 2) throw erreur;
+      await page.waitForLoadState('load');
+    }
+  }
 });
 
 afterAll(async () => {
@@ -79,7 +90,8 @@ describe.each(['portrait', 'landscape'] as const)('print page in %s, printed by 
   let pdf: LecturePdf;
 
   beforeAll(async () => {
-    const html = await page.evaluate(([o, n]) => window.htmlExemple('liste', o, n), [orientation, LIGNES] as const);
+    // Its first row holds a 93-character word, which must not push the table off the page.
+    const html = await page.evaluate(([o, n]) => window.htmlExemple('liste-mot-long', o, n), [orientation, LIGNES] as const);
     const impression = await navigateur.newPage();
     await impression.setContent(html);
     pdf = lire(`impression-liste-${orientation}`, await impression.pdf({ preferCSSPageSize: true, printBackground: true }));

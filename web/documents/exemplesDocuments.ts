@@ -38,8 +38,8 @@ export function venteExemple(n: number): ValeursFiche {
 }
 
 /** A list document of n sales records with its totals row, as the module screen builds it. */
-export function listeVentesExemple(n: number, orientation: Orientation = 'landscape'): OptionsDocument {
-  const champs = COLONNES_LISTE.map((cle) => moduleVentes.champs.find((c) => c.cle === cle)!);
+export function listeVentesExemple(n: number, orientation: Orientation = 'landscape', colonnes: readonly string[] = COLONNES_LISTE): OptionsDocument {
+  const champs = colonnes.map((cle) => moduleVentes.champs.find((c) => c.cle === cle)!);
   const fiches = Array.from({ length: n }, (_, i) => venteExemple(i));
   const argent = (cle: string) => champs.find((c) => c.cle === cle)!;
   const somme = (cle: string) => fiches.reduce((total, f) => total + Number(f[cle] ?? 0), 0);

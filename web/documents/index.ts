@@ -89,3 +89,5 @@ export {
   produirePdfBase64,
   uneALaFois,
 } from './impression/actionsDocument';
+export { SelecteurOrientation } from './visualiseur/SelecteurOrientation';
+export { VisualiseurA4, type ProprietesVisualiseurA4 } from './visualiseur/VisualiseurA4';

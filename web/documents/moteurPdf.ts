@@ -1,12 +1,13 @@
 import { createContext } from 'react';
-import { base64VersOctets, octetsVersBase64 } from '../foundation/hote/base64';
+import { base64VersOctets } from '../foundation/hote/base64';
 import type { DefinitionPdf } from './modele/types';
 import { completerPolice } from './pdf/glyphesManquants';
 
 // The PDF engine and its Roboto fonts are heavy: they are loaded on the first
 // PDF output only, as two chunks of their own, and kept for every later PDF.
 
-type MagasinPolices = Record<string, string>;
+/** File name to content: base64 text as the engine ships it, or bytes. */
+type MagasinPolices = Record<string, string | Uint8Array>;
 
 interface DocumentPdf {
   getBase64(rappel: (base64: string) => void): void;
@@ -16,6 +17,7 @@ export interface MoteurPdf {
   vfs?: MagasinPolices;
   fonts?: Record<string, Record<string, string>>;
   addVirtualFileSystem?: (vfs: MagasinPolices) => void;
+  setFonts?: (fonts: Record<string, Record<string, string>>) => void;
   createPdf(definition: DefinitionPdf): DocumentPdf;
 }
 
@@ -31,16 +33,21 @@ function estObjet(valeur: unknown): valeur is Record<string, unknown> {
 /** The font store is the module itself when it holds the regular face, else its nested store. */
 export function trouverMagasin(module: unknown): MagasinPolices {
   if (!estObjet(module)) return {};
-  if (typeof module[REGULIER] === 'string') return module as MagasinPolices;
+  if (typeof module[REGULIER] === 'string') return module as Record<string, string>;
   const imbrique = estObjet(module.pdfMake) ? module.pdfMake.vfs : module.vfs;
   return estObjet(imbrique) ? (imbrique as MagasinPolices) : {};
 }
 
-/** Each TrueType face with the characters it lacks mapped to a stand-in glyph. */
+/**
+ * Each TrueType face with the characters it lacks mapped to a stand-in glyph. The
+ * faces are kept as bytes, which the engine's file system takes as they are: they are
+ * decoded once here instead of at every PDF.
+ */
 export function completerMagasin(magasin: MagasinPolices): MagasinPolices {
   const complete: MagasinPolices = {};
   for (const [nom, contenu] of Object.entries(magasin)) {
-    complete[nom] = nom.endsWith('.ttf') ? octetsVersBase64(completerPolice(base64VersOctets(contenu))) : contenu;
+    const estPolice = nom.endsWith('.ttf') && typeof contenu === 'string';
+    complete[nom] = estPolice ? completerPolice(base64VersOctets(contenu)) : contenu;
   }
   return complete;
 }
@@ -59,12 +66,15 @@ function parDefaut<T>(module: T): T {
 
 export async function chargerMoteurPdf(): Promise<MoteurPdf> {
   if (moteurCharge) return moteurCharge;
-  const [moteur, polices] = await Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
+  const [moteur, fichiers] = await Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
   const pdfMake = parDefaut(moteur) as unknown as MoteurPdf;
-  const magasin = completerMagasin(trouverMagasin(parDefaut(polices)));
+  const magasin = completerMagasin(trouverMagasin(parDefaut(fichiers)));
   pdfMake.addVirtualFileSystem?.(magasin);
   pdfMake.vfs = magasin;
-  pdfMake.fonts = { Roboto: famillePolices(magasin) };
+  const polices = { Roboto: famillePolices(magasin) };
+  // The engine reads its fonts from what setFonts declared, else from its global object.
+  pdfMake.setFonts?.(polices);
+  pdfMake.fonts = polices;
   moteurCharge = pdfMake;
   return pdfMake;
 }

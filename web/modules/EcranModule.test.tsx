@@ -8,8 +8,7 @@ import type { DescripteurModule, FicheModule } from '../foundation/modules/types
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { oublierEtatsModules } from './liste/memoireVue';
-import { exemplesDuModule, ficheReelle } from './outilsTest';
+import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
 import type { DemandeEcriture, ProprietesEcranModule, ResultatEcriture } from './types';
 
 const nbsp = '\u00a0';
@@ -36,9 +35,11 @@ function premieresCellules(): string[] {
   return lignes().map((ligne) => within(ligne).getAllByRole('cell')[1].textContent ?? '');
 }
 
+// jsdom draws nothing: returning to the list scrolls a window that has no layout.
+window.scrollTo = () => undefined;
+
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  vi.spyOn(window, 'scrollTo').mockImplementation(() => undefined);
   window.innerWidth = 1366;
 });
 

@@ -2,6 +2,9 @@
 // real records built from given values.
 import { appliquerCalculs, identifiantExemple, operationExemple } from '../foundation/modules/fiche';
 import type { DescripteurModule, FicheModule, ValeursFiche } from '../foundation/modules/types';
+import { modulesMetier } from '../foundation/modules/catalogue';
+import { memoriserEtatModule } from '../shell/navigation/memoireModules';
+import { etatVueInitial } from './liste/memoireVue';
 
 export function exemplesDuModule(module: DescripteurModule, modifieLe = '2026-11-01T08:00:00.000Z'): FicheModule[] {
   return module.exemples.map((exemple, index) => {
@@ -34,4 +37,9 @@ export function ficheReelle(module: DescripteurModule, valeurs: ValeursFiche, mo
     est_exemple: false,
     est_formation: false,
   };
+}
+
+/** What a reload of the page does to the lists' views: every module back to its opening view. */
+export function oublierEtatsModules(): void {
+  for (const module of modulesMetier) memoriserEtatModule(module.id, etatVueInitial(module));
 }

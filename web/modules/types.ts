@@ -8,15 +8,6 @@ export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
 export type SensTri = 'asc' | 'desc';
 
-/** A module list's view as it comes back when the module opens again. */
-export interface EtatVueModule {
-  recherche: string;
-  filtreStatut: string;
-  triColonne: string;
-  triSens: SensTri;
-  scrollY: number;
-}
-
 /** One write handed to a collaborator's shell, which turns it into a LAN mutation. */
 export type DemandeEcriture =
   | { type: 'upsert'; table: string; record: FicheDonnee; base_version?: number }

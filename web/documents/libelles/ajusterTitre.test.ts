@@ -1,5 +1,6 @@
+// @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { calculerAjustementTitre, type AjustementTitre } from './ajusterTitre';
+import { ajusterTitre, calculerAjustementTitre, type AjustementTitre } from './ajusterTitre';
 
 // A text whose width is proportional to its size and grows with the spacing.
 const mesureProportionnelle = (caracteres: number) => (a: AjustementTitre) => caracteres * (a.taillePx * 0.55 + a.espacementEm * a.taillePx);
@@ -49,5 +50,36 @@ describe('calculerAjustementTitre', () => {
   it('honours the given bounds', () => {
     const r = calculerAjustementTitre(50, () => 10_000, { minPx: 12, maxPx: 13, minLetterSpacingEm: -0.01 });
     expect(r).toEqual({ taillePx: 12, espacementEm: -0.01 });
+  });
+});
+
+describe('ajusterTitre on an element', () => {
+  // jsdom lays nothing out: the widths are given, the text's width following its size.
+  function titre(visible: number, caracteres: number): HTMLElement {
+    const element = document.createElement('h1');
+    Object.defineProperty(element, 'clientWidth', { get: () => visible });
+    Object.defineProperty(element, 'scrollWidth', {
+      get: () => Math.ceil(caracteres * parseFloat(element.style.fontSize) * (0.55 + (parseFloat(element.style.letterSpacing) || 0))),
+    });
+    return element;
+  }
+
+  it('does nothing without an element', () => {
+    expect(() => ajusterTitre(null)).not.toThrow();
+  });
+
+  it('sets the largest size and clears the spacing when the text fits', () => {
+    const element = titre(400, 10);
+    element.style.letterSpacing = '0.1em';
+    ajusterTitre(element);
+    expect(element.style.fontSize).toBe('17px');
+    expect(element.style.letterSpacing).toBe('');
+  });
+
+  it('leaves the element at the size and spacing that fit', () => {
+    const element = titre(170, 20);
+    ajusterTitre(element);
+    expect(element.style.fontSize).toBe('15.4px');
+    expect(element.scrollWidth - element.clientWidth).toBeLessThanOrEqual(0.5);
   });
 });

@@ -16,5 +16,9 @@ export function texteVersBase64(texte: string): string {
 
 /** Standard base64 to bytes; throws on a text that does not decode. */
 export function base64VersOctets(texte: string): Uint8Array {
-  return Uint8Array.from(atob(texte), (c) => c.charCodeAt(0));
+  const binaire = atob(texte);
+  // A plain loop: a mapping callback per byte is several times slower on large files.
+  const octets = new Uint8Array(binaire.length);
+  for (let i = 0; i < binaire.length; i += 1) octets[i] = binaire.charCodeAt(i);
+  return octets;
 }

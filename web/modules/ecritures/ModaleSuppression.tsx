@@ -1,4 +1,6 @@
 // The question asked before any deletion.
+import { afficherIcone } from '../../shell/icones/afficherIcone';
+
 interface Proprietes {
   libelle: string;
   /** Why the last attempt failed; the question stays open so the user can try again. */
@@ -27,6 +29,7 @@ export function ModaleSuppression({ libelle, erreur, enCours, annuler, confirmer
             Annuler
           </button>
           <button type="button" className="talmor-btn destructif" onClick={confirmer} disabled={enCours} aria-busy={enCours}>
+            {afficherIcone('corbeille')}
             {' Confirmer la suppression'}
           </button>
         </div>

@@ -1,4 +1,6 @@
 // The bar shown while records are ticked, with the bulk actions.
+import { afficherIcone } from '../../shell/icones/afficherIcone';
+
 interface Proprietes {
   nombre: number;
   peutSupprimer: boolean;
@@ -11,6 +13,7 @@ export function BarreSelection({ nombre, peutSupprimer, onSupprimer }: Propriete
     <div className="talmor-selection-bar talmor-no-print" data-testid="barre-selection">
       {peutSupprimer && (
         <button type="button" className="talmor-btn destructif" onClick={onSupprimer}>
+          {afficherIcone('corbeille')}
           {`Supprimer (${nombre})`}
         </button>
       )}

@@ -1,5 +1,6 @@
 // The list's header: the module's name, the count line and the tools drawer.
 import type { ReactNode } from 'react';
+import { afficherIcone } from '../../shell/icones/afficherIcone';
 
 interface Proprietes {
   titre: string;
@@ -29,9 +30,10 @@ export function EnTeteListe({ titre, ligneCompte, outilsOuverts, basculerOutils,
           aria-expanded={outilsOuverts}
           onClick={basculerOutils}
         >
+          {afficherIcone('parametres')}
           {` Outils ${outilsOuverts ? '▴' : '▾'}`}
         </button>
-        <div className={`talmor-mod-tools-drawer${outilsOuverts ? ' ouvert' : ''}`} hidden={!outilsOuverts}>
+        <div className={`talmor-mod-tools-drawer${outilsOuverts ? ' ouvert' : ''}`}>
           {children}
         </div>
       </div>

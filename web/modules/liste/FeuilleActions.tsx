@@ -1,6 +1,7 @@
 // The phone list's action sheet for one record.
 import { libelleEnregistrement } from '../../documents';
 import type { FicheModule } from '../../foundation/modules/types';
+import { afficherIcone } from '../../shell/icones/afficherIcone';
 
 interface Proprietes {
   fiche: FicheModule;
@@ -31,26 +32,31 @@ export function FeuilleActions({ fiche, peutEcrire, peutSupprimer, fermer, onOuv
       <div className="talmor-modal-sheet talmor-action-sheet">
         <div className="talmor-drawer-bar">
           <button type="button" className="talmor-drawer-bar-btn talmor-btn-compact" onClick={fermer}>
+            {afficherIcone('chevron-gauche', 16)}
             Retour
           </button>
           <span className="talmor-drawer-bar-title" title={libelle}>
             {libelle}
           </span>
           <button type="button" className="talmor-drawer-bar-btn talmor-btn-compact" onClick={fermer}>
+            {afficherIcone('fermer', 16)}
             Fermer
           </button>
         </div>
         <div className="talmor-action-sheet-list">
           <button type="button" className="talmor-menu-item" onClick={() => onOuvrir(fiche)}>
+            {afficherIcone('apercu')}
             {' Ouvrir la fiche détaillée'}
           </button>
           {peutEcrire && (
             <button type="button" className="talmor-menu-item" onClick={puis(onModifier)}>
+              {afficherIcone('crayon')}
               {" Modifier l'enregistrement"}
             </button>
           )}
           {peutSupprimer && (
             <button type="button" className="talmor-menu-item destructif" onClick={puis(onSupprimer)}>
+              {afficherIcone('corbeille')}
               {' Supprimer'}
             </button>
           )}

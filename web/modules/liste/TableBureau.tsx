@@ -18,6 +18,7 @@ import { NOMBRE_COLONNES_LISTE } from '../../foundation/modules/fiche';
 import { activerAuClavier, CaseSelection, CaseToutSelectionner, type ProprietesSelection } from './casesSelection';
 import type { EtatTri } from './tri';
 import { useFenetreLignes } from './useFenetreLignes';
+import { afficherIcone } from '../../shell/icones/afficherIcone';
 
 export interface CibleAlignement {
   ligneId: string;
@@ -138,7 +139,7 @@ export function TableBureau(props: Proprietes) {
                   </button>
                   {peutEcrire && (
                     <button type="button" className="talmor-btn talmor-btn-compact" aria-label="Modifier" onClick={() => onModifier(fiche)}>
-                      ✎
+                      {afficherIcone('crayon', 16)}
                     </button>
                   )}
                 </td>

@@ -11,6 +11,7 @@ import type { IndicateurAffiche } from './indicateurs';
 import { ListeTelephone } from './ListeTelephone';
 import { TableBureau, type CibleAlignement } from './TableBureau';
 import type { EtatTri } from './tri';
+import { afficherIcone } from '../../shell/icones/afficherIcone';
 
 export interface ProprietesVueListe {
   config: DescripteurModule;
@@ -59,6 +60,7 @@ function Contenu(props: ProprietesVueListe) {
         <p>{`Aucun élément enregistré dans ${config.nom}.`}</p>
         {peutEcrire && (
           <button type="button" className="talmor-btn primaire" onClick={props.onAjouter}>
+            {afficherIcone('ajouter')}
             {' Créer le premier élément'}
           </button>
         )}

@@ -1,27 +1,9 @@
-// Each module list's search, filter, sort and scroll position, remembered in memory for
-// the life of the page so that a module opens again as it was left. Nothing is stored.
+// The list's view when a module opens: what the shell's memory kept of the last visit,
+// else the module's default sort.
 import type { DescripteurModule } from '../../foundation/modules/types';
-import type { EtatVueModule } from '../types';
+import type { EtatVueModule } from '../../shell/navigation/memoireModules';
 import { TOUS_STATUTS } from './recherche';
 
-const etatsParModule = new Map<string, EtatVueModule>();
-
-/** Keeps a copy: no caller shares an object with the memory. */
-export function memoriserEtatModule(moduleId: string, etat: EtatVueModule): void {
-  etatsParModule.set(moduleId, { ...etat });
-}
-
-export function lireEtatModule(moduleId: string): EtatVueModule | undefined {
-  const etat = etatsParModule.get(moduleId);
-  return etat ? { ...etat } : undefined;
-}
-
-/** Forgets every module's view; for tests, as a reload of the page would. */
-export function oublierEtatsModules(): void {
-  etatsParModule.clear();
-}
-
-/** The list's view when a module opens: what was remembered, else the module's default sort. */
 export function etatVueInitial(module: DescripteurModule, memorise?: EtatVueModule): EtatVueModule {
   return {
     recherche: memorise?.recherche ?? '',

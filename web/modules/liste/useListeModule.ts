@@ -4,7 +4,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { ProprietesEcranModule } from '../types';
 import { fichesRecues, fichesStockees } from './chargement';
-import { etatVueInitial, lireEtatModule, memoriserEtatModule } from './memoireVue';
+import { lireEtatModule, memoriserEtatModule } from '../../shell/navigation/memoireModules';
+import { etatVueInitial } from './memoireVue';
 import { filtrerFiches, indexerRecherche } from './recherche';
 import { trierFiches, type EtatTri } from './tri';
 

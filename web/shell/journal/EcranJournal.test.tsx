@@ -6,7 +6,8 @@ import { journaliser } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
 import { EcranJournal } from './EcranJournal';
 import { useEtatBanc } from '../outilsTestEtat';
-import { chargerJournal, copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
+import { chargerEntreesJournal } from './journalAudit';
+import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
 configure({ asyncUtilTimeout: 5_000 });
@@ -18,7 +19,7 @@ function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => vo
   const { etat } = racine;
   return (
     <>
-      <button type="button" onClick={() => void chargerJournal(racine)}>
+      <button type="button" onClick={async () => racine.mettreAJour({ entreesJournal: await chargerEntreesJournal(80) })}>
         ouvrir
       </button>
       <EcranJournal

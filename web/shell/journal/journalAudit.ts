@@ -3,10 +3,8 @@ import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { VerificationJournal } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
 
-export const NB_ENTREES_JOURNAL = 80;
-
 /** The most recent entries of the chain, newest first; the chain order is the sequence. */
-export function chargerEntreesJournal(limite: number = NB_ENTREES_JOURNAL): Promise<EntreeJournal[]> {
+export function chargerEntreesJournal(limite: number): Promise<EntreeJournal[]> {
   return baseLocale.journal.orderBy('sequence').reverse().limit(limite).toArray();
 }
 

@@ -1,23 +1,14 @@
-// The journal screen's operations on the root's state, which keeps the list and
-// the last check's sentence for the life of the page (Back shows them as they were).
+// The journal screen's operations on the root's state, which keeps the list (loaded
+// when a menu opens the screen) and the last check's sentence for the life of the page.
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { verifierJournal } from '../../foundation/journal/journal';
 import type { EtatPartage } from '../etatPartage';
-import { chargerEntreesJournal, DUREE_COPIE_MS, phraseVerification } from './journalAudit';
+import { DUREE_COPIE_MS, phraseVerification } from './journalAudit';
 
 export interface EtatJournalRacine {
   entreesJournal: EntreeJournal[];
   resultatVerificationJournal: string;
   empreinteCopiee: string;
-}
-
-/** Run when a menu opens the screen; a failed read keeps the former list. */
-export async function chargerJournal(racine: EtatPartage<EtatJournalRacine>): Promise<void> {
-  try {
-    racine.mettreAJour({ entreesJournal: await chargerEntreesJournal() });
-  } catch {
-    // The screen keeps its former list.
-  }
 }
 
 export async function verifierIntegriteJournal(racine: EtatPartage<EtatJournalRacine>): Promise<void> {

@@ -1,0 +1,41 @@
+// The module screen as the root mounts it: its props taken from the root's state, its
+// reports written back into it.
+import { useCallback } from 'react';
+import { EcranModule } from '../../modules/EcranModule';
+import type { DemandeEcriture, ResultatEcriture, VueModule } from '../../modules/types';
+import type { ContexteRacine } from '../racine/contexteRacine';
+
+type EnvoiCollaborateur = (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+
+export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }) {
+  const { etat, mettreAJour, compterFiches, lireEtat, operations } = contexte;
+  const onDirtyChange = useCallback((modifie: boolean) => mettreAJour({ formulaireModifie: modifie }), [mettreAJour]);
+  const onVueChange = useCallback((vue: VueModule) => mettreAJour({ vueModule: vue }), [mettreAJour]);
+  const onEntrainerFormulaire = useCallback(
+    (moduleId: string) => mettreAJour({ moduleCourant: moduleId, modeFormation: true }),
+    [mettreAJour],
+  );
+  const synchroniser = operations.synchroniserPosteMaitre;
+  const onDonneesModifiees = useCallback(() => {
+    void compterFiches();
+    const courant = lireEtat();
+    if (!courant.modeCollaborateur && courant.etatServeurWifi.actif) void synchroniser?.();
+  }, [compterFiches, lireEtat, synchroniser]);
+  const collaborateur = etat.modeCollaborateur;
+  return (
+    <EcranModule
+      config={contexte.moduleCourant}
+      utilisateur={etat.utilisateurCourant?.identifiant ?? ''}
+      role={etat.utilisateurCourant?.role}
+      devise={etat.structureCourante.devise}
+      structure={etat.structureCourante}
+      modeFormation={etat.modeFormation}
+      tablesExternes={collaborateur ? etat.tablesRecues : undefined}
+      onMutationExterne={collaborateur ? (operations.envoyerMutationCollaborateur as EnvoiCollaborateur | undefined) : undefined}
+      onEntrainerFormulaire={onEntrainerFormulaire}
+      onDonneesModifiees={onDonneesModifiees}
+      onDirtyChange={onDirtyChange}
+      onVueChange={onVueChange}
+    />
+  );
+}

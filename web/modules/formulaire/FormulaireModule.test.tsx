@@ -275,6 +275,8 @@ describe('number input', () => {
     expect(champ('montant_attendu').value).toBe(`1${FINE}234${FINE}567`);
     fireEvent.focus(champ('montant_attendu'));
     expect(champ('montant_attendu').value).toBe('1234567');
+    // Selected whole, so that what is typed next replaces it.
+    expect([champ('montant_attendu').selectionStart, champ('montant_attendu').selectionEnd]).toEqual([0, 7]);
   });
 
   it.each([

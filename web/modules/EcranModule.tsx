@@ -7,6 +7,8 @@ import { permissionsDuRole } from '../foundation/roles/droits';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import { BanniereInfo } from './BanniereInfo';
 import { BarreContexte } from './BarreContexte';
+import { OutilsCsv } from './csv/OutilsCsv';
+import { useCsvModule } from './csv/useCsvModule';
 import { demandeSuppressionFiche, demandeSuppressionSelection, messageSuppressionInterdite } from './ecritures/demandesSuppression';
 import { appliquerEnregistrement, type RouteEcriture } from './ecritures/ecritures';
 import { ModaleSuppression } from './ecritures/ModaleSuppression';
@@ -148,6 +150,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [route],
   );
 
+  const csv = useCsvModule({ config, appliquer, afficherMessage: setMessage, apresImport: apresEcriture });
+
   const basculerAlignement = () => {
     setOutilsOuverts(false);
     if (!modeAlignement && !cible && visibles.length > 0 && config.colonnes.length > 0) {
@@ -204,6 +208,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           outilsOuverts={outilsOuverts}
           basculerOutils={() => setOutilsOuverts(!outilsOuverts)}
         >
+          <OutilsCsv
+            peutEcrire={droits.peutEcrire}
+            aDesVisibles={visibles.length > 0}
+            importEnCours={csv.importEnCours}
+            onImporter={(evenement) => {
+              setOutilsOuverts(false);
+              void csv.importerCsvModule(evenement);
+            }}
+            onExporter={() => {
+              setOutilsOuverts(false);
+              void csv.exporterCsvModule(visibles);
+            }}
+          />
           <button
             type="button"
             className={`talmor-btn${modeAlignement ? ' primaire' : ''}`}

@@ -7,6 +7,8 @@ import { permissionsDuRole } from '../foundation/roles/droits';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import { BanniereInfo } from './BanniereInfo';
 import { BarreContexte } from './BarreContexte';
+import { OutilsCsv } from './csv/OutilsCsv';
+import { useCsvModule } from './csv/useCsvModule';
 import { ApercuModule } from './documents/ApercuModule';
 import { BarreAlignement } from './documents/BarreAlignement';
 import { useDocumentsModule } from './documents/useDocumentsModule';
@@ -155,6 +157,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [route],
   );
 
+  const csv = useCsvModule({ config, appliquer, afficherMessage: setMessage, apresImport: apresEcriture });
+
   const basculerAlignement = () => {
     setOutilsOuverts(false);
     alignement.basculer(visibles);
@@ -230,6 +234,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
             </button>
           }
         >
+          <OutilsCsv
+            peutEcrire={droits.peutEcrire}
+            aDesVisibles={visibles.length > 0}
+            importEnCours={csv.importEnCours}
+            onImporter={(evenement) => {
+              setOutilsOuverts(false);
+              void csv.importerCsvModule(evenement);
+            }}
+            onExporter={() => {
+              setOutilsOuverts(false);
+              void csv.exporterCsvModule(visibles);
+            }}
+          />
           <SelecteurOrientation
             valeur={documents.orientations.liste}
             typeDocument="liste"

@@ -306,6 +306,27 @@ describe('the module form', () => {
     await page.setViewportSize(TAILLES.bureau);
   });
 
+  test.each(modulesMetier.map((module) => [module.id, module] as const))(
+    '%s: its form fits the phone, tablet and desktop sizes, in both themes',
+    async (_id, module) => {
+      await ouvrirModule(module);
+      await page.getByRole('button', { name: `Ajouter ${module.objetCentral}` }).click();
+      const date = module.champs.find((c) => c.type === 'date')!;
+      await champ(date.cle).fill('28022028');
+      for (const [nom, taille] of Object.entries(TAILLES)) {
+        await page.setViewportSize(taille);
+        expect(await debordement()).toBeLessThanOrEqual(0);
+        const [defilement, visible] = await champ(date.cle).evaluate((e) => [e.scrollWidth, e.clientWidth]);
+        expect(defilement).toBeLessThanOrEqual(visible);
+        await capturer(`${module.id}-${nom}`);
+      }
+      await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+      await capturer(`${module.id}-bureau-sombre`);
+      await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));
+      await quitterFormulaire();
+    },
+  );
+
   test('no error reached the console', () => {
     expect(erreurs).toEqual([]);
   });

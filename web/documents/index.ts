@@ -13,7 +13,7 @@ export {
 } from './libelles/libelleOptimise';
 export { largeurTexteEm, majusculeInitiale, nettoyerFinLibelle } from './libelles/texteLibelle';
 export { colonnesMobiles, totauxMontants, type ColonneMobile } from './valeurs/colonnesMobiles';
-export { celluleCsv, decouperLigneCsv } from './valeurs/csv';
+export { celluleCsv, decoderTexteCsv, decouperLigneCsv, lignesCsv, texteCelluleCsv } from './valeurs/csv';
 export { estPieceFinanciere, libelleEnregistrement } from './valeurs/enregistrements';
 export { formaterValeurChamp, TIRET_VIDE, type ChampAffiche } from './valeurs/formatValeur';
 export { estChampKilometrage, estChampMontant, estChampPourcentage } from './valeurs/genresChamp';

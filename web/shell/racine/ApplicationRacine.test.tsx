@@ -1,10 +1,17 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
 import { declencherRetour } from '../navigation/retour';
 import { ApplicationRacine } from './ApplicationRacine';
+import type { ContexteRacine } from './contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';
 import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from './outilsTestRacine';
+
+vi.mock('../../foundation/lan', async (original) => {
+  const reel = await original<typeof import('../../foundation/lan')>();
+  return { ...reel, detecterModeDemarrage: vi.fn(reel.detecterModeDemarrage), lireJetonWifi: vi.fn(reel.lireJetonWifi) };
+});
 
 const compte = compteEssai;
 const ecrans = ecransEssai;
@@ -69,6 +76,14 @@ describe('démarrage', () => {
     expect(alerte.textContent).toContain('Internal error opening backing store');
     fireEvent.click(screen.getByRole('button', { name: 'Réessayer' }));
     await screen.findByText('assistant');
+  });
+  it('une page servie par le poste patron, sans session : l’écran Rejoindre dans le cadre compact', async () => {
+    vi.mocked(detecterModeDemarrage).mockResolvedValueOnce({ estSecondaire: true, inviteParam: '123456', structure_nom: 'Ferme Kaya' });
+    vi.mocked(lireJetonWifi).mockReturnValueOnce('');
+    const rejoindre = { ...vues, rejoindreEquipe: (ctx: ContexteRacine) => <p>rejoindre {String(ctx.etat.modeDemarrage.structure_nom)}</p> };
+    render(<ApplicationRacine ecrans={ecrans} vues={rejoindre} base={base()} />);
+    await screen.findByText('rejoindre Ferme Kaya');
+    expect(screen.getByTestId('titre-app-header')).toBeTruthy();
   });
 });
 

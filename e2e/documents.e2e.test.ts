@@ -90,7 +90,8 @@ describe.each(['portrait', 'landscape'] as const)('print page in %s, printed by 
   let pdf: LecturePdf;
 
   beforeAll(async () => {
-    const html = await page.evaluate(([o, n]) => window.htmlExemple('liste', o, n), [orientation, LIGNES] as const);
+    // Its first row holds a 93-character word, which must not push the table off the page.
+    const html = await page.evaluate(([o, n]) => window.htmlExemple('liste-mot-long', o, n), [orientation, LIGNES] as const);
     const impression = await navigateur.newPage();
     await impression.setContent(html);
     pdf = lire(`impression-liste-${orientation}`, await impression.pdf({ preferCSSPageSize: true, printBackground: true }));

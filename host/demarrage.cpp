@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t pile_configuration = 8 * 1024 * 1024;
 constexpr int code_fatal = 101;
+constexpr int code_deja_ouvert = 3;
 
 }  // namespace
 
@@ -54,6 +55,17 @@ int demarrer_application() {
   if (!execution.ok()) {
     std::cerr << "Erreur au démarrage de l'application TALMOR: " << execution.erreur() << "\n";
     return code_fatal;
+  }
+  const std::string& produit = contexte->valeur().configuration.nom_produit;
+  switch (execution.valeur()) {
+    case FinExecution::fenetre_fermee:
+      return 0;
+    case FinExecution::deja_ouverte_au_premier_plan:
+      std::cerr << produit << " est déjà ouvert : sa fenêtre passe au premier plan.\n";
+      return code_deja_ouvert;
+    case FinExecution::deja_ouverte:
+      std::cerr << produit << " est déjà ouvert : revenez à sa fenêtre.\n";
+      return code_deja_ouvert;
   }
   return 0;
 }

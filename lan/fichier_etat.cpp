@@ -88,10 +88,10 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& 
   if (ecrit.ok()) fs::remove(chemin_journal(*chemin), erreur);
 }
 
-void enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
-                               const std::optional<fs::path>& base) {
+std::function<void()> enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
+                                                const std::optional<fs::path>& base) {
   const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
-  if (!chemin || d.mutations.empty() || d.applied_op_uuids.empty()) return;
+  if (!chemin || d.mutations.empty() || d.applied_op_uuids.empty()) return {};
   std::error_code erreur;
   fs::create_directories(chemin->parent_path(), erreur);
   Json ligne = {{"mutation", d.mutations.back()},
@@ -102,9 +102,15 @@ void enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_sessio
     ligne["activite"] = {{"derniere_activite_ms", session.value("derniere_activite_ms", Json())},
                          {"token", session.value("token", Json())}};
   }
-  // A failed append is not reported, as a failed whole write is not: the
-  // write stays in memory and in the next whole file.
-  (void)plateforme::ajouter_au_fichier(chemin_journal(*chemin), "\n" + json_compact(ligne));
+  std::string texte = "\n";
+  texte += json_compact(ligne);
+  // A failed append or sync is not reported, as a failed whole write is
+  // not: the write stays in memory and in the next whole file. A whole
+  // write between the append and the sync removes the log, having synced
+  // the write itself.
+  const fs::path journal = chemin_journal(*chemin);
+  if (!plateforme::ajouter_au_fichier(journal, texte)) return {};
+  return [journal] { (void)plateforme::synchroniser_fichier(journal); };
 }
 
 void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,9 +35,11 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<std::filesy
 
 // The write just accepted (the last of the queue and of the applied ids,
 // with the revision it raised) and the activity of the session at
-// `position` that sent it, appended to the log as one line and synced.
-void enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
-                               const std::optional<std::filesystem::path>& base);
+// `position` that sent it, appended to the log as one line. Returns what
+// syncs the log to the disk, to run once the state lock is released and
+// before the write is acknowledged; empty when nothing was logged.
+std::function<void()> enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
+                                                const std::optional<std::filesystem::path>& base);
 
 // Over the state (lock held): sessions replaced by the saved ones still
 // within their 24 hours, the applied ids by the saved texts, the unpulled

@@ -182,7 +182,7 @@ void accepter(DonneesWifi& d, const std::string& op, const std::string& id,
   d.applied_op_uuids.push_back(op);
   d.revision += 1;
   d.sessions[0]["derniere_activite_ms"] = maintenant + d.revision;
-  enregistrer_ecriture_wifi(d, 0, base);
+  if (auto synchroniser = enregistrer_ecriture_wifi(d, 0, base)) synchroniser();
 }
 
 TEST(JournalEcrituresWifi, UneEcritureNeReecritPasLaFileEtRevientAuRechargement) {

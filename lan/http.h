@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ struct ReponseHttp {
   std::uint16_t statut = 200;
   std::string type_contenu;
   std::string corps;
+  // What must be done, outside the state lock, before the answer may leave:
+  // syncing the log of an accepted write. The server runs it on a lane of
+  // its own, so neither the lock nor a worker waits for the disk.
+  std::function<void()> avant_envoi = {};
 };
 
 // Position just past the first CR LF CR LF, or nothing.

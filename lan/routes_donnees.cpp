@@ -44,10 +44,12 @@ ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
   DonneesWifi& d = c.donnees;
   d.mutations.push_back(std::move(appliquee));
   d.revision += 1;
-  enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
+  auto synchroniser = enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
   reponse["ok"] = true;
   reponse["revision"] = d.revision;
-  return reponse_json(200, reponse);
+  ReponseHttp http = reponse_json(200, reponse);
+  http.avant_envoi = std::move(synchroniser);
+  return http;
 }
 
 ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
@@ -112,12 +114,13 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   fiche["cree_le"] = cree_le;
   fiche["modifie_le"] = instant;
   fiche["est_formation"] = false;
+  const auto position = static_cast<std::size_t>(stockee - liste.begin());
   if (stockee != liste.end()) {
     *stockee = fiche;
   } else {
     liste.push_back(fiche);
   }
-  d.tables_serialisees.fiche_ecrite(table, id);
+  d.tables_serialisees.fiche_ecrite(table, position);
   retirer_tombstones(d, table, id);
   d.applied_op_uuids.push_back(op_uuid);
   if (d.applied_op_uuids.size() > kOperationsRetenues) {

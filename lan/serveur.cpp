@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lan/ouvriers.h"
@@ -89,6 +90,7 @@ class Boucle {
         donnees_(std::move(donnees)),
         config_(std::move(config)),
         connexions_max_(connexions_permises(config_->connexions_max)),
+        synchronisation_(std::make_unique<Ouvriers>(1)),
         ouvriers_(std::make_unique<Ouvriers>(config_->ouvriers)) {}
 
   ~Boucle() {
@@ -244,8 +246,9 @@ class Boucle {
     }
     registre_.changer_phase(numero, Phase::traitement);
     registre_.annuler_echeance(numero);
-    ouvriers_->confier([config = config_, donnees = donnees_, boite = boite_, numero,
-                        requete = c.requete, premier_passage] {
+    ouvriers_->confier([config = config_, donnees = donnees_, boite = boite_,
+                        synchronisation = synchronisation_.get(), numero, requete = c.requete,
+                        premier_passage] {
       Retour retour;
       retour.numero = numero;
       try {
@@ -255,7 +258,17 @@ class Boucle {
       } catch (...) {
         // Without an answer the connection is closed.
       }
-      boite->deposer(std::move(retour));
+      if (!retour.reponse || !retour.reponse->avant_envoi) return boite->deposer(std::move(retour));
+      // Syncs wait one after the other on their own lane: a sync covers every
+      // write appended before it, so those queued behind it cost little.
+      synchronisation->confier([boite, retour = std::move(retour)]() mutable {
+        try {
+          std::exchange(retour.reponse->avant_envoi, {})();
+        } catch (...) {
+          retour.reponse.reset();
+        }
+        boite->deposer(std::move(retour));
+      });
     });
   }
 
@@ -357,6 +370,8 @@ class Boucle {
   bool ecoute_en_pause_ = false;
   std::optional<Instant> reprise_ecoute_;
   char morceau_[16384];
+  // Declared before the workers, which hand it answers, so it outlives them.
+  std::unique_ptr<Ouvriers> synchronisation_;
   std::unique_ptr<Ouvriers> ouvriers_;
 };
 

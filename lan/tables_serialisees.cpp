@@ -1,12 +1,11 @@
 #include "lan/tables_serialisees.h"
 
 #include "lan/http.h"
-#include "lan/lecture_json.h"
 
 namespace talmor::lan {
 
-void TablesSerialisees::fiche_ecrite(const std::string& table, const std::string& id) {
-  tables_[table].ids_ecrits.insert(id);
+void TablesSerialisees::fiche_ecrite(const std::string& table, std::size_t position) {
+  tables_[table].positions_ecrites.insert(position);
   revision_.reset();
 }
 
@@ -25,7 +24,7 @@ void TablesSerialisees::mettre_a_jour(const Json& valeur, Table& table) {
     table.fiches.clear();
     table.valeur = json_compact(valeur);
     table.entiere = true;
-    table.ids_ecrits.clear();
+    table.positions_ecrites.clear();
     return;
   }
   table.valeur.clear();
@@ -34,17 +33,12 @@ void TablesSerialisees::mettre_a_jour(const Json& valeur, Table& table) {
   if (table.entiere || valeur.size() < table.fiches.size()) table.fiches.clear();
   const std::size_t connues = table.entiere ? 0 : table.fiches.size();
   table.fiches.resize(valeur.size());
-  for (std::size_t i = 0; i < valeur.size(); ++i) {
-    const Json& fiche = valeur[i];
-    if (i >= connues) {
-      table.fiches[i] = json_compact(fiche);
-    } else if (!table.ids_ecrits.empty()) {
-      const std::string* id = lire_texte(fiche, "id");
-      if (id && table.ids_ecrits.contains(*id)) table.fiches[i] = json_compact(fiche);
-    }
+  for (std::size_t i = connues; i < valeur.size(); ++i) table.fiches[i] = json_compact(valeur[i]);
+  for (const std::size_t i : table.positions_ecrites) {
+    if (i < connues) table.fiches[i] = json_compact(valeur[i]);
   }
   table.entiere = false;
-  table.ids_ecrits.clear();
+  table.positions_ecrites.clear();
 }
 
 std::shared_ptr<const std::string> TablesSerialisees::texte(const Json& tables,

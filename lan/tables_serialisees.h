@@ -7,6 +7,7 @@
 // record, a removal its table, a new snapshot or a reload everything.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,8 +25,9 @@ class TablesSerialisees {
   // `tables` as compact JSON with its keys ascending, as of `revision`.
   std::shared_ptr<const std::string> texte(const nlohmann::json& tables, std::uint64_t revision);
 
-  // A write replaced the record `id` of `table`, or appended it at the end.
-  void fiche_ecrite(const std::string& table, const std::string& id);
+  // A write replaced the record at `position` of `table`, or appended one
+  // there, at the end.
+  void fiche_ecrite(const std::string& table, std::size_t position);
   // Records of `table` were removed or moved: it is serialised whole again.
   void table_changee(const std::string& table);
   // The tables were replaced.
@@ -34,7 +36,7 @@ class TablesSerialisees {
  private:
   struct Table {
     bool entiere = true;  // every record to serialise again
-    std::set<std::string> ids_ecrits;
+    std::set<std::size_t> positions_ecrites;
     std::vector<std::string> fiches;  // one text per record, in order
     std::string valeur;               // the whole text when the table is not a list
   };

@@ -20,13 +20,13 @@ TEST(TablesSerialisees, MemeTexteQuUneSerialisationEntiere) {
   EXPECT_EQ(*cache.texte(tables, revision), json_compact(tables));
 
   tables["b"][0]["nom"] = "changé";
-  cache.fiche_ecrite("b", "r1");
+  cache.fiche_ecrite("b", 0);
   EXPECT_EQ(*cache.texte(tables, ++revision), json_compact(tables));
 
   tables["b"].push_back({{"id", "r3"}});
-  cache.fiche_ecrite("b", "r3");
+  cache.fiche_ecrite("b", 2);
   tables["nouvelle"] = Json::array({{{"id", "n1"}}});
-  cache.fiche_ecrite("nouvelle", "n1");
+  cache.fiche_ecrite("nouvelle", 0);
   EXPECT_EQ(*cache.texte(tables, ++revision), json_compact(tables));
 
   retirer_par_id(tables["b"], "r2");
@@ -65,12 +65,13 @@ TEST(TablesSerialisees, SuiteAleatoireDEcrituresEtDeSuppressions) {
       const Json fiche = {{"id", id}, {"valeur", revision}};
       auto meme = std::find_if(liste.begin(), liste.end(),
                                [&](const Json& r) { return a_pour_id(r, id); });
+      const auto position = static_cast<std::size_t>(meme - liste.begin());
       if (meme != liste.end()) {
         *meme = fiche;
       } else {
         liste.push_back(fiche);
       }
-      cache.fiche_ecrite(table, id);
+      cache.fiche_ecrite(table, position);
     }
     if (alea() % 3 == 0) {
       ASSERT_EQ(*cache.texte(tables, revision), json_compact(tables)) << revision;

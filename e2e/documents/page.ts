@@ -6,7 +6,7 @@ import type { OptionsDocument, Orientation } from '../../web/documents/modele/ty
 import { rendrePdfBase64 } from '../../web/documents/moteurPdf';
 import { construireDefinitionPdf } from '../../web/documents/pdf/definitionPdf';
 
-export type NomExemple = 'liste' | 'fiche' | 'guide';
+export type NomExemple = 'liste' | 'liste-mot-long' | 'fiche' | 'guide';
 
 declare global {
   interface Window {
@@ -19,6 +19,12 @@ declare global {
 
 function exemple(nom: NomExemple, orientation: Orientation, lignes = 60): OptionsDocument {
   if (nom === 'liste') return listeVentesExemple(lignes, orientation);
+  if (nom === 'liste-mot-long') {
+    // A pasted reference without any space, far wider than its column.
+    const liste = listeVentesExemple(lignes, orientation);
+    liste.lignes[0][2] = `REF${'0123456789'.repeat(9)} n° 1`;
+    return liste;
+  }
   if (nom === 'fiche') return ficheVenteExemple(orientation);
   return { ...guideExemple(), orientation };
 }

@@ -1,11 +1,13 @@
 #include "host/platform/fenetre.h"
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "host/platform/copie_unique.h"
 #include "host/platform/dossiers.h"
 #include "host/platform/pont.h"
 #include "host/ressources/resolution.h"
@@ -73,14 +75,19 @@ gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDec
   return FALSE;
 }
 
+// The page's IndexedDB and storage live in the folder named after the
+// identifier; without a data folder the web view keeps its own default.
+std::optional<std::filesystem::path> dossier_donnees_page(
+    const ConfigurationBureau& configuration) {
+  if (auto racine = dossier_donnees_locales()) return *racine / configuration.identifiant;
+  return std::nullopt;
+}
+
 WebKitWebContext* creer_contexte_web(const ContexteApplication& contexte) {
   WebKitWebsiteDataManager* donnees = nullptr;
-  // The page's IndexedDB and storage live in the folder named after the
-  // identifier; without a data folder the web view keeps its own default.
-  if (auto racine = dossier_donnees_locales()) {
-    const auto dossier = *racine / contexte.configuration.identifiant;
-    const auto cache = *racine / contexte.configuration.identifiant / "cache";
-    donnees = webkit_website_data_manager_new("base-data-directory", dossier.c_str(),
+  if (auto dossier = dossier_donnees_page(contexte.configuration)) {
+    const auto cache = *dossier / "cache";
+    donnees = webkit_website_data_manager_new("base-data-directory", dossier->c_str(),
                                               "base-cache-directory", cache.c_str(), nullptr);
   }
   WebKitWebContext* web = donnees ? webkit_web_context_new_with_website_data_manager(donnees)
@@ -156,15 +163,46 @@ FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeu
   return principale;
 }
 
-Resultat<Rien> executer_application(ConstructeurApplication& constructeur,
-                                    const ContexteApplication& contexte) {
+Resultat<FinExecution> executer_application(ConstructeurApplication& constructeur,
+                                            const ContexteApplication& contexte) {
   if (!gtk_init_check(nullptr, nullptr)) {
     return Erreur{"impossible d'ouvrir l'affichage graphique"};
   }
+  // Taken before the web view opens the folder, and held until the process ends.
+  std::optional<CopiePrincipale> copie;
+  if (auto dossier = dossier_donnees_page(contexte.configuration)) {
+    auto reservation = reserver_dossier_donnees(*dossier);
+    if (!reservation.ok()) return Erreur{reservation.erreur()};
+    auto issue = std::move(reservation).valeur();
+    if (const auto* autre = std::get_if<AutreCopieOuverte>(&issue)) {
+      return autre->au_premier_plan ? FinExecution::deja_ouverte_au_premier_plan
+                                    : FinExecution::deja_ouverte;
+    }
+    copie.emplace(std::get<CopiePrincipale>(std::move(issue)));
+  }
+
   const FenetrePrincipale principale = ouvrir_fenetre_principale(constructeur, contexte);
   g_signal_connect(principale.fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  struct Veille {
+    const CopiePrincipale& copie;
+    GtkWindow* fenetre;
+  };
+  std::optional<Veille> veille;
+  guint source = 0;
+  if (copie && copie->ecoute() >= 0) {
+    veille.emplace(Veille{*copie, GTK_WINDOW(principale.fenetre)});
+    source = g_unix_fd_add(
+        copie->ecoute(), G_IO_IN,
+        [](gint, GIOCondition, gpointer p) -> gboolean {
+          const auto* veille = static_cast<const Veille*>(p);
+          veille->copie.servir_demandes([veille] { gtk_window_present(veille->fenetre); });
+          return G_SOURCE_CONTINUE;
+        },
+        &*veille);
+  }
   gtk_main();
-  return Rien{};
+  if (source != 0) g_source_remove(source);
+  return FinExecution::fenetre_fermee;
 }
 
 }  // namespace talmor::host

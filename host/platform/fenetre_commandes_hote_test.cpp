@@ -71,10 +71,13 @@ TEST_F(FenetreCommandesHote, OuvrirUnLienWhatsappOuRefuserUnAutre) {
 TEST_F(FenetreCommandesHote, LeManifesteArriveEnTexteQueLaPageRelit) {
   env_->simuler("curl", {.sortie = "{\"version\":\"2.3.0\"}\n200"});
   const std::string url = "https://" + kSite + "/wp-json/talmor/v2/update/manifest?app=talmor";
-  EXPECT_EQ(page_->executer("const texte = await window.__TALMOR__.invoke("
-                            "'verifier_manifeste_maj_http', {url: " +
-                            chaine_json(url) + "}); return JSON.parse(texte);"),
-            (Issue{false, R"({"body":"{\"version\":\"2.3.0\"}","error":"","status":200})"}));
+  const Issue issue = page_->executer(
+      "const texte = await window.__TALMOR__.invoke('verifier_manifeste_maj_http', {url: " +
+      chaine_json(url) + "}); return JSON.parse(texte);");
+  ASSERT_FALSE(issue.rejet) << issue.valeur;
+  // The object comes back from the page's process with its keys in no set order.
+  EXPECT_EQ(nlohmann::json::parse(issue.valeur),
+            nlohmann::json::parse(R"({"body":"{\"version\":\"2.3.0\"}","error":"","status":200})"));
   EXPECT_EQ(env_->arguments_recus("curl")->back(), url);
 }
 

@@ -18,7 +18,13 @@ bool ajouter_au_fichier(const std::filesystem::path& chemin, std::string_view oc
     ok = n > 0;
     if (ok) octets.remove_prefix(static_cast<std::size_t>(n));
   }
-  ok = ok && ::fdatasync(d) == 0;
+  return ::close(d) == 0 && ok;
+}
+
+bool synchroniser_fichier(const std::filesystem::path& chemin) {
+  const int d = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d < 0) return false;
+  const bool ok = ::fdatasync(d) == 0;
   return ::close(d) == 0 && ok;
 }
 

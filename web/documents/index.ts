@@ -13,7 +13,7 @@ export {
 } from './libelles/libelleOptimise';
 export { largeurTexteEm, majusculeInitiale, nettoyerFinLibelle } from './libelles/texteLibelle';
 export { colonnesMobiles, totauxMontants, type ColonneMobile } from './valeurs/colonnesMobiles';
-export { celluleCsv, decouperLigneCsv } from './valeurs/csv';
+export { celluleCsv, decoderTexteCsv, decouperLigneCsv, lignesCsv, texteCelluleCsv } from './valeurs/csv';
 export { estPieceFinanciere, libelleEnregistrement } from './valeurs/enregistrements';
 export { formaterValeurChamp, TIRET_VIDE, type ChampAffiche } from './valeurs/formatValeur';
 export { estChampKilometrage, estChampMontant, estChampPourcentage } from './valeurs/genresChamp';
@@ -89,3 +89,5 @@ export {
   produirePdfBase64,
   uneALaFois,
 } from './impression/actionsDocument';
+export { SelecteurOrientation } from './visualiseur/SelecteurOrientation';
+export { VisualiseurA4, type ProprietesVisualiseurA4 } from './visualiseur/VisualiseurA4';

@@ -267,6 +267,8 @@ describe('liste du téléphone', () => {
       'Fermer',
       ' Ouvrir la fiche détaillée',
       " Modifier l'enregistrement",
+      ' Aperçu & PDF A4',
+      ' Imprimer A4',
       ' Supprimer',
     ]);
     const evenement = new Event('talmor-back-module', { cancelable: true });

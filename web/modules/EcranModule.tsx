@@ -1,12 +1,20 @@
 // The one screen of every business module, driven by the module's descriptor: its list,
 // and the form and record sheet views plugged into it.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { compterPersonnalisations, libelleEnregistrement, lirePreferencesAlignement } from '../documents';
+import { compterPersonnalisations, libelleEnregistrement, SelecteurOrientation } from '../documents';
 import type { FicheModule } from '../foundation/modules/types';
 import { permissionsDuRole } from '../foundation/roles/droits';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import { BanniereInfo } from './BanniereInfo';
 import { BarreContexte } from './BarreContexte';
+import { OutilsCsv } from './csv/OutilsCsv';
+import { useCsvModule } from './csv/useCsvModule';
+import { ApercuModule } from './documents/ApercuModule';
+import { BarreAlignement } from './documents/BarreAlignement';
+import { useDocumentsModule } from './documents/useDocumentsModule';
+import { useEditeurAlignement } from './documents/useEditeurAlignement';
+import { partagerFicheWhatsApp } from './fiche/partagerFicheWhatsApp';
+import { afficherIcone } from '../shell/icones/afficherIcone';
 import { demandeSuppressionFiche, demandeSuppressionSelection, messageSuppressionInterdite } from './ecritures/demandesSuppression';
 import { appliquerEnregistrement, type RouteEcriture } from './ecritures/ecritures';
 import { ModaleSuppression } from './ecritures/ModaleSuppression';
@@ -16,7 +24,6 @@ import { calculerIndicateurs } from './liste/indicateurs';
 import { texteLigneCompte } from './liste/ligneCompte';
 import { TOUS_STATUTS } from './liste/recherche';
 import { basculerSelection, basculerToutSelectionner, garderSelectionExistante, retirerDeSelection } from './liste/selection';
-import type { CibleAlignement } from './liste/TableBureau';
 import { basculerTri } from './liste/tri';
 import { useLargeurTelephone } from './liste/useLargeurTelephone';
 import { useListeModule } from './liste/useListeModule';
@@ -59,9 +66,11 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [message, setMessage] = useState('');
   const [outilsOuverts, setOutilsOuverts] = useState(false);
   const [feuilleActionsId, setFeuilleActionsId] = useState<string>();
-  const [modeAlignement, setModeAlignement] = useState(false);
-  const [cible, setCible] = useState<CibleAlignement>();
-  const [preferences] = useState(() => lirePreferencesAlignement(config.id));
+  const alignement = useEditeurAlignement(config);
+  const { preferences } = alignement;
+  const ctxDocument = { config, structure, devise, preferences };
+  const documents = useDocumentsModule(ctxDocument, setMessage);
+  const partagerFiche = (fiche: FicheModule) => partagerFicheWhatsApp(config, structure, devise, fiche, setMessage);
 
   const route: RouteEcriture = useMemo(
     () => ({ utilisateur, modeFormation, onMutationExterne }),
@@ -148,13 +157,21 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [route],
   );
 
+  const csv = useCsvModule({ config, appliquer, afficherMessage: setMessage, apresImport: apresEcriture });
+
   const basculerAlignement = () => {
     setOutilsOuverts(false);
-    if (!modeAlignement && !cible && visibles.length > 0 && config.colonnes.length > 0) {
-      setCible({ ligneId: visibles[0].id, cle: config.colonnes[0] });
-    }
-    setModeAlignement(!modeAlignement);
+    alignement.basculer(visibles);
   };
+
+  // The list, selection and blank-form previews close the drawer; a record's does not need to.
+  const ouvrirApercuListe = (titre: string, cibles: readonly FicheModule[], type: 'liste' | 'vierge') => {
+    setOutilsOuverts(false);
+    documents.ouvrirApercu(titre, cibles, type);
+  };
+  const titreListe = `État — ${config.nom}`;
+  const selectionnees = visibles.filter((fiche) => selection.includes(fiche.id));
+  const titreSelection = `${config.nom} — Sélection (${selection.length})`;
 
   // Back closes one layer, innermost first; with nothing open the shell navigates.
   const gererRetour = useRef<(evenement: Event) => void>(() => undefined);
@@ -164,7 +181,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
       questionSortie,
       outils: outilsOuverts,
       suppression: suppression.enAttente !== undefined,
-      apercu: false,
+      apercu: documents.apercu !== undefined,
       vue,
     });
     if (!couche) return;
@@ -173,6 +190,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     else if (couche === 'questionSortie') setQuestionSortie(false);
     else if (couche === 'outils') setOutilsOuverts(false);
     else if (couche === 'suppression') suppression.annuler();
+    else if (couche === 'apercu') documents.fermerApercu();
     else retourListe(false);
   };
   useEffect(() => {
@@ -203,14 +221,58 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           ligneCompte={texteLigneCompte(visibles, droits.peutEcrire)}
           outilsOuverts={outilsOuverts}
           basculerOutils={() => setOutilsOuverts(!outilsOuverts)}
+          actions={
+            <button
+              type="button"
+              className="talmor-btn talmor-phone-only talmor-btn-compact"
+              title="PDF / Imprimer la liste"
+              disabled={visibles.length === 0}
+              onClick={() => ouvrirApercuListe(titreListe, visibles, 'liste')}
+            >
+              {afficherIcone('imprimer')}
+              {' PDF'}
+            </button>
+          }
         >
+          <OutilsCsv
+            peutEcrire={droits.peutEcrire}
+            aDesVisibles={visibles.length > 0}
+            importEnCours={csv.importEnCours}
+            onImporter={(evenement) => {
+              setOutilsOuverts(false);
+              void csv.importerCsvModule(evenement);
+            }}
+            onExporter={() => {
+              setOutilsOuverts(false);
+              void csv.exporterCsvModule(visibles);
+            }}
+          />
+          <SelecteurOrientation
+            valeur={documents.orientations.liste}
+            typeDocument="liste"
+            compact
+            onChange={(o) => documents.changerOrientation('liste', o)}
+          />
           <button
             type="button"
-            className={`talmor-btn${modeAlignement ? ' primaire' : ''}`}
+            className={`talmor-btn${alignement.mode ? ' primaire' : ''}`}
             title="Ajuster l'alignement horizontal, vertical et les marges de chaque cellule du tableau"
             onClick={basculerAlignement}
           >
             {`Alignement${personnalisations > 0 ? ` (${personnalisations})` : ''}`}
+          </button>
+          <button
+            type="button"
+            className="talmor-btn primaire"
+            disabled={visibles.length === 0}
+            onClick={() => ouvrirApercuListe(titreListe, visibles, 'liste')}
+          >
+            {afficherIcone('apercu')}
+            {' PDF / Imprimer la liste'}
+          </button>
+          <button type="button" className="talmor-btn" onClick={() => ouvrirApercuListe(`Fiche de saisie vierge — ${config.nom}`, [], 'vierge')}>
+            {afficherIcone('document')}
+            {' Fiche vierge papier'}
           </button>
         </EnTeteListe>
       ) : (
@@ -253,13 +315,27 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           telephone={telephone}
           feuilleActionsId={feuilleActionsId}
           setFeuilleActionsId={setFeuilleActionsId}
-          modeAlignement={modeAlignement}
+          modeAlignement={alignement.mode}
           preferences={preferences}
-          cible={cible}
-          onCibler={(ligneId, cle) => {
-            setCible({ ligneId, cle });
-            setModeAlignement(true);
-          }}
+          cible={alignement.cible}
+          onCibler={alignement.choisirCible}
+          onApercuSelection={() => ouvrirApercuListe(titreSelection, selectionnees, 'liste')}
+          onImprimerSelection={() => void documents.imprimerDocumentModule(selectionnees, titreSelection, 'liste')}
+          onApercuFiche={(fiche) => documents.ouvrirApercu(config.objetCentral, [fiche], 'fiche')}
+          onImprimerFiche={(fiche) => void documents.imprimerDocumentModule([fiche], config.objetCentral, 'fiche')}
+          barreAlignement={
+            alignement.mode && (
+              <BarreAlignement
+                config={config}
+                preferences={preferences}
+                cible={alignement.cible}
+                portee={alignement.portee}
+                onPortee={alignement.setPortee}
+                onChoix={alignement.appliquer}
+                onReinitialiser={alignement.reinitialiser}
+              />
+            )
+          }
         />
       )}
       {vue === 'formulaire' && Formulaire && (
@@ -295,8 +371,13 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onSupprimer={(fiche) => demanderSuppression(() => demandeSuppressionFiche(fiche, config.objetCentral))}
           afficherMessage={setMessage}
           retourListe={retourListe}
+          orientationFiche={documents.orientations.fiche}
+          onChangerOrientationFiche={(o) => documents.changerOrientation('fiche', o)}
+          onImprimer={(fiche) => void documents.imprimerDocumentModule([fiche], config.objetCentral, 'fiche')}
+          onApercu={(fiche) => documents.ouvrirApercu(config.objetCentral, [fiche], 'fiche')}
         />
       )}
+      <ApercuModule ctx={ctxDocument} documents={documents} partagerFicheWhatsApp={partagerFiche} />
       {suppression.enAttente && (
         <ModaleSuppression
           libelle={suppression.enAttente.libelle}

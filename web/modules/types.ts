@@ -3,6 +3,7 @@
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import type { Structure } from '../foundation/store/types';
+import type { Orientation } from '../documents';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -81,4 +82,11 @@ export interface ProprietesVueFiche {
   onSupprimer: (fiche: FicheModule) => void;
   afficherMessage: (texte: string) => void;
   retourListe: (force: boolean) => void;
+  /** The record document's remembered orientation, and its change. */
+  orientationFiche: Orientation;
+  onChangerOrientationFiche: (orientation: Orientation) => void;
+  /** Prints the record's document at once. */
+  onImprimer: (fiche: FicheModule) => void;
+  /** Opens the record's document in the A4 viewer. */
+  onApercu: (fiche: FicheModule) => void;
 }

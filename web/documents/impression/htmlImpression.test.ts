@@ -90,6 +90,13 @@ describe('construireHtmlImpression', () => {
     ]);
   });
 
+  it('lets only a cell holding an overlong word break it anywhere', () => {
+    const doc = page(documentTest({ entetes: ['Code', 'Note'], lignes: [['A'.repeat(25), 'mots courts ordinaires']] }));
+    const [long, court] = [...doc.querySelectorAll('td')].map((td) => td.getAttribute('style') ?? '');
+    expect(long.endsWith(';overflow-wrap:anywhere')).toBe(true);
+    expect(court).not.toContain('anywhere');
+  });
+
   it('has no table without headings', () => {
     expect(page(documentTest({ entetes: [], lignes: [['x']] })).querySelector('table')).toBeNull();
   });

@@ -31,20 +31,25 @@ function paires(liste: readonly PaireFiche[]): string {
   return `<div class="fgrid-doc">${boites.join('')}</div>`;
 }
 
-function styleCellule(entree: AlignementCellule | undefined, colonne: string | undefined, densite: string): string {
+// A word this long would widen its column past the page: such a cell alone may break
+// its words anywhere; the others keep theirs whole and wrap only between words.
+const MOT_TROP_LONG = /\S{25,}/;
+
+function styleCellule(texte: string, entree: AlignementCellule | undefined, colonne: string | undefined, densite: string): string {
   const padding = entree?.pad ? margesCelluleCss(entree.pad) : densite;
-  return `text-align:${entree?.h ?? colonne ?? 'left'};vertical-align:${entree?.v ?? 'middle'};padding:${padding}`;
+  const coupure = MOT_TROP_LONG.test(texte) ? ';overflow-wrap:anywhere' : '';
+  return `text-align:${entree?.h ?? colonne ?? 'left'};vertical-align:${entree?.v ?? 'middle'};padding:${padding}${coupure}`;
 }
 
 function tableau(options: OptionsDocument): string {
   const { entetes, lignes, ligneTotaux, alignements = [], alignementsEntetes = [], alignementsCellules = [] } = options;
   const densite = margesCelluleCss(options.densiteTableau);
   const tete = entetes
-    .map((texte, i) => `<th style="${styleCellule(alignementsEntetes[i], alignements[i], densite)}">${echapperHtml(texte)}</th>`)
+    .map((texte, i) => `<th style="${styleCellule(texte, alignementsEntetes[i], alignements[i], densite)}">${echapperHtml(texte)}</th>`)
     .join('');
   const corps = lignes.map(
     (ligne, r) =>
-      `<tr>${ligne.map((texte, i) => `<td style="${styleCellule(alignementsCellules[r]?.[i], alignements[i], densite)}">${echapperHtml(texte)}</td>`).join('')}</tr>`,
+      `<tr>${ligne.map((texte, i) => `<td style="${styleCellule(texte, alignementsCellules[r]?.[i], alignements[i], densite)}">${echapperHtml(texte)}</td>`).join('')}</tr>`,
   );
   if (ligneTotaux && ligneTotaux.length > 0) {
     const cellules = ligneTotaux.map(

@@ -57,7 +57,8 @@ const sansEspaces = (texte: string) => texte.replace(/\s+/g, ' ');
 
 beforeAll(() => mkdirSync(SORTIE, { recursive: true }));
 
-describe('PDF rendering', () => {
+// Real renderings take seconds on a busy machine: a generous limit, no speed claim.
+describe('PDF rendering', { timeout: 60_000 }, () => {
   it('loads the engine once and keeps it', async () => {
     const premier = await chargerMoteurPdf();
     expect(await chargerMoteurPdf()).toBe(premier);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
-import { celluleCsv, decouperLigneCsv } from './csv';
+import { celluleCsv, decoderTexteCsv, decouperLigneCsv, lignesCsv, texteCelluleCsv } from './csv';
 import { estPieceFinanciere, libelleEnregistrement } from './enregistrements';
 import { analyserSaisieNombre, formaterSaisieNombre } from './saisieNombre';
 
@@ -14,6 +14,10 @@ describe('celluleCsv', () => {
     ['ligne 1\nligne 2', '"ligne 1\nligne 2"'],
     ['a\rb', '"a\rb"'],
     [12500, '12500'],
+    [-2.5, '-2.5'],
+    ['=SOMME(A1)', "'=SOMME(A1)"],
+    ['-15', "'-15"],
+    ['+1;2', `"'+1;2"`],
     [undefined, ''],
     [null, ''],
     [false, 'false'],
@@ -109,5 +113,39 @@ describe('libelleEnregistrement', () => {
     [{ id: 'abc', numero_contrat: 0 }, '0'],
   ])('%j is called "%s"', (fiche, attendu) => {
     expect(libelleEnregistrement(fiche)).toBe(attendu);
+  });
+});
+
+describe('lignesCsv', () => {
+  it.each([
+    ['a;b\r\nc;d', ['a;b', 'c;d']],
+    ['a\n\n  \r\nb\r\n', ['a', 'b']],
+    ['"x\r\ny";z\r\nw', ['"x\r\ny";z', 'w']],
+    ['"dit ""oui""\nfin"\nsuite', ['"dit ""oui""\nfin"', 'suite']],
+    ['', []],
+  ])('%j gives %j', (texte, attendu) => {
+    expect(lignesCsv(texte)).toEqual(attendu);
+  });
+});
+
+describe('decoderTexteCsv', () => {
+  it.each([
+    ['UTF-8 with its mark', [0xef, 0xbb, 0xbf, 0x44, 0xc3, 0xa9], 'Dé'],
+    ['UTF-8 without mark', [0x51, 0x75, 0x61, 0x6e, 0x74, 0x69, 0x74, 0xc3, 0xa9], 'Quantité'],
+    ['Windows-1252 from a spreadsheet', [0x51, 0x75, 0x61, 0x6e, 0x74, 0x69, 0x74, 0xe9, 0x3b, 0x80, 0x92, 0x9c, 0x81], 'Quantité;€’œ\u0081'],
+  ])('reads %s', (_cas, octets, attendu) => {
+    expect(decoderTexteCsv(new Uint8Array(octets))).toBe(attendu);
+  });
+});
+
+describe('texteCelluleCsv', () => {
+  it.each([
+    ["'=A1", '=A1'],
+    ["''-2", "'-2"],
+    ["'abc", "'abc"],
+    ['=A1', '=A1'],
+    ["'", "'"],
+  ])('%j reads as %j', (cellule, attendu) => {
+    expect(texteCelluleCsv(cellule)).toBe(attendu);
   });
 });

@@ -1,6 +1,7 @@
 // One field of the module form other than a date: its label, its control by type,
 // its hint and its error, with its place in the wide and the phone layouts.
 import { useState, type CSSProperties } from 'react';
+import { flushSync } from 'react-dom';
 import type { DescripteurChamp, ValeurChamp } from '../../foundation/modules/types';
 import {
   analyserSaisieNombre,
@@ -121,7 +122,13 @@ function SaisieNombre({ champ, valeur, attributs, classe, placeholder, onChange 
       className={classe}
       placeholder={placeholder}
       value={affiche}
-      onFocus={() => setTexteTape(formaterSaisieNombre(valeur, type, true))}
+      onFocus={(e) => {
+        // The raw number replaces the grouped one at once, selected whole, so that typing
+        // replaces it rather than adding to it (the change of text would drop a selection).
+        const champ = e.currentTarget;
+        flushSync(() => setTexteTape(formaterSaisieNombre(valeur, type, true)));
+        if (champ.value !== '') champ.select();
+      }}
       onBlur={() => setTexteTape(null)}
       onChange={(e) => {
         setTexteTape(e.target.value);

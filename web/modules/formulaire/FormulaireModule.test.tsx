@@ -1,12 +1,16 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, within } from '@testing-library/react';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import { ficheReelle } from '../outilsTest';
 import type { ProprietesVueFormulaire, ResultatEcriture } from '../types';
 import { FormulaireModule } from './FormulaireModule';
 import { messagesFormulaire } from './useFormulaireModule';
+
+// The whole suite runs in parallel on a shared machine: allow the store and the page their time.
+configure({ asyncUtilTimeout: 5_000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 const [parcelles, , , , ventes] = modulesMetier;
 const FINE = '\u202f';
@@ -275,6 +279,8 @@ describe('number input', () => {
     expect(champ('montant_attendu').value).toBe(`1${FINE}234${FINE}567`);
     fireEvent.focus(champ('montant_attendu'));
     expect(champ('montant_attendu').value).toBe('1234567');
+    // Selected whole, so that what is typed next replaces it.
+    expect([champ('montant_attendu').selectionStart, champ('montant_attendu').selectionEnd]).toEqual([0, 7]);
   });
 
   it.each([

@@ -5,9 +5,11 @@ interface Proprietes {
   nombre: number;
   peutSupprimer: boolean;
   onSupprimer: () => void;
+  onApercu: () => void;
+  onImprimer: () => void;
 }
 
-export function BarreSelection({ nombre, peutSupprimer, onSupprimer }: Proprietes) {
+export function BarreSelection({ nombre, peutSupprimer, onSupprimer, onApercu, onImprimer }: Proprietes) {
   if (nombre === 0) return null;
   return (
     <div className="talmor-selection-bar talmor-no-print" data-testid="barre-selection">
@@ -17,6 +19,14 @@ export function BarreSelection({ nombre, peutSupprimer, onSupprimer }: Propriete
           {`Supprimer (${nombre})`}
         </button>
       )}
+      <button type="button" className="talmor-btn primaire" onClick={onApercu}>
+        {afficherIcone('apercu')}
+        {` PDF / Imprimer la sélection (${nombre})`}
+      </button>
+      <button type="button" className="talmor-btn" onClick={onImprimer}>
+        {afficherIcone('imprimer')}
+        {' Imprimer'}
+      </button>
     </div>
   );
 }

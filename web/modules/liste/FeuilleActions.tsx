@@ -11,9 +11,11 @@ interface Proprietes {
   onOuvrir: (fiche: FicheModule) => void;
   onModifier: (fiche: FicheModule) => void;
   onSupprimer: (fiche: FicheModule) => void;
+  onApercu: (fiche: FicheModule) => void;
+  onImprimer: (fiche: FicheModule) => void;
 }
 
-export function FeuilleActions({ fiche, peutEcrire, peutSupprimer, fermer, onOuvrir, onModifier, onSupprimer }: Proprietes) {
+export function FeuilleActions({ fiche, peutEcrire, peutSupprimer, fermer, onOuvrir, onModifier, onSupprimer, onApercu, onImprimer }: Proprietes) {
   const libelle = libelleEnregistrement(fiche);
   const puis = (action: (fiche: FicheModule) => void) => () => {
     fermer();
@@ -54,6 +56,14 @@ export function FeuilleActions({ fiche, peutEcrire, peutSupprimer, fermer, onOuv
               {" Modifier l'enregistrement"}
             </button>
           )}
+          <button type="button" className="talmor-menu-item" onClick={puis(onApercu)}>
+            {afficherIcone('exporter')}
+            {' Aperçu & PDF A4'}
+          </button>
+          <button type="button" className="talmor-menu-item" onClick={puis(onImprimer)}>
+            {afficherIcone('imprimer')}
+            {' Imprimer A4'}
+          </button>
           {peutSupprimer && (
             <button type="button" className="talmor-menu-item destructif" onClick={puis(onSupprimer)}>
               {afficherIcone('corbeille')}

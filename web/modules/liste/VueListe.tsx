@@ -45,6 +45,12 @@ export interface ProprietesVueListe {
   preferences: PreferencesAlignement;
   cible: CibleAlignement | undefined;
   onCibler: (ligneId: string, cle: string, estEntete: boolean, indexLigne: number) => void;
+  onApercuSelection: () => void;
+  onImprimerSelection: () => void;
+  onApercuFiche: (fiche: FicheModule) => void;
+  onImprimerFiche: (fiche: FicheModule) => void;
+  /** The alignment editor's bar, shown above the table while records are. */
+  barreAlignement?: ReactNode;
 }
 
 function Carte({ children }: { children: ReactNode }) {
@@ -85,7 +91,12 @@ function Contenu(props: ProprietesVueListe) {
       />
     );
   }
-  return <TableBureau {...props} />;
+  return (
+    <>
+      {props.barreAlignement}
+      <TableBureau {...props} />
+    </>
+  );
 }
 
 export function VueListe(props: ProprietesVueListe) {
@@ -94,7 +105,13 @@ export function VueListe(props: ProprietesVueListe) {
     <>
       <CartesIndicateurs indicateurs={props.indicateurs} />
       <BarreListe {...props} />
-      <BarreSelection nombre={props.selection.length} peutSupprimer={props.peutSupprimer} onSupprimer={props.onSupprimerSelection} />
+      <BarreSelection
+        nombre={props.selection.length}
+        peutSupprimer={props.peutSupprimer}
+        onSupprimer={props.onSupprimerSelection}
+        onApercu={props.onApercuSelection}
+        onImprimer={props.onImprimerSelection}
+      />
       <Contenu {...props} />
       {ficheActions && props.telephone && !props.modeAlignement && (
         <FeuilleActions
@@ -105,6 +122,8 @@ export function VueListe(props: ProprietesVueListe) {
           onOuvrir={props.onOuvrir}
           onModifier={props.onModifier}
           onSupprimer={props.onSupprimerFiche}
+          onApercu={props.onApercuFiche}
+          onImprimer={props.onImprimerFiche}
         />
       )}
     </>

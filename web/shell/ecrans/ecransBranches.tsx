@@ -4,8 +4,15 @@
 // Part lists, taken from the root's context. Until then the screen is not
 // drawn nor offered.
 import type { ReactNode } from 'react';
+import { EcranAPropos } from '../apropos/EcranAPropos';
+import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
+import { estCleEcran } from '../navigation/registreEcrans';
+import { creerProprietaire } from '../racine/creerProprietaire';
+import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
+import { TableauDeBord } from '../tableau/TableauDeBord';
+import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { EcranModuleDeLaRacine } from './brancheModule';
 
@@ -31,13 +38,50 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
+/** The updates screen, offered on the owner's computer only. */
+const ouvrirMisesAJour = (ctx: ContexteRacine) =>
+  ctx.etat.modeCollaborateur || !ctx.ecranDisponible('mises_a_jour') ? undefined : () => ctx.allerEcran('mises_a_jour');
+
 export const ecransBranches: EcransBranches = {
+  accueil: {
+    rendre: (ctx) => (
+      <TableauDeBord
+        structure={ctx.etat.structureCourante}
+        utilisateur={ctx.etat.utilisateurCourant!}
+        modeCollaborateur={ctx.etat.modeCollaborateur}
+        enLigne={ctx.etat.enLigne}
+        comptesParModule={ctx.etat.comptesParModule}
+        versionAccueil={ctx.etat.versionAccueil}
+        identifiantAppareil={identifiantCourtAppareil()}
+        onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
+        onExemplesCharges={ctx.compterFiches}
+        ouvrirModule={ctx.ouvrirModule}
+        allerEcran={(ecran) => estCleEcran(ecran) && ctx.allerEcran(ecran)}
+        onOuvrirSynthese={() => ctx.operations.ouvrirRapportSynthese?.()}
+      />
+    ),
+  },
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  apropos: { rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ouvrirMisesAJour(ctx)} /> },
 };
 
 export const vuesBranchees: VuesBranchees = {
+  assistantInitialisation: (ctx) => (
+    <AssistantInitialisation
+      onTerminer={(identifiant, pin, structure) => creerProprietaire(ctx, identifiant, pin, structure)}
+      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
+    />
+  ),
+  deverrouillage: (ctx) => (
+    <EcranDeverrouillage
+      comptes={ctx.etat.comptesLocaux}
+      raisonVerrouillage={ctx.etat.raisonVerrouillage}
+      onConnecte={ctx.onConnecte}
+      onRejoindreEquipe={ctx.operations.passerModeCollaborateur}
+    />
+  ),
   modaleSauvegarde,
 };

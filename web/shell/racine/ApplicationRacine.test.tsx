@@ -1,79 +1,28 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EntreeJournal } from '../../foundation/journal/entree';
-import type { Compte } from '../../foundation/secrets/compte';
-import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
-import { clesEcrans } from '../navigation/registreEcrans';
+import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
 import { declencherRetour } from '../navigation/retour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';
-import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
+import { CLE_SESSION_UID } from './demarrage';
+import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from './outilsTestRacine';
 
-const compte = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({
-  id,
-  identifiant: id,
-  nom_affiche: id,
-  nom_complet: id,
-  role,
-  sel_hex: '',
-  pin_hash_hex: '',
-  actif: true,
-  cree_le: '',
+vi.mock('../../foundation/lan', async (original) => {
+  const reel = await original<typeof import('../../foundation/lan')>();
+  return { ...reel, detecterModeDemarrage: vi.fn(reel.detecterModeDemarrage), lireJetonWifi: vi.fn(reel.lireJetonWifi) };
 });
 
-let contexte: ContexteRacine;
-let comptages: number;
-
-/** Every screen plugged in as a bare section that hands the test the root's context. */
-const ecrans: EcransBranches = Object.fromEntries(
-  clesEcrans.map((cle) => [
-    cle,
-    {
-      rendre: (ctx: ContexteRacine) => {
-        contexte = ctx;
-        return <section data-testid={`ecran-${cle}`}>{cle === 'module' ? ctx.moduleCourant.id : cle}</section>;
-      },
-    },
-  ]),
-);
-
-const vues: VuesBranchees = {
-  assistantInitialisation: (ctx) => {
-    contexte = ctx;
-    return <p>assistant</p>;
-  },
-  deverrouillage: (ctx) => {
-    contexte = ctx;
-    return <p>verrou : {ctx.etat.raisonVerrouillage}</p>;
-  },
-};
-
-function base(comptes: Compte[] = []): LecturesBaseLocale {
-  return {
-    comptes: async () => comptes,
-    parametre: async () => undefined,
-    meta: async () => undefined,
-    compter: async () => {
-      comptages += 1;
-      return {};
-    },
-    journalRecent: async (nombre) => [{ id: `j${nombre}` } as EntreeJournal],
-  };
-}
-
-async function demarrer(comptes: Compte[], session?: string) {
-  if (session) sessionStorage.setItem(CLE_SESSION_UID, session);
-  render(<ApplicationRacine ecrans={ecrans} vues={vues} base={base(comptes)} />);
-  await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
-}
-
-const ecranMontre = () => screen.getByTestId(/^ecran-/).getAttribute('data-testid');
+const compte = compteEssai;
+const ecrans = ecransEssai;
+const vues = vuesEssai;
+const base = baseEssai;
+const demarrer = demarrerRacine;
 
 beforeEach(() => {
-  comptages = 0;
   vi.stubGlobal('innerWidth', 800);
   vi.stubGlobal('innerHeight', 1280);
+  vi.stubGlobal('scrollTo', () => undefined);
 });
 
 afterEach(() => {
@@ -91,23 +40,23 @@ describe('démarrage', () => {
     expect(screen.getByTestId('logo-app-hdr').getAttribute('alt')).toBe('Logo HDR TALMOR Terres Vives Pro');
     expect(screen.getByTestId('titre-app-header').textContent).toBe('TALMOR Terres Vives Pro');
     expect(screen.getByAltText('Logo TALMOR')).toBeTruthy();
-    expect(contexte.etat.structureCourante.nomOrganisme).toBe('Mon Entreprise');
-    expect(contexte.etat.numeroWhatsapp).toBe('+242 ');
+    expect(contexteCourant().etat.structureCourante.nomOrganisme).toBe('Mon Entreprise');
+    expect(contexteCourant().etat.numeroWhatsapp).toBe('+242 ');
   });
 
   it('des comptes sans session ouvrent le verrou ; le bon PIN ouvre le tableau de bord et garde la session', async () => {
     await demarrer([compte('a'), compte('b')]);
     expect(screen.getByText(/^verrou : Saisissez votre code PIN à 6 chiffres/)).toBeTruthy();
-    expect(contexte.etat.comptesLocaux).toHaveLength(2);
-    act(() => contexte.onConnecte(compte('b')));
+    expect(contexteCourant().etat.comptesLocaux).toHaveLength(2);
+    act(() => contexteCourant().onConnecte(compte('b')));
     expect(ecranMontre()).toBe('ecran-accueil');
     expect(sessionStorage.getItem(CLE_SESSION_UID)).toBe('b');
   });
 
-  it('une session ouverte dans cet onglet mène droit au tableau de bord, avec les comptages', async () => {
+  it('une session ouverte dans cet onglet mène droit au tableau de bord, avec les temoin.comptages', async () => {
     await demarrer([compte('a')], 'a');
     expect(ecranMontre()).toBe('ecran-accueil');
-    expect(comptages).toBe(1);
+    expect(temoin.comptages).toBe(1);
   });
 
   it('une base qui refuse de s’ouvrir : le message, ce qu’il faut faire, et un nouvel essai qui aboutit', async () => {
@@ -128,6 +77,14 @@ describe('démarrage', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Réessayer' }));
     await screen.findByText('assistant');
   });
+  it('une page servie par le poste patron, sans session : l’écran Rejoindre dans le cadre compact', async () => {
+    vi.mocked(detecterModeDemarrage).mockResolvedValueOnce({ estSecondaire: true, inviteParam: '123456', structure_nom: 'Ferme Kaya' });
+    vi.mocked(lireJetonWifi).mockReturnValueOnce('');
+    const rejoindre = { ...vues, rejoindreEquipe: (ctx: ContexteRacine) => <p>rejoindre {String(ctx.etat.modeDemarrage.structure_nom)}</p> };
+    render(<ApplicationRacine ecrans={ecrans} vues={rejoindre} base={base()} />);
+    await screen.findByText('rejoindre Ferme Kaya');
+    expect(screen.getByTestId('titre-app-header')).toBeTruthy();
+  });
 });
 
 describe('navigation', () => {
@@ -138,13 +95,13 @@ describe('navigation', () => {
     expect(ecranMontre()).toBe('ecran-aide');
     fireEvent.click(screen.getByTestId('nav-module2'));
     expect(screen.getByTestId('ecran-module').textContent).toBe('module2');
-    expect(contexte.etat.pileNavigation).toEqual([{ ecran: 'accueil' }, { ecran: 'aide' }]);
+    expect(contexteCourant().etat.pileNavigation).toEqual([{ ecran: 'accueil' }, { ecran: 'aide' }]);
     act(() => declencherRetour());
     expect(ecranMontre()).toBe('ecran-aide');
-    const avant = comptages;
+    const avant = temoin.comptages;
     act(() => declencherRetour());
     expect(ecranMontre()).toBe('ecran-accueil');
-    await waitFor(() => expect(comptages).toBe(avant + 1));
+    await waitFor(() => expect(temoin.comptages).toBe(avant + 1));
     act(() => declencherRetour());
     expect(ecranMontre()).toBe('ecran-accueil');
   });
@@ -159,18 +116,18 @@ describe('navigation', () => {
 
   it('le même module deux fois n’empile rien mais remet la liste ; le tableau de bord vide la pile', () => {
     fireEvent.click(screen.getByTestId('nav-module1'));
-    act(() => contexte.mettreAJour({ vueModule: 'fiche' }));
+    act(() => contexteCourant().mettreAJour({ vueModule: 'fiche' }));
     fireEvent.click(screen.getByTestId('nav-module1'));
-    expect(contexte.etat.pileNavigation).toEqual([{ ecran: 'accueil' }]);
-    expect(contexte.etat.vueModule).toBe('liste');
+    expect(contexteCourant().etat.pileNavigation).toEqual([{ ecran: 'accueil' }]);
+    expect(contexteCourant().etat.vueModule).toBe('liste');
     fireEvent.click(screen.getByTestId('nav-formation'));
     fireEvent.click(screen.getByTestId('nav-accueil'));
-    expect(contexte.etat.pileNavigation).toEqual([]);
+    expect(contexteCourant().etat.pileNavigation).toEqual([]);
   });
 
   it('un formulaire modifié retient la navigation : Retour ferme le dialogue, « Quitter sans enregistrer » part', () => {
     fireEvent.click(screen.getByTestId('nav-module1'));
-    act(() => contexte.mettreAJour({ formulaireModifie: true, vueModule: 'formulaire' }));
+    act(() => contexteCourant().mettreAJour({ formulaireModifie: true, vueModule: 'formulaire' }));
     fireEvent.click(screen.getByTestId('bouton-menu-mobile'));
     const tiroir = screen.getByTestId('drawer-modules');
     fireEvent.click(within(tiroir).getByText('Récoltes Vivrières & Cultures de Rente'));
@@ -178,22 +135,22 @@ describe('navigation', () => {
     expect(screen.getByTestId('modal-protection-nav').getAttribute('aria-label')).toBe('Quitter le formulaire en cours');
     act(() => declencherRetour());
     expect(screen.queryByTestId('modal-protection-nav')).toBeNull();
-    expect(contexte.etat.formulaireModifie).toBe(true);
+    expect(contexteCourant().etat.formulaireModifie).toBe(true);
     expect(screen.getByTestId('ecran-module').textContent).toBe('module1');
     fireEvent.click(screen.getByTestId('nav-module4'));
     fireEvent.click(screen.getByRole('button', { name: 'Quitter sans enregistrer' }));
     expect(screen.getByTestId('ecran-module').textContent).toBe('module4');
-    expect(contexte.etat.formulaireModifie).toBe(false);
+    expect(contexteCourant().etat.formulaireModifie).toBe(false);
   });
 
   it('« Continuer la saisie » garde le formulaire et ses modifications', () => {
     fireEvent.click(screen.getByTestId('nav-module1'));
-    act(() => contexte.mettreAJour({ formulaireModifie: true }));
+    act(() => contexteCourant().mettreAJour({ formulaireModifie: true }));
     fireEvent.click(screen.getByTestId('nav-aide'));
     fireEvent.click(screen.getByRole('button', { name: 'Continuer la saisie' }));
     expect(screen.queryByTestId('modal-protection-nav')).toBeNull();
     expect(ecranMontre()).toBe('ecran-module');
-    expect(contexte.etat.formulaireModifie).toBe(true);
+    expect(contexteCourant().etat.formulaireModifie).toBe(true);
   });
 
   it('un tiroir ouvert se ferme au Retour avant toute navigation', () => {
@@ -210,7 +167,7 @@ describe('droits', () => {
     await demarrer([compte('o', 'operateur')], 'o');
     for (const id of ['nav-equipe', 'nav-journal', 'bouton-parametres']) expect(screen.queryByTestId(id)).toBeNull();
     for (const ecran of ['equipe', 'journal', 'parametres'] as const) {
-      act(() => contexte.allerEcran(ecran));
+      act(() => contexteCourant().allerEcran(ecran));
       expect(ecranMontre()).toBe('ecran-accueil');
     }
   });
@@ -219,7 +176,7 @@ describe('droits', () => {
     await demarrer([compte('a')], 'a');
     fireEvent.click(screen.getByTestId('nav-journal'));
     expect(ecranMontre()).toBe('ecran-journal');
-    await waitFor(() => expect(contexte.etat.entreesJournal).toEqual([{ id: 'j80' }]));
+    await waitFor(() => expect(contexteCourant().etat.entreesJournal).toEqual([{ id: 'j80' }]));
     fireEvent.click(screen.getByTestId('nav-equipe'));
     expect(ecranMontre()).toBe('ecran-equipe');
   });

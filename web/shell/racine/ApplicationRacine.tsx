@@ -57,7 +57,11 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const lireEtat = useCallback(() => etatRef.current, []);
   const mettreAJour = useCallback((changement: ChangementRacine) => {
     const courant = etatRef.current;
-    const suivant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
+    const cles = typeof changement === 'function' ? changement(courant) : changement;
+    // A change that changes nothing renders nothing: screens report their view
+    // and dirty flag from effects, and an identical report must not loop.
+    if ((Object.keys(cles) as (keyof EtatRacine)[]).every((cle) => Object.is(cles[cle], courant[cle]))) return;
+    const suivant = { ...courant, ...cles };
     etatRef.current = suivant;
     setEtat(suivant);
   }, []);

@@ -3,11 +3,13 @@
 // (ecrans/ecransBranches.tsx) turns this into each screen's own props.
 import type { MutableRefObject } from 'react';
 import type { DescripteurModule } from '../../foundation/modules/types';
+import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
 import type { CleEcran } from '../navigation/registreEcrans';
-import type { ChangementRacine, EtatRacine } from './etatRacine';
+import type { EtatPartage } from '../etatPartage';
+import type { EtatRacine } from './etatRacine';
 
 /** Values kept across renders and never displayed. */
 export interface ReferencesRacine {
@@ -21,11 +23,9 @@ export interface ReferencesRacine {
   titreEnTete: MutableRefObject<HTMLHeadingElement | null>;
 }
 
-export interface ContexteRacine {
+/** Operations written against `EtatPartage` take the context as it is. */
+export interface ContexteRacine extends EtatPartage<EtatRacine> {
   etat: EtatRacine;
-  /** The latest state, also between renders (timers, window events). */
-  lireEtat(): EtatRacine;
-  mettreAJour(changement: ChangementRacine): void;
   references: ReferencesRacine;
   // Derived on each render.
   permissions: DroitsRole;
@@ -58,5 +58,7 @@ export interface OperationsRacine {
   quitterModeCollaborateur?: () => void;
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
   synchroniserPosteMaitre?: () => void | Promise<void>;
+  envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  ouvrirRapportSynthese?: () => void;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

@@ -18,6 +18,7 @@ import { lirePreferencesOrientation, type PreferencesOrientation } from '../../d
 import type { RubriqueParametres } from '../parametres/operationsParametres';
 import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
 import type { EntreeNavigation } from '../navigation/pile';
+import type { Changement } from '../etatPartage';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -136,14 +137,4 @@ export function etatInitialRacine(
 }
 
 /** A change of the root state: some keys, or a function of the current state giving them. */
-export type ChangementRacine = Partial<EtatRacine> | ((etat: EtatRacine) => Partial<EtatRacine>);
-
-/** A file the user chose, as a data URL. */
-export function lireFichierEnDataUrl(fichier: Blob): Promise<string> {
-  return new Promise((resoudre, rejeter) => {
-    const lecteur = new FileReader();
-    lecteur.onload = () => resoudre(String(lecteur.result));
-    lecteur.onerror = () => rejeter(new Error('Lecture du fichier impossible.'));
-    lecteur.readAsDataURL(fichier);
-  });
-}
+export type ChangementRacine = Changement<EtatRacine>;

@@ -1,0 +1,70 @@
+// The built front-end in Chromium: time from navigation start to the first
+// paint and to the first screen drawn (the first-run wizard), on a fresh
+// profile each time; then the bundle's size raw, gzip and brotli.
+//   npx vite-node bench/premierAffichage.ts [tours]
+import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, relative } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { lancerChromium } from '../e2e/chromium';
+import { construireFrontEnd, servirFrontEnd } from '../e2e/coquilleBanc';
+
+const tours = Number(process.argv[2] ?? 10);
+const dossier = await mkdtemp(join(tmpdir(), 'talmor-bench-affichage-'));
+const dist = join(dossier, 'dist');
+await construireFrontEnd(dist);
+const { serveur, url } = await servirFrontEnd(dist);
+const navigateur = await lancerChromium();
+
+const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)];
+const peinture: number[] = [];
+const ecran: number[] = [];
+for (let i = 0; i < tours; i++) {
+  const contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 } });
+  const page = await contexte.newPage();
+  await page.addInitScript(() => {
+    new MutationObserver((_, observateur) => {
+      if (!document.querySelector('[data-testid="assistant-initialisation"]')) return;
+      observateur.disconnect();
+      requestAnimationFrame(() => {
+        (window as unknown as { __premierEcran: number }).__premierEcran = performance.now();
+      });
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => (window as unknown as { __premierEcran?: number }).__premierEcran !== undefined);
+  const [premierePeinture, premierEcran] = await page.evaluate(() => [
+    performance.getEntriesByName('first-paint')[0]?.startTime ?? NaN,
+    (window as unknown as { __premierEcran: number }).__premierEcran,
+  ]);
+  peinture.push(premierePeinture);
+  ecran.push(premierEcran);
+  await contexte.close();
+}
+console.log(`Chromium, ${tours} chargements à neuf (1366 × 768), médiane :`);
+console.log(`  navigation → première peinture        ${mediane(peinture).toFixed(1)} ms`);
+console.log(`  navigation → premier écran dessiné    ${mediane(ecran).toFixed(1)} ms`);
+
+async function fichiers(racine: string): Promise<string[]> {
+  const entrees = await readdir(racine, { withFileTypes: true, recursive: true });
+  return entrees.filter((e) => e.isFile()).map((e) => join(e.parentPath, e.name));
+}
+
+const ko = (octets: number) => `${(octets / 1024).toFixed(1).padStart(8)} Kio`;
+let total = { brut: 0, gzip: 0, brotli: 0 };
+const lignes: string[] = [];
+for (const fichier of (await fichiers(dist)).sort()) {
+  if (!/\.(js|css|html)$/.test(fichier)) continue;
+  const octets = await readFile(fichier);
+  const gzip = gzipSync(octets, { level: 9 }).length;
+  const brotli = brotliCompressSync(octets, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  total = { brut: total.brut + octets.length, gzip: total.gzip + gzip, brotli: total.brotli + brotli };
+  lignes.push(`  ${relative(dist, fichier).padEnd(36)}${ko(octets.length)}${ko(gzip)}${ko(brotli)}`);
+}
+console.log(`\nTaille (brut, gzip -9, brotli 11) :\n${lignes.join('\n')}`);
+console.log(`  ${'total'.padEnd(36)}${ko(total.brut)}${ko(total.gzip)}${ko(total.brotli)}`);
+console.log(`  dossier dist entier : ${ko((await Promise.all((await fichiers(dist)).map((f) => stat(f)))).reduce((s, f) => s + f.size, 0))}`);
+
+await navigateur.close();
+await new Promise((ok) => serveur.close(ok));
+await rm(dossier, { recursive: true, force: true });

@@ -1,0 +1,211 @@
+import { execFileSync } from 'node:child_process';
+import { mkdir } from 'node:fs/promises';
+import type { Server } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { moduleVentes } from '../web/foundation/modules/ventes';
+import { lancerChromium } from './chromium';
+import { servirDist } from './serveurDist';
+
+// Module documents on the built page, as a new owner uses them: the list preview in the
+// A4 viewer (pages, zoom, orientation, PDF, print), the record sheet's actions and the
+// alignment editor, with screenshots of the viewer for a person to look at.
+const PIN = '246801';
+const BASE = 'talmor_com_talmor_terres_vives';
+const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-visualiseur');
+const BORDEREAUX = moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau));
+
+let serveur: Server;
+let url: string;
+let navigateur: Browser;
+let contexte: BrowserContext;
+let page: Page;
+const erreurs: string[] = [];
+
+const visualiseur = () => page.getByTestId('visualiseur-a4-interne');
+const feuille = () => page.getByTestId('apercu-feuille-a4');
+const zoom = async () => Number.parseInt((await page.getByTestId('doc-zoom-pct').textContent()) ?? '', 10);
+
+/** A tools item: shown inline on a desktop, behind " Outils" on a phone. */
+async function outil(nom: string) {
+  const bouton = page.locator('.talmor-mod-tools-drawer').getByRole('button', { name: nom });
+  if (!(await bouton.isVisible())) await page.getByRole('button', { name: /Outils/ }).click();
+  await bouton.click();
+}
+
+/** The module's sample records, written into the page's store as the samples loader would. */
+async function ecrireExemples() {
+  const fiches = moduleVentes.exemples.map((exemple, i) => ({
+    ...exemple,
+    id: `e2e-vente-${i + 1}`,
+    op_uuid: `op-e2e-vente-${i + 1}`,
+    version_enregistrement: 1,
+    cree_le: '2026-12-01T08:00:00.000Z',
+    modifie_le: '2026-12-01T08:00:00.000Z',
+    est_exemple: false,
+    est_formation: false,
+  }));
+  await page.evaluate(
+    ([base, table, lignes]) =>
+      new Promise<void>((fini, echec) => {
+        const ouverture = indexedDB.open(base);
+        ouverture.onerror = () => echec(ouverture.error);
+        ouverture.onsuccess = () => {
+          const transaction = ouverture.result.transaction(table, 'readwrite');
+          for (const ligne of lignes) transaction.objectStore(table).put(ligne);
+          transaction.oncomplete = () => {
+            ouverture.result.close();
+            fini();
+          };
+          transaction.onerror = () => echec(transaction.error);
+        };
+      }),
+    [BASE, moduleVentes.table, fiches] as const,
+  );
+}
+
+async function fermerVisualiseur() {
+  await page.getByTestId('fermer-apercu').click();
+  await visualiseur().waitFor({ state: 'detached' });
+}
+
+beforeAll(async () => {
+  ({ serveur, url } = await servirDist());
+  navigateur = await lancerChromium();
+  contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
+  // WhatsApp opens an outside address: nothing leaves the loopback.
+  await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
+  page = await contexte.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.text().includes('net::ERR_FAILED')) erreurs.push(message.text());
+  });
+  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  await mkdir(CAPTURES, { recursive: true });
+  await page.goto(url);
+  await page.getByTestId('assistant-initialisation').waitFor();
+  await page.getByTestId('champ-identifiant').fill('Awa');
+  await page.getByTestId('champ-pin').fill(PIN);
+  await page.getByText('Configurer ma structure').click();
+  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
+  await page.getByTestId('bouton-creer-proprietaire').click();
+  await page.locator('.talmor-layout').waitFor();
+  await ecrireExemples();
+  await page.reload();
+  await page.locator('.talmor-layout').waitFor();
+  await page.getByTestId('nav-module5').first().click();
+  await page.getByRole('heading', { name: moduleVentes.nom }).waitFor();
+});
+
+afterAll(async () => {
+  await contexte?.close();
+  await navigateur?.close();
+  await new Promise((fin) => serveur?.close(fin));
+});
+
+describe('the list preview in the A4 viewer', () => {
+  test('opens fitted to the width, zooms, pages and changes orientation', async () => {
+    await outil('PDF / Imprimer la liste');
+    await visualiseur().waitFor();
+    expect(await feuille().getAttribute('data-orientation')).toBe('landscape');
+    for (const numero of BORDEREAUX) expect(await feuille().textContent()).toContain(numero);
+    await page.screenshot({ path: join(CAPTURES, 'visualiseur-bureau-paysage.png') });
+    const ajuste = await zoom();
+    expect(ajuste).toBeLessThanOrEqual(100);
+    await page.getByRole('button', { name: 'Zoom avant' }).click();
+    expect(await zoom()).toBe(ajuste + 12);
+    await page.getByTestId('doc-zoom-page').click();
+    await expect.poll(zoom).toBeLessThan(ajuste);
+    expect(await page.getByTestId('doc-page-ind').textContent()).toBe('Page 1 sur 1');
+    expect(await page.getByTestId('doc-page-suiv').isDisabled()).toBe(true);
+    await page.getByTestId('orientation-apercu-portrait').click();
+    await expect.poll(() => feuille().getAttribute('data-orientation')).toBe('portrait');
+    await expect.poll(() => page.getByTestId('doc-zoom-fit').getAttribute('class')).toContain('primaire');
+    // The sheet keeps A4 proportions, scaled into the stage.
+    const boite = (await feuille().boundingBox())!;
+    expect(boite.height / boite.width).toBeGreaterThanOrEqual(1123 / 794 - 0.01);
+    await page.screenshot({ path: join(CAPTURES, 'visualiseur-bureau-portrait.png') });
+  });
+
+  test('saves the PDF, which carries the records’ values', async () => {
+    const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('apercu-telecharger-pdf').click()]);
+    expect(telechargement.suggestedFilename()).toMatch(/^module5-portrait-\d+\.pdf$/);
+    const chemin = join(CAPTURES, 'liste-module5.pdf');
+    await telechargement.saveAs(chemin);
+    const texte = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' });
+    for (const numero of BORDEREAUX) expect(texte).toContain(numero);
+    expect(texte).toContain('TOTAL');
+    await expect.poll(() => page.locator('.talmor-doc-v-status').textContent()).toContain('(Portrait (A4 vertical))');
+  });
+
+  test('prints: the print page reaches the print frame', async () => {
+    await page.evaluate(() => {
+      window.print = () => undefined;
+    });
+    await page.getByTestId('apercu-imprimer').click();
+    await expect
+      .poll(() =>
+        page.evaluate(() =>
+          Array.from(document.querySelectorAll('iframe')).some((cadre) => (cadre.contentDocument?.body?.textContent ?? '').includes('VAG-2026-091')),
+        ),
+      )
+      .toBe(true);
+    await expect.poll(() => page.locator('.talmor-doc-v-status').textContent()).toContain('(Portrait (A4 vertical))');
+  });
+
+  test('Escape closes the viewer; the phone size shows it full screen without overflow', async () => {
+    await page.keyboard.press('Escape');
+    await visualiseur().waitFor({ state: 'detached' });
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.getByRole('button', { name: 'PDF', exact: true }).click();
+    await visualiseur().waitFor();
+    await expect.poll(zoom).toBeLessThan(50);
+    await page.screenshot({ path: join(CAPTURES, 'visualiseur-telephone.png') });
+    const debord = await page.evaluate(() => {
+      const boite = document.querySelector('.talmor-doc-viewer-box')!;
+      return boite.scrollWidth - boite.clientWidth;
+    });
+    expect(debord).toBeLessThanOrEqual(0);
+    await fermerVisualiseur();
+    await page.setViewportSize({ width: 1366, height: 768 });
+  });
+});
+
+describe('the record sheet', () => {
+  test('WhatsApp, preview of the record in portrait, and Back', async () => {
+    await page.locator('tr', { hasText: 'VAG-2026-091' }).getByRole('button', { name: 'Ouvrir' }).click();
+    await page.getByRole('heading', { name: /^Fiche Vente agricole — VAG-2026-091/ }).waitFor();
+    await page.getByRole('button', { name: 'WhatsApp' }).click();
+    await expect.poll(() => page.locator('.talmor-alert-info').first().textContent()).toContain('WhatsApp ouvert avec le récapitulatif de la fiche.');
+    await page.getByRole('button', { name: 'Aperçu & PDF A4' }).click();
+    await visualiseur().waitFor();
+    expect(await feuille().getAttribute('data-orientation')).toBe('portrait');
+    expect(await page.getByTestId('doc-a4-somme-lettres').textContent()).toContain('Arrêté le présent document à la somme de :');
+    await page.screenshot({ path: join(CAPTURES, 'visualiseur-fiche-bureau.png') });
+    await page.getByTestId('doc-btn-retour').click();
+    await visualiseur().waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: 'Fermer', exact: true }).click();
+  });
+});
+
+describe('the alignment editor', () => {
+  test('a column set to the right shows so in the table and in the document', async () => {
+    await page.getByRole('heading', { name: moduleVentes.nom, exact: true }).first().waitFor();
+    await page.locator('th[data-col-key="acheteur_grossiste"]').dblclick();
+    const barre = page.getByRole('toolbar', { name: 'Alignement et espacement des cellules du tableau' });
+    await barre.getByRole('button', { name: 'Droite' }).click();
+    const cellule = page.locator('td[data-cell-key$="::acheteur_grossiste"]').first();
+    expect(await cellule.getAttribute('data-align-h')).toBe('right');
+    await outil('PDF / Imprimer la liste');
+    await visualiseur().waitFor();
+    const entete = feuille().locator('th').nth(moduleVentes.colonnes.indexOf('acheteur_grossiste'));
+    expect(await entete.evaluate((th) => getComputedStyle(th).textAlign)).toBe('right');
+    await fermerVisualiseur();
+    await barre.getByRole('button', { name: 'Réinitialiser' }).click();
+  });
+
+  test('leaves no error in the page', () => {
+    expect(erreurs).toEqual([]);
+  });
+});

@@ -8,6 +8,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
+import { BASE, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { servirDist } from './serveurDist';
 
@@ -18,7 +19,6 @@ import { servirDist } from './serveurDist';
 // tests' own key.
 const PIN = '246810';
 const PHRASE = 'ma phrase de sauvegarde';
-const BASE = 'talmor_com_talmor_terres_vives';
 const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 const captures = process.env.TALMOR_CAPTURES;
 // Key derivation, hashing and the store take their time on a loaded machine.
@@ -143,26 +143,6 @@ async function inscrireProprietaire(page: Page, identifiant: string, nomOrganism
         }, echec);
       }),
     [BASE, identifiant, nomOrganisme] as const,
-  );
-}
-
-/** Reads a whole object store of the page's database. */
-function lireTable(page: Page, table: string): Promise<Record<string, unknown>[]> {
-  return page.evaluate(
-    ([base, nom]) =>
-      new Promise<Record<string, unknown>[]>((resoudre, rejeter) => {
-        const ouverture = indexedDB.open(base);
-        ouverture.onerror = () => rejeter(ouverture.error);
-        ouverture.onsuccess = () => {
-          const lecture = ouverture.result.transaction(nom).objectStore(nom).getAll();
-          lecture.onsuccess = () => {
-            ouverture.result.close();
-            resoudre(lecture.result as Record<string, unknown>[]);
-          };
-          lecture.onerror = () => rejeter(lecture.error);
-        };
-      }),
-    [BASE, table] as const,
   );
 }
 

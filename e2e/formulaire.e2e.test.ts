@@ -6,6 +6,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
+import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { servirDist } from './serveurDist';
 
@@ -13,7 +14,6 @@ import { servirDist } from './serveurDist';
 // each module (one of them with the keyboard alone), an edit, the validation
 // messages, the calendar, and the form at phone, tablet and desktop sizes.
 const PIN = '135790';
-const BASE = 'talmor_com_talmor_terres_vives';
 const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 // Screenshots for a person to look at; never committed.
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formulaire');
@@ -41,48 +41,15 @@ function saisiesDe(module: DescripteurModule): Array<{ cle: string; type: string
 const champ = (cle: string) => page.locator(`[id="f-${cle}"], [data-testid="champ-${cle}"]`).first();
 const banniere = () => page.locator('.talmor-alert-info').first();
 
-/** The owner of a fresh profile, through the setup wizard where the page offers it. */
+/** The owner of a fresh profile, through the setup wizard. */
 async function creerProprietaire() {
   await page.goto(url);
-  const assistant = page.getByTestId('assistant-initialisation');
-  if (await assistant.waitFor({ timeout: 5_000 }).then(() => true, () => false)) {
-    await page.getByTestId('champ-identifiant').fill('Awa');
-    await page.getByTestId('champ-pin').fill(PIN);
-    await page.getByText('Configurer ma structure').click();
-    await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-    await page.getByTestId('bouton-creer-proprietaire').click();
-  } else {
-    // Without the wizard: the account it would write, and this tab's session on it.
-    await page.evaluate(
-      (base) =>
-        new Promise<void>((fini, echec) => {
-          const ouverture = indexedDB.open(base);
-          ouverture.onerror = () => echec(ouverture.error);
-          ouverture.onsuccess = () => {
-            const transaction = ouverture.result.transaction('comptes', 'readwrite');
-            transaction.objectStore('comptes').put({
-              id: 'c-awa',
-              identifiant: 'Awa',
-              nom_affiche: 'Awa',
-              nom_complet: 'Awa',
-              role: 'proprietaire',
-              sel_hex: '0'.repeat(32),
-              pin_hash_hex: '0'.repeat(64),
-              actif: true,
-              cree_le: new Date().toISOString(),
-            });
-            transaction.oncomplete = () => {
-              ouverture.result.close();
-              sessionStorage.setItem('talmor-session-uid', 'c-awa');
-              fini();
-            };
-            transaction.onerror = () => echec(transaction.error);
-          };
-        }),
-      BASE,
-    );
-    await page.reload();
-  }
+  await page.getByTestId('assistant-initialisation').waitFor();
+  await page.getByTestId('champ-identifiant').fill('Awa');
+  await page.getByTestId('champ-pin').fill(PIN);
+  await page.getByText('Configurer ma structure').click();
+  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
+  await page.getByTestId('bouton-creer-proprietaire').click();
   await page.locator('.talmor-layout').waitFor();
 }
 
@@ -113,26 +80,6 @@ async function tabulerJusqua(selecteur: string, maximum = 80) {
     await page.keyboard.press('Tab');
   }
   throw new Error(`La tabulation n'atteint pas ${selecteur}.`);
-}
-
-/** Reads a whole object store of the page's database. */
-function lireTable(table: string): Promise<Record<string, unknown>[]> {
-  return page.evaluate(
-    ([base, nom]) =>
-      new Promise<Record<string, unknown>[]>((resoudre, rejeter) => {
-        const ouverture = indexedDB.open(base);
-        ouverture.onerror = () => rejeter(ouverture.error);
-        ouverture.onsuccess = () => {
-          const lecture = ouverture.result.transaction(nom).objectStore(nom).getAll();
-          lecture.onsuccess = () => {
-            ouverture.result.close();
-            resoudre(lecture.result as Record<string, unknown>[]);
-          };
-          lecture.onerror = () => rejeter(lecture.error);
-        };
-      }),
-    [BASE, table] as const,
-  );
 }
 
 async function capturer(nom: string) {
@@ -172,7 +119,7 @@ describe('the module form', () => {
       for (const { cle, texte } of saisiesDe(module)) await champ(cle).fill(texte);
       await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
       await expect.poll(() => banniere().textContent()).toContain('Enregistrement créé avec succès.');
-      const fiches = await lireTable(module.table);
+      const fiches = await lireTable(page, module.table);
       const creee = fiches.find((fiche) => fiche.est_exemple === false);
       expect(creee).toMatchObject({ version_enregistrement: 1, est_formation: false });
       for (const { cle, type, texte } of saisiesDe(module)) {
@@ -207,7 +154,7 @@ describe('the module form', () => {
     await tabulerJusqua('button[type="submit"]');
     await page.keyboard.press('Enter');
     await expect.poll(() => banniere().textContent()).toContain('Enregistrement créé avec succès.');
-    const [creee] = (await lireTable(module.table)).filter((fiche) => fiche.est_exemple === false);
+    const [creee] = (await lireTable(page, module.table)).filter((fiche) => fiche.est_exemple === false);
     expect(creee).toMatchObject({ date_recolte: '05/12/2026', quantite_recoltee: 12, valeur_estimee_lot: 250000 });
   });
 
@@ -221,7 +168,7 @@ describe('the module form', () => {
     await expect.poll(async () => sansBlancsSpeciaux(await champ('reste_a_payer').inputValue())).toBe('0 FCFA');
     await page.getByRole('button', { name: 'Mettre à jour' }).click();
     await expect.poll(() => banniere().textContent()).toContain('Modifications enregistrées.');
-    const modifiee = (await lireTable(module.table)).find((fiche) => fiche.num_bordereau === 'E2E module5 num_bordereau');
+    const modifiee = (await lireTable(page, module.table)).find((fiche) => fiche.num_bordereau === 'E2E module5 num_bordereau');
     expect(modifiee).toMatchObject({ montant_verse: 250000, reste_a_payer: 0, version_enregistrement: 2 });
     await expect.poll(async () => sansBlancsSpeciaux((await ligne.textContent()) ?? '')).toContain('250 000');
   });
@@ -229,7 +176,7 @@ describe('the module form', () => {
   test('the validation messages, in their order, and nothing saved', async () => {
     const module = modulesMetier.find((m) => m.id === 'module5')!;
     await ouvrirModule(module);
-    const avant = (await lireTable(module.table)).length;
+    const avant = (await lireTable(page, module.table)).length;
     await page.getByRole('button', { name: `Ajouter ${module.objetCentral}` }).click();
     await champ('date_vente').fill('31022026');
     await champ('montant_verse').fill('-5');
@@ -243,7 +190,7 @@ describe('the module form', () => {
       'Le champ « Somme encaissée » ne peut pas être négatif.',
     ]);
     await capturer('bureau-erreurs');
-    expect((await lireTable(module.table)).length).toBe(avant);
+    expect((await lireTable(page, module.table)).length).toBe(avant);
   });
 
   test('the calendar: decades, a chosen day, Back closing only the calendar, the question before leaving', async () => {

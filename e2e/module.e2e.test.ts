@@ -1,7 +1,6 @@
-import { existsSync } from 'node:fs';
 import type { Server } from 'node:http';
 import { mkdir } from 'node:fs/promises';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
@@ -17,8 +16,6 @@ const TAILLES = { telephone: { width: 390, height: 844 }, bureau: { width: 1366,
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 const nbsp = '\u00a0';
-// The road starts in the setup wizard and the dashboard: it runs once they are plugged in.
-const accueilBranche = existsSync(resolve(import.meta.dirname, '../web/shell/ecrans/branchementsAccueil.tsx'));
 
 let serveur: Server;
 let url: string;
@@ -43,7 +40,7 @@ async function ouvrirModule(position: number) {
   await expect.poll(() => lignes().count()).toBeGreaterThan(0);
 }
 
-describe.skipIf(!accueilBranche)('écrans des modules sur la page construite', () => {
+describe('écrans des modules sur la page construite', () => {
   beforeAll(async () => {
     ({ serveur, url } = await servirDist());
     navigateur = await lancerChromium();

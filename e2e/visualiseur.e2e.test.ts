@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { moduleVentes } from '../web/foundation/modules/ventes';
+import { ecrireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { servirDist } from './serveurDist';
 
@@ -13,7 +14,6 @@ import { servirDist } from './serveurDist';
 // A4 viewer (pages, zoom, orientation, PDF, print), the record sheet's actions and the
 // alignment editor, with screenshots of the viewer for a person to look at.
 const PIN = '246801';
-const BASE = 'talmor_com_talmor_terres_vives';
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-visualiseur');
 const BORDEREAUX = moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau));
 
@@ -47,23 +47,7 @@ async function ecrireExemples() {
     est_exemple: false,
     est_formation: false,
   }));
-  await page.evaluate(
-    ([base, table, lignes]) =>
-      new Promise<void>((fini, echec) => {
-        const ouverture = indexedDB.open(base);
-        ouverture.onerror = () => echec(ouverture.error);
-        ouverture.onsuccess = () => {
-          const transaction = ouverture.result.transaction(table, 'readwrite');
-          for (const ligne of lignes) transaction.objectStore(table).put(ligne);
-          transaction.oncomplete = () => {
-            ouverture.result.close();
-            fini();
-          };
-          transaction.onerror = () => echec(transaction.error);
-        };
-      }),
-    [BASE, moduleVentes.table, fiches] as const,
-  );
+  await ecrireTable(page, moduleVentes.table, fiches);
 }
 
 async function fermerVisualiseur() {

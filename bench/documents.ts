@@ -3,11 +3,9 @@
 // Prints the medians of a landscape list document to PDF (base64) through the
 // document layer and of the same cells as a bare table of the PDF engine, their
 // ratio, and the print page of the same list: its build and Chromium's page.pdf.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { build, preview } from 'vite';
+import { resolve } from 'node:path';
 import { lancerChromium } from '../e2e/chromium';
+import { servirPageConstruite } from './pageConstruite';
 import type { MesuresDocuments } from './documents/page';
 
 const nombre = Number(process.argv[2] ?? 2_000);
@@ -17,20 +15,9 @@ const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.f
 const secondes = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
 
 // Timed on a production build, as the program ships it, served on loop-back.
-const dossier = resolve(import.meta.dirname, 'documents');
-const sortie = mkdtempSync(join(tmpdir(), 'talmor-banc-documents-'));
-await build({ configFile: false, root: dossier, logLevel: 'error', build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 4096 } });
-const serveur = await preview({
-  configFile: false,
-  root: dossier,
-  logLevel: 'error',
-  build: { outDir: sortie },
-  preview: { host: '127.0.0.1', port: 0, strictPort: false },
-});
+const { url, fermer } = await servirPageConstruite(resolve(import.meta.dirname, 'documents'));
 const navigateur = await lancerChromium();
 try {
-  const url = serveur.resolvedUrls?.local[0];
-  if (!url) throw new Error('Le serveur du banc ne donne pas son adresse.');
   const page = await navigateur.newPage();
   await page.goto(url);
   await page.waitForFunction(() => typeof window.mesurerDocuments === 'function');
@@ -58,6 +45,5 @@ try {
   console.log(`page d'impression de la même liste : construction ${(mediane(m.htmlMs)).toFixed(1)} ms, page.pdf de Chromium ${secondes(mediane(impressions))} (${pages} pages)`);
 } finally {
   await navigateur.close();
-  await serveur.close();
-  rmSync(sortie, { recursive: true, force: true });
+  await fermer();
 }

@@ -2,11 +2,9 @@
 //   npx vite-node bench/moduleListe.ts [nombre] [tours]   (5,000 sales records, 5 rounds by default)
 // Prints the median and the 95th percentile of opening the screen until its rows are
 // painted, of one key typed in the search box, and of one sort click.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { build, preview } from 'vite';
+import { resolve } from 'node:path';
 import { lancerChromium } from '../e2e/chromium';
+import { servirPageConstruite } from './pageConstruite';
 import type { MesuresModule } from './moduleListe/page';
 
 const nombre = Number(process.argv[2] ?? 5_000);
@@ -18,18 +16,7 @@ function quantile(valeurs: number[], q: number): number {
 }
 
 // Timed on a production build, as the program ships it, served on loop-back.
-const dossier = resolve(import.meta.dirname, 'moduleListe');
-const sortie = mkdtempSync(join(tmpdir(), 'talmor-banc-module-'));
-await build({ configFile: false, root: dossier, logLevel: 'error', esbuild: { jsx: 'automatic' }, build: { outDir: sortie, emptyOutDir: true } });
-const serveur = await preview({
-  configFile: false,
-  root: dossier,
-  logLevel: 'error',
-  build: { outDir: sortie },
-  preview: { host: '127.0.0.1', port: 0, strictPort: false },
-});
-const url = serveur.resolvedUrls?.local[0];
-if (!url) throw new Error("Le serveur du banc ne donne pas son adresse.");
+const { url, fermer } = await servirPageConstruite(resolve(import.meta.dirname, 'moduleListe'));
 const navigateur = await lancerChromium();
 try {
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 768 } });
@@ -54,6 +41,5 @@ try {
   if (erreurs.length > 0) console.log(`Erreurs de la page : ${erreurs.join(' | ')}`);
 } finally {
   await navigateur.close();
-  await new Promise((fin) => serveur.httpServer.close(fin));
-  rmSync(sortie, { recursive: true, force: true });
+  await fermer();
 }

@@ -21,15 +21,7 @@ const erreursPage: string[] = [];
 beforeAll(async () => {
   mkdirSync(SORTIE, { recursive: true });
   let url: string;
-  // The documents layer draws with React as well as the PDF engine.
-  ({ serveur, url } = await servirPageTest('documents', [
-    'react',
-    'react-dom/client',
-    'react/jsx-runtime',
-    'react/jsx-dev-runtime',
-    'pdfmake/build/pdfmake',
-    'pdfmake/build/vfs_fonts',
-  ]));
+  ({ serveur, url } = await servirPageTest('documents', ['pdfmake/build/pdfmake', 'pdfmake/build/vfs_fonts']));
   navigateur = await lancerChromium();
   const contexte = await navigateur.newContext({ acceptDownloads: true });
   page = await contexte.newPage();

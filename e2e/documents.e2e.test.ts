@@ -21,21 +21,33 @@ const erreursPage: string[] = [];
 beforeAll(async () => {
   mkdirSync(SORTIE, { recursive: true });
   let url: string;
-  ({ serveur, url } = await servirPageTest('documents', ['pdfmake/build/pdfmake', 'pdfmake/build/vfs_fonts']));
+  // The documents layer draws with React as well as the PDF engine.
+  ({ serveur, url } = await servirPageTest('documents', [
+    'react',
+    'react-dom/client',
+    'react/jsx-runtime',
+    'react/jsx-dev-runtime',
+    'pdfmake/build/pdfmake',
+    'pdfmake/build/vfs_fonts',
+  ]));
   navigateur = await lancerChromium();
   const contexte = await navigateur.newContext({ acceptDownloads: true });
   page = await contexte.newPage();
   page.on('pageerror', (e) => erreursPage.push(String(e)));
   await page.goto(url);
   // The dev server may reload the page once when it has finished bundling the PDF
-  // engine: a first rendering, retried after such a reload, leaves a settled page.
+  // engine, even just after a first rendering: renderings retried until two in a row,
+  // a few seconds apart, find the same page leave a settled one.
   for (let essai = 0; ; essai += 1) {
     try {
       await page.waitForFunction(() => typeof window.rendreExemple === 'function');
       await page.evaluate(() => window.rendreExemple('fiche', 'portrait'));
-      break;
+      await page.evaluate(() => ((window as { talmorPageStable?: boolean }).talmorPageStable = true));
+      await page.waitForTimeout(3_000);
+      if (await page.evaluate(() => (window as { talmorPageStable?: boolean }).talmorPageStable === true)) break;
+      throw new Error('La page de test a été rechargée.');
     } catch (erreur) {
-      if (essai >= 2) throw erreur;
+      if (essai >= 3) throw erreur;
       await page.waitForLoadState('load');
     }
   }

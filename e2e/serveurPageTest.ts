@@ -22,9 +22,10 @@ export async function servirDossier(dossier: string, dependances: string[] = [])
     root: dossier,
     logLevel: 'error',
     cacheDir: resolve(tmpdir(), `talmor-vite-${process.pid}-${dossier.replace(/[^A-Za-z0-9]/g, '_')}`),
-    // Dexie's and React's package entries are CommonJS: bundle them at start, and discover nothing
-    // later, which would reload the page in the middle of a test.
-    optimizeDeps: { noDiscovery: true, include: ['dexie', 'react', 'react-dom/client', 'react/jsx-runtime', 'react/jsx-dev-runtime', ...dependances] },
+    // Dexie's package entry is CommonJS: bundle it at start, with only what the page names, and
+    // discover nothing later. An entry the page never imports makes Vite bundle again once its
+    // crawl ends, and that reloads the page in the middle of a test.
+    optimizeDeps: { noDiscovery: true, include: ['dexie', ...dependances] },
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, fs: { allow: [racine] } },
   });
   await serveur.listen();

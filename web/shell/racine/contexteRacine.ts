@@ -64,5 +64,8 @@ export interface OperationsRacine {
   synchroniserPosteMaitre?: () => void | Promise<void>;
   envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
   ouvrirRapportSynthese?: () => void;
+  /** The journal and access-state documents: the viewer, or straight to the printer. */
+  ouvrirDocumentJournal?: (impressionDirecte?: boolean) => void;
+  ouvrirDocumentEquipe?: (impressionDirecte?: boolean) => void;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

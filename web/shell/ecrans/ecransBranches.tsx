@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { banniereDemandes } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -44,5 +45,6 @@ export const ecransBranches: EcransBranches = {
 export const vuesBranchees: VuesBranchees = {
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
+  banniereDemandes,
   modaleSauvegarde,
 };

@@ -168,7 +168,7 @@ describe('un cycle', () => {
 describe('écritures tirées mais pas encore appliquées', () => {
   it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
-    serveur.comptes_maj = [compte('awa', 'operateur')];
+    serveur.comptes_maj = [{ ...compte('awa', 'operateur') }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
     await cycle.synchroniserPosteMaitre();

@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { vueRejoindreEquipe } from './branchementsCollaborateur';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -42,6 +43,7 @@ export const ecransBranches: EcransBranches = {
 };
 
 export const vuesBranchees: VuesBranchees = {
+  rejoindreEquipe: vueRejoindreEquipe,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
   modaleSauvegarde,

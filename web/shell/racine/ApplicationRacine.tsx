@@ -27,6 +27,7 @@ import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type Lectures
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { useCyclePartage } from '../partage/useCyclePartage';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -114,6 +115,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
   // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
   const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
   const operations: OperationsRacine = {
     ...documents,
     creerProprietaire: session.creerProprietaire,
@@ -122,6 +124,9 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     quitterModeCollaborateur: session.quitterModeCollaborateur,
     // Offered once the join screen is plugged in: the switch leads to it.
     passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
+    deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
+    horsCyclePartage: partage.exclusif,
   };
 
   const onConnecteWifi = useCallback(

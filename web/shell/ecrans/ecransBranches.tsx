@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { ecranFormation } from './branchementFormation';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -38,6 +39,7 @@ export const ecransBranches: EcransBranches = {
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   apropos: ecranAPropos,
 };
 

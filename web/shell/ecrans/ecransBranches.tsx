@@ -11,6 +11,7 @@ import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouilla
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { ecranFormation } from './branchementFormation';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
+import { banniereDemandes } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -48,5 +49,6 @@ export const vuesBranchees: VuesBranchees = {
   rejoindreEquipe: vueRejoindreEquipe,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
+  banniereDemandes,
   modaleSauvegarde,
 };

@@ -10,6 +10,7 @@ import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
+import { ecranFormation } from './branchementFormation';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
 import { banniereDemandes } from './branchementsEquipe';
 
@@ -41,6 +42,7 @@ export const ecransBranches: EcransBranches = {
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   apropos: ecranAPropos,
 };
 

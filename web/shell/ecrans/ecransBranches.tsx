@@ -10,7 +10,7 @@ import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes } from './branchementsEquipe';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -38,6 +38,7 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
   apropos: ecranAPropos,

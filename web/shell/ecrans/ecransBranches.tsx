@@ -9,6 +9,8 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
+import { ecranFormation } from './branchementFormation';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
 import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
@@ -41,6 +43,7 @@ export const ecransBranches: EcransBranches = {
   equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   apropos: ecranAPropos,
 };
 
@@ -50,4 +53,5 @@ export const vuesBranchees: VuesBranchees = {
   deverrouillage: vueDeverrouillage,
   banniereDemandes,
   modaleSauvegarde,
+  visualiseurDocument: visualiseurDocumentRacine,
 };

@@ -12,7 +12,7 @@ import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes } from './branchementsEquipe';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -40,6 +40,7 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
   formation: ecranFormation,

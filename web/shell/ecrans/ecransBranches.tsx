@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -45,4 +46,5 @@ export const vuesBranchees: VuesBranchees = {
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
   modaleSauvegarde,
+  modaleConflits,
 };

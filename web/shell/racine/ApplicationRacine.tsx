@@ -26,6 +26,7 @@ import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type Lectures
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { operationsSynchro } from '../synchro/branchementsSynchro';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -118,6 +119,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     quitterModeCollaborateur: session.quitterModeCollaborateur,
     // Offered once the join screen is plugged in: the switch leads to it.
     passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    ...operationsSynchro(() => contexteRef.current as ContexteRacine),
   };
 
   const onConnecteWifi = useCallback(

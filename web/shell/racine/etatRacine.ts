@@ -67,6 +67,10 @@ export interface EtatRacine {
   messageParametres: string;
   preferencesOrientationCourantes: PreferencesOrientation;
   numeroWhatsapp: string;
+  /** The team screen's last result sentence (sharing, invitations, packages, conflicts). */
+  messageEquipe: string;
+  /** A sync-package export or import is running; a second one starts nothing. */
+  paquetSyncEnCours: boolean;
   // Navigation.
   ecranCourant: CleEcran;
   moduleCourant: string;
@@ -126,6 +130,8 @@ export function etatInitialRacine(
     messageParametres: '',
     preferencesOrientationCourantes: lirePreferencesOrientation(),
     numeroWhatsapp: '+242 ',
+    messageEquipe: '',
+    paquetSyncEnCours: false,
     ecranCourant: 'accueil',
     moduleCourant: modulesMetier[0].id,
     pileNavigation: [],

@@ -10,6 +10,7 @@ import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { modaleConflits } from '../synchro/branchementsSynchro';
+import { vueRejoindreEquipe } from './branchementsCollaborateur';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -43,6 +44,7 @@ export const ecransBranches: EcransBranches = {
 };
 
 export const vuesBranchees: VuesBranchees = {
+  rejoindreEquipe: vueRejoindreEquipe,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
   modaleSauvegarde,

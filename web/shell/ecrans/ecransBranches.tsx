@@ -11,6 +11,7 @@ import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouilla
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
+import { banniereDemandes } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -47,6 +48,7 @@ export const vuesBranchees: VuesBranchees = {
   rejoindreEquipe: vueRejoindreEquipe,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
+  banniereDemandes,
   modaleSauvegarde,
   modaleConflits,
 };

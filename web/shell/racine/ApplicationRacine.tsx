@@ -26,6 +26,7 @@ import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type Lectures
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
 
 const servicesDocuments = { chargerMoteurPdf };
@@ -112,6 +113,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   }, [demarrer]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
   const operations: OperationsRacine = {
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
@@ -119,6 +121,9 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     quitterModeCollaborateur: session.quitterModeCollaborateur,
     // Offered once the join screen is plugged in: the switch leads to it.
     passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
+    deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
+    horsCyclePartage: partage.exclusif,
     ...operationsSynchro(() => contexteRef.current as ContexteRacine),
   };
 

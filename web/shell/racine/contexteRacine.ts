@@ -65,6 +65,9 @@ export interface OperationsRacine {
   synchroniserPosteMaitre?: () => void | Promise<void>;
   envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
   ouvrirRapportSynthese?: () => void;
+  deciderDemandeRejoindre?: (demandeId: string, accepter: boolean, nomComplet: string) => Promise<void>;
+  /** Runs work that must not interleave with a sharing cycle (a snapshot published outside it). */
+  horsCyclePartage?: <T>(travail: () => Promise<T>) => Promise<T>;
   /** Sync packages (team screen) and the settling of one pending conflict. */
   exporterPaquetSync?: () => Promise<void>;
   importerPaquetSync?: (evenement: ChangeEvent<HTMLInputElement>) => Promise<void>;

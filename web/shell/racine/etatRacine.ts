@@ -9,7 +9,7 @@ import { lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, ModeDemarrage, MutationWifi } from '../../foundation/lan';
 import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
 import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { Compte, RoleCompte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
@@ -21,6 +21,9 @@ import type { EntreeNavigation } from '../navigation/pile';
 import type { Changement } from '../etatPartage';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
+
+/** The roles an invitation may give: the owner's is never offered. */
+export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
 /** Why the owner's start-up could not finish: the store refused to open or to be read. */
 export interface EchecDemarrage {
@@ -66,9 +69,19 @@ export interface EtatRacine {
   rubriqueParametres: RubriqueParametres;
   messageParametres: string;
   preferencesOrientationCourantes: PreferencesOrientation;
-  numeroWhatsapp: string;
-  /** The team screen's last result sentence (sharing, invitations, packages, conflicts). */
+  // Team screen.
+  /** The last result sentence of the team screen, of join decisions, conflicts and package imports. */
   messageEquipe: string;
+  nomCollaborateur: string;
+  roleInvite: RoleInvite;
+  identifiantInitial: string;
+  pinInitial: string;
+  motDePasseInitial: string;
+  numeroWhatsapp: string;
+  nomReseauWifi: string;
+  /** The invitation shown with its code and QR code; held in memory only. */
+  invitationCourante: Invitation | null;
+  codeAVerifier: string;
   /** A sync-package export or import is running; a second one starts nothing. */
   paquetSyncEnCours: boolean;
   // Navigation.
@@ -129,8 +142,16 @@ export function etatInitialRacine(
     rubriqueParametres: 'tous',
     messageParametres: '',
     preferencesOrientationCourantes: lirePreferencesOrientation(),
-    numeroWhatsapp: '+242 ',
     messageEquipe: '',
+    nomCollaborateur: '',
+    roleInvite: 'operateur',
+    identifiantInitial: '',
+    pinInitial: '',
+    motDePasseInitial: '',
+    numeroWhatsapp: '+242 ',
+    nomReseauWifi: 'Wi-Fi Équipe',
+    invitationCourante: null,
+    codeAVerifier: '',
     paquetSyncEnCours: false,
     ecranCourant: 'accueil',
     moduleCourant: modulesMetier[0].id,

@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { ecranFormation } from './branchementFormation';
 import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
 import { banniereDemandes } from './branchementsEquipe';
@@ -41,6 +42,7 @@ export const ecransBranches: EcransBranches = {
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   apropos: ecranAPropos,
 };
 

@@ -9,6 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
 import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
@@ -53,4 +54,5 @@ export const vuesBranchees: VuesBranchees = {
   banniereDemandes,
   modaleSauvegarde,
   modaleConflits,
+  visualiseurDocument: visualiseurDocumentRacine,
 };

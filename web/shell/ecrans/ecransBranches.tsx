@@ -11,8 +11,9 @@ import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouilla
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes } from './branchementsEquipe';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -40,6 +41,7 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
   formation: ecranFormation,
@@ -52,5 +54,6 @@ export const vuesBranchees: VuesBranchees = {
   deverrouillage: vueDeverrouillage,
   banniereDemandes,
   modaleSauvegarde,
+  modaleConflits,
   visualiseurDocument: visualiseurDocumentRacine,
 };

@@ -225,6 +225,18 @@ describe('vérifier un code à la main', () => {
   });
 });
 
+describe('paquets de synchronisation', () => {
+  it('« Exporter paquet sync » enregistre le paquet et le dit ; l’import est offert au clavier', async () => {
+    await ouvrirEquipe();
+    fireEvent.click(screen.getByTestId('btn-exporter-paquet-sync'));
+    await attendreMessage(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. Fichier enregistré dans : /);
+    expect(serveur.fichiers.map((f) => f.nom)).toEqual([expect.stringMatching(/^sync-tvx-\d+\.json$/)]);
+    const importer = screen.getByTestId('label-importer-paquet-sync');
+    expect(importer.getAttribute('tabindex')).toBe('0');
+    expect((screen.getByTestId('input-importer-paquet-sync') as HTMLInputElement).accept).toBe('application/json');
+  });
+});
+
 describe('le partage', () => {
   it('s’active et s’arrête, journalisé ; l’invitation montrée prend l’adresse du serveur', async () => {
     await ouvrirEquipe();

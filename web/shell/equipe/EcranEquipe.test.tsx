@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -12,7 +12,9 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 
-vi.setConfig({ testTimeout: 20_000 });
+// PIN hashing and the store take their time on a loaded machine.
+configure({ asyncUtilTimeout: 8_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
   id,

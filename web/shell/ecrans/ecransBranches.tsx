@@ -9,9 +9,10 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes } from './branchementsEquipe';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -39,6 +40,7 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
   formation: ecranFormation,
@@ -51,4 +53,5 @@ export const vuesBranchees: VuesBranchees = {
   deverrouillage: vueDeverrouillage,
   banniereDemandes,
   modaleSauvegarde,
+  visualiseurDocument: visualiseurDocumentRacine,
 };

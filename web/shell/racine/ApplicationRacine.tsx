@@ -21,6 +21,7 @@ import { useCadre } from '../cadre/useCadre';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
+import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 import { EnTeteCompacte } from './EnTeteCompacte';
@@ -112,8 +113,11 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   }, [demarrer]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
+  const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
   const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
   const operations: OperationsRacine = {
+    ...documents,
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,

@@ -19,6 +19,7 @@ import type { RubriqueParametres } from '../parametres/operationsParametres';
 import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
 import type { EntreeNavigation } from '../navigation/pile';
 import type { Changement } from '../etatPartage';
+import type { DemandeDocumentApplication } from '../documents/demandeDocument';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
@@ -57,8 +58,10 @@ export interface EtatRacine {
   modeFormation: boolean;
   rappelMajVisible: boolean;
   versionAccueil: string | null;
-  /** The shell document open in the A4 viewer; its shape belongs to the shell documents. */
-  demandeDocument: unknown | null;
+  /** The shell document open in the A4 viewer. */
+  demandeDocument: DemandeDocumentApplication | null;
+  /** The viewer's status line for a shell document; emptied at every opening. */
+  statutDocument: string;
   /** The encrypted-backup dialog's state; open while not null. */
   etatModaleSauvegarde: EtatModaleSauvegarde | null;
   entreesJournal: EntreeJournal[];
@@ -133,6 +136,7 @@ export function etatInitialRacine(
     rappelMajVisible: rappelMajDu(Date.now()),
     versionAccueil: versionAccueilApresMaj(),
     demandeDocument: null,
+    statutDocument: '',
     etatModaleSauvegarde: null,
     entreesJournal: [],
     resultatVerificationJournal: '',

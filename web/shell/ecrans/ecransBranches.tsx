@@ -11,6 +11,7 @@ import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouilla
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
 import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
@@ -53,5 +54,6 @@ export const vuesBranchees: VuesBranchees = {
   deverrouillage: vueDeverrouillage,
   banniereDemandes,
   modaleSauvegarde,
+  modaleConflits,
   visualiseurDocument: visualiseurDocumentRacine,
 };

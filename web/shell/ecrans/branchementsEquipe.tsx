@@ -51,6 +51,8 @@ export const ecranEquipe: BranchementEcran = {
         onCopierCode={() => void copierCodeInvitation(racine)}
         onEnvoyerWhatsapp={() => envoyerInvitationWhatsapp(racine)}
         onOuvrirDocument={operations.ouvrirDocumentEquipe as OuvrirDocument | undefined}
+        onExporterPaquet={operations.exporterPaquetSync && (() => void operations.exporterPaquetSync?.())}
+        onImporterPaquet={operations.importerPaquetSync && ((evenement) => void operations.importerPaquetSync?.(evenement))}
       />
     );
   },

@@ -231,6 +231,14 @@ describe('training, certificates and diploma', () => {
     await page.getByTestId('fermer-apercu').click();
   });
 
+  test('the screen in the dark theme', async () => {
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+    await page.getByTestId(`evaluer-${module1.id}`).click();
+    await page.screenshot({ path: join(CAPTURES, 'bureau-formation-sombre.png') });
+    await page.getByRole('button', { name: 'Annuler' }).click();
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));
+  });
+
   test.each([
     ['portrait', APPRENANT],
     ['landscape', `${APPRENANT} ${APPRENANT}`],

@@ -8,6 +8,7 @@ import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
+import { ecranAide } from './brancheAide';
 import { EcranModuleDeLaRacine } from './brancheModule';
 
 export interface BranchementEcran {
@@ -38,6 +39,7 @@ export const ecransBranches: EcransBranches = {
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  aide: ecranAide,
   apropos: ecranAPropos,
 };
 

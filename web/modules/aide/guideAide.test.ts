@@ -104,6 +104,12 @@ describe('composerGuideAide', () => {
     writeFileSync(fichier, Buffer.from(await rendrePdfBase64(construireDefinitionPdf(guide)), 'base64'));
     // Without -layout, so that wrapped lines read as running text.
     const texte = execFileSync('pdftotext', [fichier, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+    // No module's title stays alone at the foot of a page: each page holds a title with its text.
+    for (const page of execFileSync('pdftotext', [fichier, '-'], { encoding: 'utf8' }).split('\f')) {
+      for (const module of modulesMetier) {
+        if (page.includes(`Module : ${module.nom}`)) expect(page.replace(/\s+/g, ' ')).toContain(`Document officiel associé : ${module.documents[0].nom}`);
+      }
+    }
     expect(texte).toContain('Manuel pratique pas-à-pas · Version 2.2.0');
     expect(texte).toContain('AIDE-TVX');
     for (const module of modulesMetier) {

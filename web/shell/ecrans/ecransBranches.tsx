@@ -10,6 +10,10 @@ import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { ecranAide } from './brancheAide';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
+import { ecranFormation } from './branchementFormation';
+import { vueRejoindreEquipe } from './branchementsCollaborateur';
+import { banniereDemandes } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -39,12 +43,16 @@ export const ecransBranches: EcransBranches = {
   journal: ecranJournal,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   aide: ecranAide,
   apropos: ecranAPropos,
 };
 
 export const vuesBranchees: VuesBranchees = {
+  rejoindreEquipe: vueRejoindreEquipe,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
+  banniereDemandes,
   modaleSauvegarde,
+  visualiseurDocument: visualiseurDocumentRacine,
 };

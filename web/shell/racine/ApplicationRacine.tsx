@@ -21,11 +21,13 @@ import { useCadre } from '../cadre/useCadre';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
+import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { useCyclePartage } from '../partage/useCyclePartage';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -111,13 +113,20 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   }, [demarrer]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
+  const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
   const operations: OperationsRacine = {
+    ...documents,
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,
     quitterModeCollaborateur: session.quitterModeCollaborateur,
     // Offered once the join screen is plugged in: the switch leads to it.
     passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
+    deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
+    horsCyclePartage: partage.exclusif,
   };
 
   const onConnecteWifi = useCallback(

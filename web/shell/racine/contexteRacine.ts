@@ -64,5 +64,11 @@ export interface OperationsRacine {
   synchroniserPosteMaitre?: () => void | Promise<void>;
   envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
   ouvrirRapportSynthese?: () => void;
+  /** The journal and access-state documents: the viewer, or straight to the printer. */
+  ouvrirDocumentJournal?: (impressionDirecte?: boolean) => void;
+  ouvrirDocumentEquipe?: (impressionDirecte?: boolean) => void;
+  deciderDemandeRejoindre?: (demandeId: string, accepter: boolean, nomComplet: string) => Promise<void>;
+  /** Runs work that must not interleave with a sharing cycle (a snapshot published outside it). */
+  horsCyclePartage?: <T>(travail: () => Promise<T>) => Promise<T>;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

@@ -181,7 +181,7 @@ describe('verrouillage', () => {
 
 describe('bascules de mode', () => {
   it("sans l'écran d'adhésion branché, aucun bouton « Rejoindre mon équipe » n'est offert", async () => {
-    demarrer();
+    demarrer({ vues: { ...vuesBranchees, rejoindreEquipe: undefined } });
     await screen.findByTestId('champ-pin');
     expect(screen.queryByTestId('btn-rejoindre-equipe-accueil')).toBeNull();
   });

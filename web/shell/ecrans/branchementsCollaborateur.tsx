@@ -1,0 +1,24 @@
+// The collaborator's views as the root mounts them: the join screen before the
+// frame, and the banner above it.
+import type { ReactNode } from 'react';
+import { estHoteNatif } from '../../foundation/hote/hote';
+import { pageServieParMaitre } from '../../foundation/lan/page';
+import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
+import type { ContexteRacine } from '../racine/contexteRacine';
+
+const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
+
+export function vueRejoindreEquipe(ctx: ContexteRacine): ReactNode {
+  const { modeDemarrage, messageSession } = ctx.etat;
+  // A browser page served by the owner's computer has no local owner to go back to.
+  const peutQuitter = estHoteNatif() || !pageServieParMaitre();
+  return (
+    <EcranRejoindreEquipe
+      structureNom={texte(modeDemarrage.structure_nom) || undefined}
+      inviteParam={texte(modeDemarrage.inviteParam)}
+      messageInitial={messageSession}
+      onConnecteWifi={ctx.onConnecteWifi}
+      onQuitterModeSecondaire={peutQuitter ? () => void ctx.operations.quitterModeCollaborateur?.() : undefined}
+    />
+  );
+}

@@ -12,8 +12,9 @@ import { ecranAide } from './brancheAide';
 import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes } from './branchementsEquipe';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -41,6 +42,7 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
   formation: ecranFormation,
@@ -54,5 +56,6 @@ export const vuesBranchees: VuesBranchees = {
   deverrouillage: vueDeverrouillage,
   banniereDemandes,
   modaleSauvegarde,
+  modaleConflits,
   visualiseurDocument: visualiseurDocumentRacine,
 };

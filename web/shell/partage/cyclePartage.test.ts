@@ -130,21 +130,21 @@ describe('un cycle', () => {
     expect(etat.etatServeurWifi).toMatchObject({ actif: true, sessions: [{ token: 't1' }], demandes: [{ id: 'd1' }], revision: 12 });
   });
 
-  it('stocke les comptes et invitations changés par le serveur, jamais le compte du propriétaire', async () => {
+  it('prend du serveur les secrets des collaborateurs et les invitations, jamais le compte du propriétaire', async () => {
     const patron = compte('patron', 'proprietaire');
     await baseLocale.comptes.bulkPut([patron, compte('awa', 'operateur', { premier_acces: true })]);
-    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111' }] });
+    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' }] });
     serveur.comptes_maj = [
       { ...patron, sel_hex: '', pin_hash_hex: '' },
       { ...compte('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
     ];
-    serveur.invitations_maj = [];
+    serveur.invitations_maj = [{ code: '111111', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
     await nouveauCycle().synchroniserPosteMaitre();
     expect(await baseLocale.comptes.get('patron')).toEqual(patron);
     expect(await baseLocale.comptes.get('awa')).toMatchObject({ pin_hash_hex: 'nouveau', premier_acces: false });
     expect(etat.comptesLocaux.map((c) => c.id).sort()).toEqual(['awa', 'patron']);
-    expect(etat.invitationsEquipe).toEqual([]);
-    expect((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur).toEqual([]);
+    expect(etat.invitationsEquipe).toMatchObject([{ code: '111111', statut: 'consommee' }]);
+    expect((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur).toEqual(etat.invitationsEquipe);
   });
 
   it('des listes absentes du tirage laissent comptes et invitations tels quels', async () => {
@@ -168,7 +168,8 @@ describe('un cycle', () => {
 describe('écritures tirées mais pas encore appliquées', () => {
   it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
-    serveur.comptes_maj = [{ ...compte('awa', 'operateur') }];
+    await baseLocale.comptes.put(compte('awa', 'operateur', { premier_acces: true }));
+    serveur.comptes_maj = [{ ...compte('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
     await cycle.synchroniserPosteMaitre();
@@ -180,7 +181,7 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.mutations = [upsert('p4', 'moussa')];
     await cycle.synchroniserPosteMaitre();
     expect((await journal()).map((e) => e[2])).toEqual([`${TABLE}:p1`, `${TABLE}:p2`, `${TABLE}:p3`, `${TABLE}:p4`]);
-    expect(await baseLocale.comptes.get('awa')).toBeDefined();
+    expect((await baseLocale.comptes.get('awa'))?.premier_acces).toBe(false);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p2', 'p3', 'p4']);
   });
 

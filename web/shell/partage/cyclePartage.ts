@@ -9,6 +9,7 @@ import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundati
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
+import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
@@ -59,14 +60,9 @@ async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
   return null;
 }
 
-/** The server's account list into the store; the owner's own account is never taken from the network. */
+/** The server's account changes into the store (see `comptesApresTirage`). */
 async function stockerComptesTires(comptes: readonly ObjetWifi[]): Promise<void> {
-  const locaux = await baseLocale.comptes.toArray();
-  const proprietaires = new Set(locaux.filter((compte) => compte.role === 'proprietaire').map((compte) => compte.id));
-  const aStocker = comptes.filter(
-    (compte): compte is ObjetWifi & Compte => typeof compte.id === 'string' && compte.id !== '' && !proprietaires.has(compte.id),
-  );
-  await baseLocale.comptes.bulkPut(aStocker);
+  await baseLocale.comptes.bulkPut(comptesApresTirage(await baseLocale.comptes.toArray(), comptes));
 }
 
 function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>): EtatServeurWifi {
@@ -115,7 +111,9 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
       await memoriser(reste);
     }
     if (reste.invitations_maj !== null) {
-      const invitations = reste.invitations_maj as unknown as Invitation[];
+      const stockees = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
+      const locales = Array.isArray(stockees) ? (stockees as Invitation[]) : racine.lireEtat().invitationsEquipe;
+      const invitations = invitationsApresTirage(locales, reste.invitations_maj);
       await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
       racine.mettreAJour({ invitationsEquipe: invitations });
       await memoriser({ ...reste, invitations_maj: null });

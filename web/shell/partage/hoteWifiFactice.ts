@@ -16,6 +16,8 @@ export interface ServeurFactice {
   snapshots: Record<string, unknown>[];
   decisions: { demandeId: string; accepter: boolean }[];
   revocations: string[];
+  /** Links the page asked the host to open (WhatsApp). */
+  liensOuverts: string[];
   /** Commands that reject with this French text. */
   echecs: Record<string, string>;
   /** Called before each pull answers; a test holds a pull open through it. */
@@ -37,6 +39,7 @@ export function installerHoteWifiFactice(): ServeurFactice {
     snapshots: [],
     decisions: [],
     revocations: [],
+    liensOuverts: [],
     echecs: {},
     invoke: vi.fn(),
   };
@@ -94,6 +97,10 @@ export function installerHoteWifiFactice(): ServeurFactice {
     revoquer_session_wifi: (args) => {
       serveur.revocations.push(String(args.token));
       serveur.sessions = serveur.sessions.filter((s) => s.token !== args.token);
+      return null;
+    },
+    ouvrir_url_externe: (args) => {
+      serveur.liensOuverts.push(String(args.url));
       return null;
     },
   };

@@ -28,6 +28,7 @@ import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
 import { useCyclePartage } from '../partage/useCyclePartage';
+import { operationsSynchro } from '../synchro/branchementsSynchro';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -127,6 +128,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
     deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
     horsCyclePartage: partage.exclusif,
+    ...operationsSynchro(() => contexteRef.current as ContexteRacine),
   };
 
   const onConnecteWifi = useCallback(

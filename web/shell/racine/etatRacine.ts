@@ -85,6 +85,8 @@ export interface EtatRacine {
   /** The invitation shown with its code and QR code; held in memory only. */
   invitationCourante: Invitation | null;
   codeAVerifier: string;
+  /** A sync-package export or import is running; a second one starts nothing. */
+  paquetSyncEnCours: boolean;
   // Navigation.
   ecranCourant: CleEcran;
   moduleCourant: string;
@@ -154,6 +156,7 @@ export function etatInitialRacine(
     nomReseauWifi: 'Wi-Fi Équipe',
     invitationCourante: null,
     codeAVerifier: '',
+    paquetSyncEnCours: false,
     ecranCourant: 'accueil',
     moduleCourant: modulesMetier[0].id,
     pileNavigation: [],

@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { pageServieParMaitre } from '../../foundation/lan/page';
+import { BanniereWifiSecondaire } from '../collaborateur/BanniereWifiSecondaire';
 import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
 import type { ContexteRacine } from '../racine/contexteRacine';
 
@@ -19,6 +20,23 @@ export function vueRejoindreEquipe(ctx: ContexteRacine): ReactNode {
       messageInitial={messageSession}
       onConnecteWifi={ctx.onConnecteWifi}
       onQuitterModeSecondaire={peutQuitter ? () => void ctx.operations.quitterModeCollaborateur?.() : undefined}
+    />
+  );
+}
+
+export function vueBanniereCollaborateur(ctx: ContexteRacine): ReactNode {
+  const { etat, operations } = ctx;
+  return (
+    <BanniereWifiSecondaire
+      miseAJourEnCours={etat.miseAJourEnCours}
+      enLigne={etat.enLigne}
+      nomComplet={etat.utilisateurCourant?.nom_complet ?? ''}
+      role={etat.utilisateurCourant?.role}
+      enAttente={etat.fileHorsLigneAffichee.length}
+      refus={etat.refusFileHorsLigne}
+      onSynchroniser={() => void operations.synchroniserCollaborateur?.()}
+      onDeconnexion={() => operations.verrouillerOuDeconnecter?.()}
+      onOublierRefus={() => operations.oublierRefusFile?.()}
     />
   );
 }

@@ -9,7 +9,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
-import { vueRejoindreEquipe } from './branchementsCollaborateur';
+import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -44,6 +44,7 @@ export const ecransBranches: EcransBranches = {
 
 export const vuesBranchees: VuesBranchees = {
   rejoindreEquipe: vueRejoindreEquipe,
+  banniereCollaborateur: vueBanniereCollaborateur,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
   modaleSauvegarde,

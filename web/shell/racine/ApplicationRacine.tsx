@@ -26,6 +26,7 @@ import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type Lectures
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { useCollaborateur } from '../collaborateur/useCollaborateur';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -111,7 +112,13 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   }, [demarrer]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  const collaborateur = useCollaborateur({
+    lireEtat,
+    mettreAJour,
+    actif: etat.modeCollaborateur && etat.jetonSession !== '' && etat.utilisateurCourant !== null,
+  });
   const operations: OperationsRacine = {
+    ...collaborateur,
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,

@@ -63,6 +63,9 @@ export interface OperationsRacine {
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
   synchroniserPosteMaitre?: () => void | Promise<void>;
   envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  viderFileHorsLigne?: (jeton: string) => Promise<void>;
+  synchroniserCollaborateur?: () => Promise<void>;
+  oublierRefusFile?: () => void;
   ouvrirRapportSynthese?: () => void;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

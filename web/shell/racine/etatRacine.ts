@@ -27,6 +27,12 @@ export interface EchecDemarrage {
   detail: string;
 }
 
+/** Queued writes the owner's computer refused (role, missing fields): how many, and the last reason. */
+export interface RefusFileHorsLigne {
+  nombre: number;
+  raison: string;
+}
+
 export interface EtatRacine {
   // Session and mode.
   applicationChargee: boolean;
@@ -49,6 +55,8 @@ export interface EtatRacine {
   etatServeurWifi: EtatServeurWifi;
   tablesRecues: Record<string, FicheWifi[]>;
   fileHorsLigneAffichee: MutationWifi[];
+  /** Shown by the collaborator banner until the user dismisses it. */
+  refusFileHorsLigne: RefusFileHorsLigne | null;
   comptesParModule: Record<string, number>;
   conflitsSync: ConflitSynchronisation[];
   modeFormation: boolean;
@@ -112,6 +120,7 @@ export function etatInitialRacine(
     etatServeurWifi: { ...etatServeurWifiInitial, sessions: [], demandes: [] },
     tablesRecues: {},
     fileHorsLigneAffichee: lireFileHorsLigne(),
+    refusFileHorsLigne: null,
     comptesParModule: {},
     conflitsSync: [],
     modeFormation: false,

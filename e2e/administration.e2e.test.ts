@@ -1,10 +1,11 @@
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createServer, type Server } from 'node:http';
-import { mkdir, readFile } from 'node:fs/promises';
+import { copyFile, mkdir, readFile } from 'node:fs/promises';
 import type { AddressInfo } from 'node:net';
 import { join, resolve } from 'node:path';
 import nacl from 'tweetnacl';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
@@ -153,6 +154,29 @@ async function ouvrirParametres(page: Page) {
   await page.getByTestId('ecran-parametres').waitFor();
 }
 
+/** The shell document open in the viewer, found by its title. */
+const visualiseurDocument = (page: Page, titre: string) => page.getByRole('dialog', { name: `Visualiseur PDF A4 : ${titre}` });
+
+/** Saves the open document's PDF (a download in a plain browser) and gives its file name, text and images. */
+async function enregistrerPdf(visualiseur: Locator) {
+  const page = visualiseur.page();
+  const [telechargement] = await Promise.all([page.waitForEvent('download'), visualiseur.getByTestId('apercu-telecharger-pdf').click()]);
+  const chemin = await telechargement.path();
+  // Kept beside the screenshots, to be looked at as well.
+  if (captures) await copyFile(chemin, join(captures, telechargement.suggestedFilename()));
+  const images = execFileSync('pdfimages', ['-list', chemin], { encoding: 'utf8' })
+    .split('\n')
+    .slice(2)
+    .filter((ligne) => ligne.trim() !== '')
+    .map((ligne) => ligne.trim().split(/\s+/));
+  return {
+    nom: telechargement.suggestedFilename(),
+    texte: execFileSync('pdftotext', [chemin, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' '),
+    // pdfimages -list: page, num, type, width, height...
+    images: images.filter((colonnes) => colonnes[2] === 'image').map((colonnes) => `${colonnes[3]}x${colonnes[4]}`),
+  };
+}
+
 const messageParametres = (page: Page) => page.getByTestId('message-parametres').locator('span').first().textContent();
 
 beforeAll(async () => {
@@ -212,6 +236,35 @@ describe("l'identité, la sauvegarde et le journal", () => {
     const enveloppe = JSON.parse(await readFile(fichierSauvegarde, 'utf8'));
     expect(enveloppe).toMatchObject({ algorithme: 'AES-256-GCM', kdf: 'PBKDF2-SHA-256', iterations: 600_000 });
     expect(JSON.stringify(enveloppe)).not.toContain('Ferme des Collines');
+  });
+
+  test("la synthèse montre le nom et le logo dans le visualiseur et dans son PDF", async () => {
+    await premier.getByTestId('nav-accueil').click();
+    await premier.getByTestId('btn-pdf-synthese-accueil').click();
+    const visualiseur = visualiseurDocument(premier, 'Rapport de synthèse — Ferme des Collines');
+    await visualiseur.waitFor();
+    const entete = visualiseur.getByTestId('doc-a4-header-3col');
+    expect(await entete.textContent()).toContain('Ferme des Collines');
+    const logo = entete.getByAltText('Logo entreprise');
+    expect(await logo.getAttribute('src')).toMatch(/^data:image\/png;base64,iVBORw0KGgo/);
+    await expect.poll(() => logo.evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth), ATTENTE).toBe(192);
+    const total = await visualiseur.locator('tfoot').textContent();
+    expect(total).toMatch(/^TOTAL GÉNÉRAL\d+$/);
+    await capturer(premier, 'synthese');
+
+    const pdf = await enregistrerPdf(visualiseur);
+    expect(pdf.nom).toBe('Synthese-tvx-portrait.pdf');
+    expect(pdf.texte).toContain('Ferme des Collines');
+    expect(pdf.texte).toContain('RAPPORT DE SYNTHÈSE — FERME DES COLLINES');
+    expect(pdf.images).toContain('192x192');
+    await expect.poll(() => visualiseur.locator('.talmor-doc-v-status').textContent(), ATTENTE).toBe(
+      'Fichier « Synthese-tvx-portrait.pdf » téléchargé.',
+    );
+
+    await visualiseur.getByTestId('orientation-apercu-landscape').click();
+    expect((await enregistrerPdf(visualiseur)).nom).toBe('Synthese-tvx-landscape.pdf');
+    await visualiseur.getByTestId('fermer-apercu').click();
+    await visualiseur.waitFor({ state: 'detached' });
   });
 
   test("restaurée dans un profil neuf : mêmes fiches et identité, comptes et journal de cet ordinateur intacts, la restauration journalisée", async () => {
@@ -277,6 +330,22 @@ describe("l'identité, la sauvegarde et le journal", () => {
     );
     await second.getByTestId('btn-verifier-journal').click();
     await expect.poll(() => second.getByTestId('resultat-journal').textContent(), ATTENTE).toBe(`Anomalie détectée à l'index ${position}.`);
+
+    // The journal's document carries the check's sentence and a longer piece of each hash.
+    await second.getByTestId('btn-pdf-journal').click();
+    const visualiseur = visualiseurDocument(second, "Journal d'audit chaîné SHA-256");
+    await visualiseur.waitFor();
+    expect(await visualiseur.getByText(`Anomalie détectée à l'index ${position}.`).count()).toBe(1);
+    expect(await visualiseur.locator('tbody tr').first().locator('td').last().textContent()).toMatch(/^[0-9a-f]{16}$/);
+    await capturer(second, 'journal-document');
+    const pdf = await enregistrerPdf(visualiseur);
+    expect(pdf.nom).toBe('Journal-Audit-SHA256-tvx-landscape.pdf');
+    expect(pdf.texte).toContain("JOURNAL D'AUDIT CHAÎNÉ SHA-256");
+    expect(pdf.texte).toContain('RESTAURATION_SAUVEGARDE');
+    // Back closes the document and stays on the journal screen.
+    await second.keyboard.press('Escape');
+    await visualiseur.waitFor({ state: 'detached' });
+    await second.getByTestId('ecran-journal').waitFor();
   });
 });
 

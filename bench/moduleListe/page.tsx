@@ -8,6 +8,8 @@ import { structureParDefaut } from '../../web/foundation/store/types';
 import { EcranModule } from '../../web/modules/EcranModule';
 import { fichesStockees } from '../../web/modules/liste/chargement';
 import '../../web/shell/style.css';
+import { apresPeinture, attendre } from '../attentePage';
+import { valeursVente } from '../ventesGenerees';
 
 export interface MesuresModule {
   /** Rows drawn at opening (the others stand in spacers). */
@@ -26,17 +28,14 @@ declare global {
   }
 }
 
-const acheteurs = ['Mme Bernadette Moukala', 'Coopérative Élevé du Nord', 'Vuveduzuriv Arizavo', 'Grossiste Ngoma', 'Hôtel du Fleuve'];
-
 window.preparerFiches = async (nombre) => {
   const table = baseLocale.tableFiches(moduleVentes.table);
   await table.clear();
   const fiches: FicheModule[] = [];
   for (let i = 0; i < nombre; i++) {
-    const attendu = 50_000 + ((i * 7919) % 2_000_000);
-    const verse = Math.floor(attendu * ((i % 5) / 4));
     const stamp = new Date(Date.UTC(2026, 0, 1) + i * 60_000).toISOString();
     fiches.push({
+      ...valeursVente(i),
       id: `banc-${i}`,
       op_uuid: `op-banc-${i}`,
       version_enregistrement: 1,
@@ -44,29 +43,10 @@ window.preparerFiches = async (nombre) => {
       modifie_le: stamp,
       est_exemple: false,
       est_formation: false,
-      num_bordereau: `VAG-2026-${String(i).padStart(5, '0')}`,
-      date_vente: `${String(1 + (i % 28)).padStart(2, '0')}/${String(1 + (i % 12)).padStart(2, '0')}/2026`,
-      acheteur_grossiste: acheteurs[i % acheteurs.length],
-      canal_ecoulement: moduleVentes.champs[3].options![i % 5],
-      mode_reglement: moduleVentes.champs[4].options![i % 3],
-      montant_attendu: attendu,
-      montant_verse: verse,
-      reste_a_payer: attendu - verse,
-      statut: moduleVentes.champs[8].options![i % 4],
-      observations: `Lot ${i} · sacs de maïs sec`,
     });
   }
   await table.bulkPut(fiches);
 };
-
-/** Resolves once the frame after the change has been drawn. */
-function apresPeinture(): Promise<void> {
-  return new Promise((fin) => requestAnimationFrame(() => setTimeout(fin, 0)));
-}
-
-async function attendre(condition: () => boolean): Promise<void> {
-  while (!condition()) await new Promise((fin) => setTimeout(fin, 1));
-}
 
 const saisir = (champ: HTMLInputElement, valeur: string) => {
   Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(champ, valeur);

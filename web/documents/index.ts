@@ -89,5 +89,15 @@ export {
   produirePdfBase64,
   uneALaFois,
 } from './impression/actionsDocument';
+export {
+  corpsTitreOfficiel,
+  nomFichierTitre,
+  tailleNomApprenant,
+  titreTitreOfficiel,
+  type DemandeTitreOfficiel,
+} from './titres/textesTitre';
+export { definitionTitreOfficiel } from './titres/definitionTitre';
+export { construireHtmlTitre } from './titres/htmlTitre';
+export { exporterTitreOfficiel, imprimerTitreOfficiel } from './titres/actionsTitre';
 export { SelecteurOrientation } from './visualiseur/SelecteurOrientation';
 export { VisualiseurA4, type ProprietesVisualiseurA4 } from './visualiseur/VisualiseurA4';

@@ -15,6 +15,7 @@ import {
 import { imagesDocument } from '../modele/images';
 import type { AlignementHorizontal, OptionsDocument, Orientation, SectionDocument } from '../modele/types';
 import { libelleOrientation, margesCelluleCss, type AlignementCellule, type Densite } from '../page/metriques';
+import { tailleNomApprenant } from '../titres/textesTitre';
 
 export interface ModeOfficiel {
   apprenant: string;
@@ -39,6 +40,8 @@ export interface ProprietesFeuille {
 const IMAGES_FEUILLE = ['png', 'jpeg'] as const;
 const BLEU = '#1D3F91';
 const CHIFFRES: CSSProperties = { fontVariantNumeric: 'tabular-nums' };
+/** The sheet's width less its side paddings: the room a learner's name has. */
+const LARGEUR_CONTENU_PX: Readonly<Record<Orientation, number>> = { portrait: 730, landscape: 1059 };
 
 function styleCellule(alignement: AlignementCellule | undefined, h: AlignementHorizontal | undefined, densite: Densite | undefined): CSSProperties {
   return {
@@ -298,8 +301,19 @@ export function FeuilleA4(props: ProprietesFeuille): ReactNode {
       {modeOfficiel && (
         <div style={{ textAlign: 'center', margin: '12px 0 18px' }}>
           <div style={{ fontSize: 12, color: '#5A6070' }}>Décerné à</div>
-          <div style={{ fontSize: 21, fontWeight: 900, color: '#111318', margin: '6px 0 14px' }}>{modeOfficiel.apprenant}</div>
-          <div style={{ fontSize: 13.5, lineHeight: 1.55, maxWidth: 640, margin: '0 auto 18px', color: '#1E293B' }}>
+          <div
+            data-testid="doc-a4-apprenant"
+            style={{
+              fontSize: tailleNomApprenant(modeOfficiel.apprenant, LARGEUR_CONTENU_PX[orientation], 21, 12),
+              fontWeight: 900,
+              color: '#111318',
+              margin: '6px 0 14px',
+              overflowWrap: 'anywhere',
+            }}
+          >
+            {modeOfficiel.apprenant}
+          </div>
+          <div style={{ fontSize: 13.5, lineHeight: 1.55, maxWidth: 640, margin: '0 auto 18px', color: '#1E293B', overflowWrap: 'anywhere' }}>
             {modeOfficiel.corpsTexte}
           </div>
         </div>

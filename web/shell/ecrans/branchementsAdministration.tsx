@@ -48,6 +48,7 @@ export const ecranJournal: BranchementEcran = {
       telephone={contexte.etat.miseEnPageTelephone}
       onVerifier={() => void verifierIntegriteJournal(contexte)}
       onCopierEmpreinte={(entree) => void copierEmpreinte(contexte, entree)}
+      onOuvrirDocument={contexte.operations.ouvrirDocumentJournal}
     />
   ),
 };

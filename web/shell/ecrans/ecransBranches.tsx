@@ -9,7 +9,11 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { EcranModuleDeLaRacine } from './brancheModule';
+import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
+import { ecranFormation } from './branchementFormation';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
+import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -37,8 +41,10 @@ export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
   module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
   journal: ecranJournal,
+  equipe: ecranEquipe,
   parametres: ecranParametres,
   mises_a_jour: ecranMisesAJour,
+  formation: ecranFormation,
   apropos: ecranAPropos,
 };
 
@@ -47,5 +53,8 @@ export const vuesBranchees: VuesBranchees = {
   banniereCollaborateur: vueBanniereCollaborateur,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
+  banniereDemandes,
   modaleSauvegarde,
+  modaleConflits,
+  visualiseurDocument: visualiseurDocumentRacine,
 };

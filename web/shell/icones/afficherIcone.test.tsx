@@ -30,14 +30,14 @@ describe('afficherIcone', () => {
   });
 });
 
-describe('les 58 icônes', () => {
+describe('les 59 icônes', () => {
   const racine = join(__dirname, '..', '..', '..');
   const lucide = join(racine, 'node_modules', 'lucide-static', 'icons');
 
   it('chacune vient d’un dessin du jeu, sans doublon', () => {
     const noms = Object.values(iconesInterface);
-    expect(noms).toHaveLength(58);
-    expect(new Set(noms).size).toBe(58);
+    expect(noms).toHaveLength(59);
+    expect(new Set(noms).size).toBe(59);
     const disponibles = new Set(readdirSync(lucide));
     for (const nom of noms) expect(disponibles.has(`${nom}.svg`), nom).toBe(true);
   });

@@ -12,6 +12,7 @@ export const iconesInterface: Readonly<Record<string, string>> = {
   'bouton-plus': 'ellipsis',
   cadenas: 'lock',
   calendrier: 'calendar-days',
+  certificat: 'award',
   check: 'check',
   'chevron-bas': 'chevron-down',
   'chevron-droite': 'chevron-right',

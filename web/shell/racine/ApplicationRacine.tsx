@@ -21,12 +21,15 @@ import { useCadre } from '../cadre/useCadre';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
+import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
 import { useCollaborateur } from '../collaborateur/useCollaborateur';
+import { useCyclePartage } from '../partage/useCyclePartage';
+import { operationsSynchro } from '../synchro/branchementsSynchro';
 
 const servicesDocuments = { chargerMoteurPdf };
 
@@ -112,12 +115,16 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   }, [demarrer]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
+  // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
+  const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
   const collaborateur = useCollaborateur({
     lireEtat,
     mettreAJour,
     actif: etat.modeCollaborateur && etat.jetonSession !== '' && etat.utilisateurCourant !== null,
   });
   const operations: OperationsRacine = {
+    ...documents,
     ...collaborateur,
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
@@ -125,6 +132,10 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     quitterModeCollaborateur: session.quitterModeCollaborateur,
     // Offered once the join screen is plugged in: the switch leads to it.
     passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
+    deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
+    horsCyclePartage: partage.exclusif,
+    ...operationsSynchro(() => contexteRef.current as ContexteRacine),
   };
 
   const onConnecteWifi = useCallback(

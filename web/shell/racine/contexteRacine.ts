@@ -1,7 +1,8 @@
 // What the root hands to the screens it mounts: its state, the operations
 // that change it, and the values derived on each render. The plug-in table
 // (ecrans/ecransBranches.tsx) turns this into each screen's own props.
-import type { MutableRefObject } from 'react';
+import type { ChangeEvent, MutableRefObject } from 'react';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { ReponseWifi } from '../../foundation/lan';
@@ -67,5 +68,15 @@ export interface OperationsRacine {
   synchroniserCollaborateur?: () => Promise<void>;
   oublierRefusFile?: () => void;
   ouvrirRapportSynthese?: () => void;
+  /** The journal and access-state documents: the viewer, or straight to the printer. */
+  ouvrirDocumentJournal?: (impressionDirecte?: boolean) => void;
+  ouvrirDocumentEquipe?: (impressionDirecte?: boolean) => void;
+  deciderDemandeRejoindre?: (demandeId: string, accepter: boolean, nomComplet: string) => Promise<void>;
+  /** Runs work that must not interleave with a sharing cycle (a snapshot published outside it). */
+  horsCyclePartage?: <T>(travail: () => Promise<T>) => Promise<T>;
+  /** Sync packages (team screen) and the settling of one pending conflict. */
+  exporterPaquetSync?: () => Promise<void>;
+  importerPaquetSync?: (evenement: ChangeEvent<HTMLInputElement>) => Promise<void>;
+  resoudreConflit?: (conflit: ConflitSynchronisation, choix: 'local' | 'distant') => Promise<void>;
   [nom: string]: ((...args: never[]) => unknown) | undefined;
 }

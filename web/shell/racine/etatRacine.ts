@@ -9,7 +9,7 @@ import { lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, ModeDemarrage, MutationWifi } from '../../foundation/lan';
 import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
 import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { Compte, RoleCompte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
@@ -19,8 +19,12 @@ import type { RubriqueParametres } from '../parametres/operationsParametres';
 import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
 import type { EntreeNavigation } from '../navigation/pile';
 import type { Changement } from '../etatPartage';
+import type { DemandeDocumentApplication } from '../documents/demandeDocument';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
+
+/** The roles an invitation may give: the owner's is never offered. */
+export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
 /** Why the owner's start-up could not finish: the store refused to open or to be read. */
 export interface EchecDemarrage {
@@ -62,8 +66,10 @@ export interface EtatRacine {
   modeFormation: boolean;
   rappelMajVisible: boolean;
   versionAccueil: string | null;
-  /** The shell document open in the A4 viewer; its shape belongs to the shell documents. */
-  demandeDocument: unknown | null;
+  /** The shell document open in the A4 viewer. */
+  demandeDocument: DemandeDocumentApplication | null;
+  /** The viewer's status line for a shell document; emptied at every opening. */
+  statutDocument: string;
   /** The encrypted-backup dialog's state; open while not null. */
   etatModaleSauvegarde: EtatModaleSauvegarde | null;
   entreesJournal: EntreeJournal[];
@@ -74,7 +80,21 @@ export interface EtatRacine {
   rubriqueParametres: RubriqueParametres;
   messageParametres: string;
   preferencesOrientationCourantes: PreferencesOrientation;
+  // Team screen.
+  /** The last result sentence of the team screen, of join decisions, conflicts and package imports. */
+  messageEquipe: string;
+  nomCollaborateur: string;
+  roleInvite: RoleInvite;
+  identifiantInitial: string;
+  pinInitial: string;
+  motDePasseInitial: string;
   numeroWhatsapp: string;
+  nomReseauWifi: string;
+  /** The invitation shown with its code and QR code; held in memory only. */
+  invitationCourante: Invitation | null;
+  codeAVerifier: string;
+  /** A sync-package export or import is running; a second one starts nothing. */
+  paquetSyncEnCours: boolean;
   // Navigation.
   ecranCourant: CleEcran;
   moduleCourant: string;
@@ -127,6 +147,7 @@ export function etatInitialRacine(
     rappelMajVisible: rappelMajDu(Date.now()),
     versionAccueil: versionAccueilApresMaj(),
     demandeDocument: null,
+    statutDocument: '',
     etatModaleSauvegarde: null,
     entreesJournal: [],
     resultatVerificationJournal: '',
@@ -134,7 +155,17 @@ export function etatInitialRacine(
     rubriqueParametres: 'tous',
     messageParametres: '',
     preferencesOrientationCourantes: lirePreferencesOrientation(),
+    messageEquipe: '',
+    nomCollaborateur: '',
+    roleInvite: 'operateur',
+    identifiantInitial: '',
+    pinInitial: '',
+    motDePasseInitial: '',
     numeroWhatsapp: '+242 ',
+    nomReseauWifi: 'Wi-Fi Équipe',
+    invitationCourante: null,
+    codeAVerifier: '',
+    paquetSyncEnCours: false,
     ecranCourant: 'accueil',
     moduleCourant: modulesMetier[0].id,
     pileNavigation: [],

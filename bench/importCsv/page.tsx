@@ -1,0 +1,170 @@
+// The CSV import of the sales module on the owner's computer, timed in the page: the whole
+// import through the module screen (file picked, one journalled write per row, list
+// reloaded), then each of its parts alone on the same file.
+import { createRoot } from 'react-dom/client';
+import { decoderTexteCsv, decouperLigneCsv, lignesCsv } from '../../web/documents';
+import { empreinteSha256 } from '../../web/foundation/journal/journal';
+import { HASH_ORIGINE, texteChaine } from '../../web/foundation/journal/entree';
+import type { FicheModule } from '../../web/foundation/modules/types';
+import { moduleVentes } from '../../web/foundation/modules/ventes';
+import { baseLocale } from '../../web/foundation/store/base';
+import type { FicheDonnee } from '../../web/foundation/store/fiches';
+import { structureParDefaut } from '../../web/foundation/store/types';
+import { fichesDuCsv, texteCsvModule } from '../../web/modules/csv/formatCsv';
+import { EcranModule } from '../../web/modules/EcranModule';
+import { appliquerEnregistrement } from '../../web/modules/ecritures/ecritures';
+import { fichesStockees } from '../../web/modules/liste/chargement';
+import '../../web/shell/style.css';
+import { apresPeinture, attendre } from '../attentePage';
+import { valeursVente } from '../ventesGenerees';
+
+/** One round's figures, in milliseconds. */
+export interface MesuresImport {
+  totalMs: number;
+  lectureMs: number;
+  decoupageMs: number;
+  conversionMs: number;
+  hachageMs: number;
+  ecrituresMs: number;
+  putSeulMs: number;
+  lectureBaseMs: number;
+  rechargementMs: number;
+}
+
+declare global {
+  interface Window {
+    mesurerImport(nombre: number): Promise<MesuresImport & { octets: number }>;
+  }
+}
+
+const UTILISATEUR = 'banc';
+const table = () => baseLocale.tableFiches(moduleVentes.table);
+const conteneur = () => document.getElementById('root')!;
+const lignesDessinees = () => document.querySelectorAll('.talmor-table tbody tr[data-ligne]').length;
+const banniere = () => document.querySelector('.talmor-module .talmor-alert-info')?.textContent ?? '';
+
+async function chronometrer(travail: () => Promise<unknown> | unknown): Promise<number> {
+  const debut = performance.now();
+  await travail();
+  return performance.now() - debut;
+}
+
+function monterEcran() {
+  const racine = createRoot(conteneur());
+  racine.render(
+    <EcranModule config={moduleVentes} utilisateur={UTILISATEUR} devise="FCFA" structure={structureParDefaut} modeFormation={false} />,
+  );
+  return racine;
+}
+
+/** Picks the file in the screen's " Importer CSV" input, as the file chooser does. */
+function choisirFichier(fichier: File) {
+  const champ = document.querySelector<HTMLInputElement>('input[data-testid="importer-csv"]')!;
+  const transfert = new DataTransfer();
+  transfert.items.add(fichier);
+  champ.files = transfert.files;
+  champ.dispatchEvent(new Event('change', { bubbles: true }));
+}
+
+/** The whole import through the screen, from the pick until the list of new rows is painted. */
+async function importerParLEcran(fichier: File, nombre: number): Promise<number> {
+  await table().clear();
+  const racine = monterEcran();
+  await attendre(() => document.body.textContent!.includes(`Aucun élément enregistré dans ${moduleVentes.nom}.`));
+  const duree = await chronometrer(async () => {
+    choisirFichier(fichier);
+    await attendre(() => banniere().includes(`${nombre} ligne(s) importée(s)`));
+    await attendre(() => lignesDessinees() > 0);
+    await apresPeinture();
+  });
+  racine.unmount();
+  if ((await table().count()) !== nombre) throw new Error("L'import n'a pas écrit toutes les lignes.");
+  return duree;
+}
+
+/** Opening the list of the imported rows, the screen's reload after an import. */
+async function rechargerListe(): Promise<number> {
+  const racine = monterEcran();
+  const duree = await chronometrer(async () => {
+    await attendre(() => lignesDessinees() > 0);
+    await apresPeinture();
+  });
+  racine.unmount();
+  return duree;
+}
+
+async function hacherEntrees(nombre: number): Promise<void> {
+  let precedent = HASH_ORIGINE;
+  for (let i = 0; i < nombre; i++) {
+    precedent = await empreinteSha256(
+      texteChaine({
+        hash_precedent: precedent,
+        horodatage: new Date().toISOString(),
+        utilisateur: UTILISATEUR,
+        action: 'CREATION',
+        cible: `${moduleVentes.table}:${crypto.randomUUID()}`,
+        details: 'version=1',
+      }),
+    );
+  }
+}
+
+async function ecrireJournalisees(fiches: readonly FicheDonnee[]): Promise<void> {
+  const route = { utilisateur: UTILISATEUR, modeFormation: false };
+  for (const fiche of fiches) {
+    if (!(await appliquerEnregistrement(route, moduleVentes.table, fiche)).ok) throw new Error('Écriture refusée.');
+  }
+}
+
+/** The floor of one write per row: each record put alone in its own transaction. */
+async function ecrireSansJournal(fiches: readonly FicheDonnee[]): Promise<void> {
+  const maintenant = new Date().toISOString();
+  for (const fiche of fiches) {
+    const id = crypto.randomUUID();
+    await table().put({ ...fiche, id, op_uuid: id, version_enregistrement: 1, cree_le: maintenant, modifie_le: maintenant, est_formation: false } as FicheModule);
+  }
+}
+
+window.mesurerImport = async (nombre) => {
+  const texte = texteCsvModule(moduleVentes, Array.from({ length: nombre }, (_, i) => valeursVente(i)));
+  const octets = new TextEncoder().encode(texte);
+  const fichier = new File([octets], 'module5-banc.csv', { type: 'text/csv' });
+
+  const totalMs = await importerParLEcran(fichier, nombre);
+  const lectureBaseMs = await chronometrer(() => fichesStockees(moduleVentes.table, false));
+  const rechargementMs = await rechargerListe();
+
+  let decode = '';
+  const lectureMs = await chronometrer(async () => {
+    decode = decoderTexteCsv(new Uint8Array(await fichier.arrayBuffer()));
+  });
+  const decoupageMs = await chronometrer(() => {
+    const lignes = lignesCsv(decode);
+    for (const ligne of lignes) decouperLigneCsv(ligne, ';');
+  });
+  let fiches: FicheDonnee[] = [];
+  const lectureEtConversionMs = await chronometrer(() => {
+    fiches = fichesDuCsv(moduleVentes, decode);
+  });
+
+  const hachageMs = await chronometrer(() => hacherEntrees(nombre));
+  await table().clear();
+  const ecrituresMs = await chronometrer(() => ecrireJournalisees(fiches));
+  await table().clear();
+  const putSeulMs = await chronometrer(() => ecrireSansJournal(fiches));
+  await table().clear();
+
+  return {
+    octets: octets.length,
+    totalMs,
+    lectureMs,
+    decoupageMs,
+    conversionMs: Math.max(0, lectureEtConversionMs - decoupageMs),
+    hachageMs,
+    ecrituresMs,
+    putSeulMs,
+    lectureBaseMs,
+    rechargementMs,
+  };
+};
+

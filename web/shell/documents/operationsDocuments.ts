@@ -1,0 +1,98 @@
+// Opening the shell's documents: each operation takes its data from the root's
+// state (or the store) at the moment of the request, then either opens the viewer
+// on it or hands it straight to the printer.
+import { imprimerOptionsDocument, uneALaFois } from '../../documents';
+import { dateDuJour } from '../../foundation/dates/dates';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { baseLocale } from '../../foundation/store/base';
+import type { FicheDonnee } from '../../foundation/store/fiches';
+import type { EtatPartage } from '../etatPartage';
+import type { EtatRacine } from '../racine/etatRacine';
+import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
+import type { DemandeDocumentApplication } from './demandeDocument';
+import { demandeEquipe } from './documentEquipe';
+import { demandeJournal } from './documentJournal';
+import { demandeSynthese, type TablesSynthese } from './documentSynthese';
+
+export type EtatDocumentsRacine = Pick<
+  EtatRacine,
+  | 'demandeDocument'
+  | 'statutDocument'
+  | 'structureCourante'
+  | 'modeCollaborateur'
+  | 'tablesRecues'
+  | 'entreesJournal'
+  | 'resultatVerificationJournal'
+  | 'comptesLocaux'
+  | 'etatServeurWifi'
+>;
+
+type Racine = EtatPartage<EtatDocumentsRacine>;
+
+/** Every module table of the local store, whole. */
+export async function lireTablesLocales(): Promise<TablesSynthese> {
+  const tables: Record<string, FicheDonnee[]> = {};
+  for (const module of modulesMetier) tables[module.table] = await baseLocale.tableFiches(module.table).toArray();
+  return tables;
+}
+
+function ouvrir(racine: Racine, demande: DemandeDocumentApplication): void {
+  racine.mettreAJour({ statutDocument: '', demandeDocument: demande });
+}
+
+/** Direct printing shows nothing of its outcome, a failure included. */
+function imprimerDirectement(demande: DemandeDocumentApplication): void {
+  imprimerOptionsDocument(demande.construireOptions(demande.orientation)).catch(() => undefined);
+}
+
+/**
+ * The dashboard's report. A second press while the tables are read opens nothing
+ * more; a store that cannot be read opens no document.
+ */
+export function creerOuvertureSynthese(racine: Racine, lireTables: () => Promise<TablesSynthese> = lireTablesLocales) {
+  return uneALaFois(async (): Promise<void> => {
+    const etat = racine.lireEtat();
+    let tables: TablesSynthese;
+    try {
+      tables = etat.modeCollaborateur ? etat.tablesRecues : await lireTables();
+    } catch {
+      return;
+    }
+    const appareil = etat.modeCollaborateur ? 'Équipe Wi-Fi' : (identifiantCourtAppareil() ?? 'Local');
+    ouvrir(racine, demandeSynthese({ tables, structure: etat.structureCourante, appareil, dateDocument: dateDuJour() }));
+  });
+}
+
+export function ouvrirDocumentJournal(racine: Racine, impressionDirecte = false): void {
+  const etat = racine.lireEtat();
+  const demande = demandeJournal({
+    entrees: etat.entreesJournal,
+    resultatVerification: etat.resultatVerificationJournal,
+    structure: etat.structureCourante,
+    dateDocument: dateDuJour(),
+  });
+  if (impressionDirecte) imprimerDirectement(demande);
+  else ouvrir(racine, demande);
+}
+
+export function ouvrirDocumentEquipe(racine: Racine, impressionDirecte = false): void {
+  const etat = racine.lireEtat();
+  const demande = demandeEquipe({
+    comptes: etat.comptesLocaux,
+    serveur: etat.etatServeurWifi,
+    structure: etat.structureCourante,
+    dateDocument: dateDuJour(),
+  });
+  if (impressionDirecte) imprimerDirectement(demande);
+  else ouvrir(racine, demande);
+}
+
+/** The three openings as the root hands them to the screens. */
+export function operationsDocumentsShell(racine: Racine) {
+  const ouvrirSynthese = creerOuvertureSynthese(racine);
+  return {
+    ouvrirRapportSynthese: () => void ouvrirSynthese(),
+    ouvrirDocumentJournal: (impressionDirecte = false) => ouvrirDocumentJournal(racine, impressionDirecte),
+    ouvrirDocumentEquipe: (impressionDirecte = false) => ouvrirDocumentEquipe(racine, impressionDirecte),
+  };
+}

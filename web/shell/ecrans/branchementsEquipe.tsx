@@ -1,0 +1,57 @@
+// The owner's team side as the root mounts it: the join-request banner above
+// the frame, and the team and LAN screen with its operations on the root.
+import { EcranEquipe } from '../equipe/EcranEquipe';
+import { basculerAccesCollaborateur, revoquerAppareil } from '../equipe/accesEquipe';
+import { copierCodeInvitation, envoyerInvitationWhatsapp, inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } from '../equipe/invitationsEquipe';
+import { basculerPartageWifi } from '../equipe/partageEquipe';
+import type { RacineEquipe } from '../equipe/racineEquipe';
+import { BanniereDemandesWifi } from '../partage/BanniereDemandesWifi';
+import type { ContexteRacine } from '../racine/contexteRacine';
+import type { BranchementEcran, VuesBranchees } from './ecransBranches';
+
+export const banniereDemandes: VuesBranchees['banniereDemandes'] = (contexte) => {
+  const decider = contexte.operations.deciderDemandeRejoindre;
+  if (!decider || contexte.demandesAdhesion.length === 0) return null;
+  return <BanniereDemandesWifi demandes={contexte.demandesAdhesion} onDecider={decider} />;
+};
+
+const racineEquipe = (contexte: ContexteRacine): RacineEquipe => ({
+  lireEtat: contexte.lireEtat,
+  mettreAJour: contexte.mettreAJour,
+  synchroniserPosteMaitre: contexte.operations.synchroniserPosteMaitre as RacineEquipe['synchroniserPosteMaitre'],
+  horsCyclePartage: contexte.operations.horsCyclePartage,
+});
+
+// A store or command failure stops an action where it happened, without a message of its own.
+const sansEchec = (action: Promise<void>) => action.catch(() => undefined);
+
+type OuvrirDocument = (impressionDirecte: boolean) => void;
+
+export const ecranEquipe: BranchementEcran = {
+  rendre: (contexte) => {
+    const { etat, mettreAJour, operations } = contexte;
+    const racine = racineEquipe(contexte);
+    return (
+      <EcranEquipe
+        etatServeurWifi={etat.etatServeurWifi}
+        comptes={etat.comptesLocaux}
+        invitationCourante={etat.invitationCourante}
+        messageEquipe={etat.messageEquipe}
+        saisie={etat}
+        codeAVerifier={etat.codeAVerifier}
+        telephone={etat.miseEnPageTelephone}
+        onChamp={(cle, valeur) => mettreAJour({ [cle]: valeur })}
+        onCodeAVerifier={(codeAVerifier) => mettreAJour({ codeAVerifier })}
+        onBasculerPartage={() => basculerPartageWifi(racine)}
+        onInviter={(evenement) => sansEchec(inviterCollaborateur(racine, evenement))}
+        onRenouveler={(compte) => void sansEchec(renouvelerInvitation(racine, compte))}
+        onBasculerAcces={(compte) => void sansEchec(basculerAccesCollaborateur(racine, compte))}
+        onRevoquerAppareil={(token, libelle) => void sansEchec(revoquerAppareil(racine, token, libelle))}
+        onVerifierCode={(evenement) => void sansEchec(verifierCodeInvitation(racine, evenement))}
+        onCopierCode={() => void copierCodeInvitation(racine)}
+        onEnvoyerWhatsapp={() => envoyerInvitationWhatsapp(racine)}
+        onOuvrirDocument={operations.ouvrirDocumentEquipe as OuvrirDocument | undefined}
+      />
+    );
+  },
+};

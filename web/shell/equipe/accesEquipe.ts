@@ -1,0 +1,40 @@
+// Withdrawing and restoring a collaborator's access, and disconnecting one device.
+import { journaliser } from '../../foundation/journal/journal';
+import { revoquerSessionWifi } from '../../foundation/lan-controle/serveurWifi';
+import type { Compte } from '../../foundation/secrets/compte';
+import { baseLocale } from '../../foundation/store/base';
+import { auteurProprietaire } from '../partage/decisionDemande';
+import { nouveauSecretReconnexion } from './compteInvite';
+import { publierSnapshotEquipe } from './partageEquipe';
+import type { RacineEquipe } from './racineEquipe';
+
+export async function basculerAccesCollaborateur(racine: RacineEquipe, compte: Compte): Promise<void> {
+  if (compte.role === 'proprietaire') return;
+  const actif = !compte.actif;
+  const reconnect_secret = actif ? compte.reconnect_secret || nouveauSecretReconnexion() : '';
+  await baseLocale.comptes.put({ ...compte, actif, reconnect_secret });
+  if (!actif) {
+    const sessions = racine.lireEtat().etatServeurWifi.sessions.filter((session) => session.compte_id === compte.id);
+    for (const session of sessions) await revoquerSessionWifi(String(session.token ?? ''));
+  }
+  const auteur = auteurProprietaire(racine.lireEtat().utilisateurCourant);
+  await journaliser(auteur, actif ? 'REACTIVATION_COLLAB' : 'REVOCATION_COLLAB', compte.identifiant, compte.role);
+  racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
+  if (racine.lireEtat().etatServeurWifi.actif) {
+    await publierSnapshotEquipe(racine);
+    await racine.synchroniserPosteMaitre?.();
+  }
+  racine.mettreAJour({
+    messageEquipe: actif ? `Accès de ${compte.nom_complet} réactivé.` : `${compte.nom_complet} a été retiré de l'équipe immédiatement.`,
+  });
+}
+
+/** `libelle` is "<identifiant> (<appareil>)" of the session. */
+export async function revoquerAppareil(racine: RacineEquipe, token: string, libelle: string): Promise<void> {
+  await revoquerSessionWifi(token);
+  await journaliser(auteurProprietaire(racine.lireEtat().utilisateurCourant), 'REVOCATION_APPAREIL_WIFI', libelle, token.slice(0, 10));
+  racine.mettreAJour(({ etatServeurWifi }) => ({
+    etatServeurWifi: { ...etatServeurWifi, sessions: etatServeurWifi.sessions.filter((session) => session.token !== token) },
+  }));
+  racine.mettreAJour({ messageEquipe: `Appareil « ${libelle} » déconnecté et révoqué immédiatement.` });
+}

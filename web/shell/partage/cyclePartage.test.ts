@@ -1,0 +1,247 @@
+// @vitest-environment jsdom
+import 'fake-indexeddb/auto';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
+import type { ObjetWifi } from '../../foundation/lan-controle/types';
+import * as fiches from '../../foundation/store/fiches';
+import { baseLocale } from '../../foundation/store/base';
+import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
+import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
+import type { Compte } from '../../foundation/secrets/compte';
+import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
+import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { CLE_LOT_TIRE } from './lotTire';
+
+vi.mock('../../foundation/store/fiches', async (original) => {
+  const vrai = await original<typeof import('../../foundation/store/fiches')>();
+  return { ...vrai, enregistrerFiche: vi.fn(vrai.enregistrerFiche) };
+});
+
+const vraiEnregistrerFiche = async () =>
+  (await vi.importActual<typeof import('../../foundation/store/fiches')>('../../foundation/store/fiches')).enregistrerFiche;
+
+const TABLE = modulesMetier[0].table;
+
+const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
+  id,
+  identifiant: id,
+  nom_affiche: id,
+  nom_complet: id,
+  role,
+  sel_hex: `sel-${id}`,
+  pin_hash_hex: `pin-${id}`,
+  actif: true,
+  cree_le: '2026-12-01T00:00:00.000Z',
+  ...extra,
+});
+
+const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = {}): ObjetWifi => ({
+  op_uuid: `op-${id}-${utilisateur}`,
+  type: 'upsert',
+  table: TABLE,
+  record: { id, op_uuid: `op-${id}-${utilisateur}`, nom_parcelle: `Parcelle ${id}`, version_enregistrement: 7, ...extra },
+  ...(utilisateur === undefined ? {} : { utilisateur }),
+});
+
+let serveur: ServeurFactice;
+let etat: EtatCycleRacine;
+const racine = {
+  lireEtat: () => etat,
+  mettreAJour: (changement: Partial<EtatCycleRacine> | ((e: EtatCycleRacine) => Partial<EtatCycleRacine>)) => {
+    etat = { ...etat, ...(typeof changement === 'function' ? changement(etat) : changement) };
+  },
+  compterFiches: vi.fn(async () => undefined),
+};
+const nouveauCycle = () => creerCyclePartage(racine, { current: false });
+const journal = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
+const dernierSnapshot = () => serveur.snapshots.at(-1) as { tables: Record<string, ObjetWifi[]>; comptes: Compte[] };
+
+beforeEach(async () => {
+  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  serveur = installerHoteWifiFactice();
+  serveur.actif = true;
+  etat = {
+    etatServeurWifi: { ...etatServeurWifiParDefaut, actif: true, sessions: [], demandes: [] },
+    comptesLocaux: [],
+    invitationsEquipe: [],
+    structureCourante: completerStructure(undefined),
+  };
+  racine.compterFiches.mockClear();
+  vi.mocked(fiches.enregistrerFiche).mockClear();
+});
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe('un cycle', () => {
+  it('applique les écritures tirées au nom de leurs auteurs, dans l’ordre, puis publie un instantané qui les contient', async () => {
+    await baseLocale.tableFiches(TABLE).put({ id: 'p9', op_uuid: 'x', version_enregistrement: 3, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false });
+    serveur.mutations = [
+      upsert('p1', 'awa'),
+      upsert('p1', 'awa', { nom_parcelle: 'Bas-fond', op_uuid: 'op-2' }),
+      { op_uuid: 'd', type: 'delete', table: TABLE, id: 'p9', utilisateur: 'moussa' },
+      { op_uuid: 'e', type: 'delete', table: TABLE, id: 'inconnue' },
+      { op_uuid: 'f', type: 'inconnu', table: TABLE },
+    ];
+    const tables: string[][] = [];
+    const arreter = ecouterFichesModifiees((t) => tables.push([...t]));
+    await nouveauCycle().synchroniserPosteMaitre();
+    arreter();
+
+    const p1 = await baseLocale.tableFiches(TABLE).get('p1');
+    expect(p1).toMatchObject({ nom_parcelle: 'Bas-fond', version_enregistrement: 2, op_uuid: 'op-2', est_formation: false });
+    expect(await baseLocale.tableFiches(TABLE).get('p9')).toBeUndefined();
+    expect(await journal()).toEqual([
+      ['awa', 'CREATION', `${TABLE}:p1`, 'version=1'],
+      ['awa', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
+      ['moussa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
+      ['collab_wifi', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
+    ]);
+    const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
+    expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
+    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
+    expect(tables).toEqual([[TABLE]]);
+    expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1']);
+    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+  });
+
+  it('une écriture déjà enregistrée sous la même opération ne change rien et ne journalise rien', async () => {
+    serveur.mutations = [upsert('p1', 'awa')];
+    const cycle = nouveauCycle();
+    await cycle.synchroniserPosteMaitre();
+    serveur.mutations = [upsert('p1', 'awa')];
+    await cycle.synchroniserPosteMaitre();
+    expect((await baseLocale.tableFiches(TABLE).get('p1'))?.version_enregistrement).toBe(1);
+    expect(await journal()).toHaveLength(1);
+  });
+
+  it('une écriture sur une table inconnue est ignorée sans bloquer les suivantes', async () => {
+    serveur.mutations = [{ ...upsert('x', 'awa'), table: 'comptes' }, upsert('p1', 'awa')];
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(await baseLocale.comptes.count()).toBe(0);
+    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
+  });
+
+  it('prend les sessions, les demandes et la révision tirées et garde le reste de l’état', async () => {
+    serveur.sessions = [{ token: 't1' }];
+    serveur.demandes = [{ id: 'd1' }];
+    serveur.revision = 12;
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(etat.etatServeurWifi).toMatchObject({ actif: true, sessions: [{ token: 't1' }], demandes: [{ id: 'd1' }], revision: 12 });
+  });
+
+  it('prend du serveur les secrets des collaborateurs et les invitations, jamais le compte du propriétaire', async () => {
+    const patron = compte('patron', 'proprietaire');
+    await baseLocale.comptes.bulkPut([patron, compte('awa', 'operateur', { premier_acces: true })]);
+    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' }] });
+    serveur.comptes_maj = [
+      { ...patron, sel_hex: '', pin_hash_hex: '' },
+      { ...compte('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
+    ];
+    serveur.invitations_maj = [{ code: '111111', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(await baseLocale.comptes.get('patron')).toEqual(patron);
+    expect(await baseLocale.comptes.get('awa')).toMatchObject({ pin_hash_hex: 'nouveau', premier_acces: false });
+    expect(etat.comptesLocaux.map((c) => c.id).sort()).toEqual(['awa', 'patron']);
+    expect(etat.invitationsEquipe).toMatchObject([{ code: '111111', statut: 'consommee' }]);
+    expect((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur).toEqual(etat.invitationsEquipe);
+  });
+
+  it('des listes absentes du tirage laissent comptes et invitations tels quels', async () => {
+    etat.invitationsEquipe = [{ code: '222222' } as never];
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(etat.invitationsEquipe).toEqual([{ code: '222222' }]);
+    expect(await baseLocale.comptes.count()).toBe(0);
+  });
+
+  it.each([
+    ['le partage est arrêté', () => (etat.etatServeurWifi = { ...etat.etatServeurWifi, actif: false })],
+    ['la page n’est pas dans le programme', () => vi.unstubAllGlobals()],
+  ])('ne fait rien quand %s', async (_cas, preparer) => {
+    preparer();
+    serveur.mutations = [upsert('p1', 'awa')];
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(serveur.invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe('écritures tirées mais pas encore appliquées', () => {
+  it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
+    serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
+    await baseLocale.comptes.put(compte('awa', 'operateur', { premier_acces: true }));
+    serveur.comptes_maj = [{ ...compte('awa', 'operateur'), premier_acces: false }];
+    vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
+    const cycle = nouveauCycle();
+    await cycle.synchroniserPosteMaitre();
+    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1']);
+    expect(serveur.snapshots).toHaveLength(0);
+    // The part applied already shows.
+    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
+
+    serveur.mutations = [upsert('p4', 'moussa')];
+    await cycle.synchroniserPosteMaitre();
+    expect((await journal()).map((e) => e[2])).toEqual([`${TABLE}:p1`, `${TABLE}:p2`, `${TABLE}:p3`, `${TABLE}:p4`]);
+    expect((await baseLocale.comptes.get('awa'))?.premier_acces).toBe(false);
+    expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p2', 'p3', 'p4']);
+  });
+
+  it('une page fermée en plein cycle : la page suivante reprend le lot stocké avant le nouveau tirage', async () => {
+    serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa')];
+    serveur.invitations_maj = [{ code: '333333', statut: 'consommee' }];
+    vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('page fermée'));
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect((await baseLocale.meta.get(CLE_LOT_TIRE))?.valeur).toMatchObject({ mutations: [{ op_uuid: 'op-p2-awa' }] });
+
+    serveur.mutations = [upsert('p2', 'moussa', { nom_parcelle: 'Plus récente' })];
+    await nouveauCycle().tic();
+    expect(await baseLocale.tableFiches(TABLE).get('p2')).toMatchObject({ nom_parcelle: 'Plus récente', version_enregistrement: 2 });
+    expect(etat.invitationsEquipe).toEqual([{ code: '333333', statut: 'consommee' }]);
+    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+  });
+
+  it('un tirage qui échoue ne perd rien et ne publie rien', async () => {
+    serveur.echecs.tirer_mutations_wifi = 'Serveur occupé';
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('jamais deux cycles à la fois', () => {
+  it('un changement local pendant un cycle en demande un seul de plus ; un tic pendant un cycle est sauté', async () => {
+    let liberer: () => void = () => undefined;
+    let enVol = 0;
+    let maxEnVol = 0;
+    serveur.avantTirage = () => {
+      enVol += 1;
+      maxEnVol = Math.max(maxEnVol, enVol);
+      return new Promise<void>((r) => (liberer = () => { enVol -= 1; r(); }));
+    };
+    const enCours = { current: false };
+    const cycle = creerCyclePartage(racine, enCours);
+    const premier = cycle.tic();
+    await vi.waitFor(() => expect(enVol).toBe(1));
+    expect(enCours.current).toBe(true);
+    const demandes = [cycle.synchroniserPosteMaitre(), cycle.synchroniserPosteMaitre(), cycle.tic()];
+    liberer();
+    await vi.waitFor(() => expect(enVol).toBe(1));
+    liberer();
+    await Promise.all([premier, ...demandes]);
+    const tirages = serveur.invoke.mock.calls.filter((appel) => appel[0] === 'tirer_mutations_wifi');
+    expect(tirages).toHaveLength(2);
+    expect(maxEnVol).toBe(1);
+    expect(enCours.current).toBe(false);
+  });
+
+  it('un travail hors cycle attend la fin du cycle en cours', async () => {
+    let liberer: () => void = () => undefined;
+    serveur.avantTirage = () => new Promise<void>((r) => (liberer = r));
+    const ordre: string[] = [];
+    const cycle = nouveauCycle();
+    const enCours = cycle.tic().then(() => ordre.push('cycle'));
+    await vi.waitFor(() => expect(serveur.invoke).toHaveBeenCalled());
+    const travail = cycle.exclusif(async () => ordre.push('travail'));
+    liberer();
+    await Promise.all([enCours, travail]);
+    expect(ordre).toEqual(['cycle', 'travail']);
+  });
+});

@@ -1,0 +1,173 @@
+// The owner's sharing cycle: pull what the collaborators did from the LAN
+// server, apply it to the store in their names, then hand the server a fresh
+// snapshot. Cycles never overlap; a local change made while one runs asks for
+// exactly one more after it, so the change reaches the server without waiting
+// for the next tick.
+import { estHoteNatif } from '../../foundation/hote/hote';
+import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-controle/serveurWifi';
+import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
+import { tablesModules } from '../../foundation/modules/catalogue';
+import type { Invitation } from '../../foundation/roles/invitations';
+import type { Compte } from '../../foundation/secrets/compte';
+import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
+import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
+import { baseLocale } from '../../foundation/store/base';
+import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
+import { CLE_INVITATIONS, estObjet, type Structure } from '../../foundation/store/types';
+import type { EtatPartage } from '../etatPartage';
+import { ajouterAuLot, lireLotStocke, stockerLot, type LotTire } from './lotTire';
+import { construireSnapshotWifi } from './snapshotWifi';
+
+export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
+
+export interface EtatCycleRacine {
+  etatServeurWifi: EtatServeurWifi;
+  comptesLocaux: Compte[];
+  invitationsEquipe: Invitation[];
+  structureCourante: Structure;
+}
+
+export interface RacineCycle extends EtatPartage<EtatCycleRacine> {
+  compterFiches(): Promise<void>;
+}
+
+export interface CyclePartage {
+  /** After a local change: a cycle now, or one more right after the running one. */
+  synchroniserPosteMaitre(): Promise<void>;
+  /** The sharing timer's tick: skipped while a cycle runs. */
+  tic(): Promise<void>;
+  /** Work that must not interleave with a cycle, such as a snapshot the team screen publishes. */
+  exclusif<T>(travail: () => Promise<T>): Promise<T>;
+}
+
+const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
+
+/** Applies one pulled write; gives the table it changed, or null for an element it skips. */
+async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
+  const table = texte(mutation.table);
+  // A write for a table this store does not hold could never be applied and would hold up every later one.
+  if (!tablesModules.includes(table)) return null;
+  const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
+  if (mutation.type === 'upsert' && estObjet(mutation.record)) {
+    await enregistrerFiche(table, mutation.record, auteur, false);
+    return table;
+  }
+  const id = typeof mutation.id === 'number' ? String(mutation.id) : texte(mutation.id);
+  if (mutation.type === 'delete' && id) {
+    await supprimerFiches(table, [id], auteur);
+    return table;
+  }
+  return null;
+}
+
+/** The server's account changes into the store (see `comptesApresTirage`). */
+async function stockerComptesTires(comptes: readonly ObjetWifi[]): Promise<void> {
+  await baseLocale.comptes.bulkPut(comptesApresTirage(await baseLocale.comptes.toArray(), comptes));
+}
+
+function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>): EtatServeurWifi {
+  return {
+    ...etat,
+    ...(Array.isArray(tire.sessions) ? { sessions: tire.sessions } : {}),
+    ...(Array.isArray(tire.demandes) ? { demandes: tire.demandes } : {}),
+    ...(typeof tire.revision === 'number' ? { revision: tire.revision } : {}),
+  };
+}
+
+export function creerCyclePartage(racine: RacineCycle, enCours: { current: boolean }): CyclePartage {
+  // Null until the lot a former page may have left has been read.
+  let lot: LotTire | null = null;
+  let relance = false;
+  let courant: Promise<void> | null = null;
+  let file: Promise<unknown> = Promise.resolve();
+
+  const enFile = <T>(travail: () => Promise<T>): Promise<T> => {
+    const resultat = file.then(travail, travail);
+    file = resultat.catch(() => undefined);
+    return resultat;
+  };
+
+  // The mirror is a safety net for a closed page: when the store refuses it, memory still holds the lot.
+  const memoriser = async (suivant: LotTire) => {
+    lot = suivant;
+    await stockerLot(suivant).catch(() => undefined);
+  };
+
+  /** Applies the lot part by part, each part dropped from it once applied; notes the tables changed. */
+  async function appliquerLot(enAttente: LotTire, tablesModifiees: Set<string>): Promise<void> {
+    let reste = enAttente;
+    while (reste.mutations.length > 0) {
+      const table = await appliquerMutation(reste.mutations[0]);
+      if (table) tablesModifiees.add(table);
+      reste = { ...reste, mutations: reste.mutations.slice(1) };
+      await memoriser(reste);
+    }
+    if (reste.comptes_maj !== null) {
+      if (reste.comptes_maj.length > 0) {
+        await stockerComptesTires(reste.comptes_maj);
+        racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
+      }
+      reste = { ...reste, comptes_maj: null };
+      await memoriser(reste);
+    }
+    if (reste.invitations_maj !== null) {
+      const stockees = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
+      const locales = Array.isArray(stockees) ? (stockees as Invitation[]) : racine.lireEtat().invitationsEquipe;
+      const invitations = invitationsApresTirage(locales, reste.invitations_maj);
+      await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
+      racine.mettreAJour({ invitationsEquipe: invitations });
+      await memoriser({ ...reste, invitations_maj: null });
+    }
+  }
+
+  async function cycle(): Promise<void> {
+    if (!racine.lireEtat().etatServeurWifi.actif || !estHoteNatif()) return;
+    lot ??= await lireLotStocke();
+    const tire = await tirerMutationsWifi();
+    racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
+    await memoriser(ajouterAuLot(lot, tire));
+    const tablesModifiees = new Set<string>();
+    try {
+      await appliquerLot(lot, tablesModifiees);
+    } finally {
+      // Whatever was applied before a failure shows at once in the counts and open lists.
+      if (tablesModifiees.size > 0) {
+        await racine.compterFiches();
+        signalerFichesModifiees([...tablesModifiees]);
+      }
+    }
+    // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
+    await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
+  }
+
+  function lancer(relancerSiOccupe: boolean): Promise<void> {
+    if (enCours.current) {
+      if (relancerSiOccupe) relance = true;
+      return courant ?? Promise.resolve();
+    }
+    enCours.current = true;
+    courant = enFile(async () => {
+      try {
+        do {
+          relance = false;
+          try {
+            await cycle();
+          } catch {
+            // A failed cycle ends silently; what it pulled stays in the lot for the next one.
+          }
+        } while (relance);
+      } finally {
+        // Cleared in the same step as the last check, so no request falls between the two.
+        enCours.current = false;
+        courant = null;
+      }
+    });
+    return courant;
+  }
+
+  return {
+    synchroniserPosteMaitre: () => lancer(true),
+    tic: () => lancer(false),
+    exclusif: (travail) => enFile(travail),
+  };
+}

@@ -1,0 +1,45 @@
+// What one pull of the LAN server handed over and the owner's store has not
+// taken yet. The server forgets a write once pulled, and a snapshot sent before
+// the write is applied would erase it from the shared copy: so the lot is kept
+// in memory and mirrored in the store until every part of it is applied, and a
+// cycle that stopped half-way (store failure, closed page) resumes it in order.
+import type { MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
+import { baseLocale } from '../../foundation/store/base';
+
+export const CLE_LOT_TIRE = 'lot_wifi_a_appliquer';
+
+export interface LotTire {
+  /** The collaborators' accepted writes, oldest first. */
+  mutations: ObjetWifi[];
+  /** The server's whole account list when it changed one; null otherwise. */
+  comptes_maj: ObjetWifi[] | null;
+  /** The server's whole invitation list when it changed one; null otherwise. */
+  invitations_maj: ObjetWifi[] | null;
+}
+
+export const lotVide = (): LotTire => ({ mutations: [], comptes_maj: null, invitations_maj: null });
+
+export const lotEstVide = (lot: LotTire) => lot.mutations.length === 0 && lot.comptes_maj === null && lot.invitations_maj === null;
+
+const listeOuNull = (valeur: unknown): ObjetWifi[] | null => (Array.isArray(valeur) ? (valeur as ObjetWifi[]) : null);
+
+/** A new pull after what is still waiting: its writes come after, its lists are the newer ones. */
+export function ajouterAuLot(lot: LotTire, tire: Partial<MutationsTirees>): LotTire {
+  return {
+    mutations: [...lot.mutations, ...(Array.isArray(tire.mutations) ? tire.mutations : [])],
+    comptes_maj: listeOuNull(tire.comptes_maj) ?? lot.comptes_maj,
+    invitations_maj: listeOuNull(tire.invitations_maj) ?? lot.invitations_maj,
+  };
+}
+
+/** The lot left by a former page; an unreadable row reads as nothing waiting. */
+export async function lireLotStocke(): Promise<LotTire> {
+  const valeur = (await baseLocale.meta.get(CLE_LOT_TIRE))?.valeur;
+  if (typeof valeur !== 'object' || valeur === null) return lotVide();
+  return ajouterAuLot(lotVide(), valeur as Partial<MutationsTirees>);
+}
+
+export async function stockerLot(lot: LotTire): Promise<void> {
+  if (lotEstVide(lot)) await baseLocale.meta.delete(CLE_LOT_TIRE);
+  else await baseLocale.meta.put({ cle: CLE_LOT_TIRE, valeur: lot });
+}

@@ -1,0 +1,156 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
+import { declencherRetour } from '../navigation/retour';
+import { ApplicationRacine } from '../racine/ApplicationRacine';
+import { baseEssai, compteEssai, contexteCourant, ecransEssai, vuesEssai } from '../racine/outilsTestRacine';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { modaleConflits } from './branchementsSynchro';
+import { ModaleConflitsSync } from './ModaleConflitsSync';
+
+const module = modulesMetier[3];
+const [premierChamp, deuxiemeChamp] = module.champs;
+
+const enveloppe = (version: number | undefined, autres: Record<string, unknown>) => ({
+  id: 'abcdef0123456789',
+  op_uuid: `op-${String(version)}`,
+  version_enregistrement: version,
+  cree_le: '2026-05-01T08:00:00.000Z',
+  modifie_le: `2026-05-0${version ?? 1}T08:00:00.000Z`,
+  est_exemple: false,
+  est_formation: version === 7,
+  ...autres,
+});
+
+function conflit(n: number, source: ConflitSynchronisation['source'] = 'paquet', table = module.table): ConflitSynchronisation {
+  return {
+    table,
+    id: `abcdef0123456789-${n}`,
+    local: enveloppe(3, { [premierChamp.cle]: 'Maïs', [deuxiemeChamp.cle]: 5 }),
+    distant: enveloppe(7, { [premierChamp.cle]: 'Maïs', [deuxiemeChamp.cle]: '5', note: 'ajoutée' }),
+    source,
+  };
+}
+
+/** The dialog over a list the test controls, resolving by taking the head off. */
+function Banc({ initiaux, resoudre }: { initiaux: ConflitSynchronisation[]; resoudre: (c: ConflitSynchronisation, choix: string) => Promise<void> }) {
+  const [conflits, setConflits] = useState(initiaux);
+  return (
+    <ModaleConflitsSync
+      conflits={conflits}
+      onResoudre={async (c, choix) => {
+        await resoudre(c, choix);
+        setConflits((liste) => liste.filter((x) => x !== c));
+      }}
+      onFermer={() => setConflits([])}
+    />
+  );
+}
+
+const titre = () => screen.getByRole('heading', { level: 3 }).textContent;
+const lignes = () => within(screen.getByRole('table')).getAllByRole('row').slice(1);
+
+afterEach(() => {
+  cleanup();
+  sessionStorage.clear();
+});
+
+describe('ModaleConflitsSync', () => {
+  it('ne montre rien sans conflit', () => {
+    const { container } = render(<ModaleConflitsSync conflits={[]} onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    expect(container.innerHTML).toBe('');
+  });
+
+  it('compare champ par champ, sans les clés d’enveloppe, et surligne les textes qui diffèrent', () => {
+    render(<ModaleConflitsSync conflits={[conflit(1)]} onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    const dialogue = screen.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
+    expect(dialogue.getAttribute('data-testid')).toBe('modal-conflits-sync');
+    expect(titre()).toBe('Conflit de synchronisation (1 restant)');
+    expect(dialogue.textContent).toContain(`Module : ${module.nom} · Fiche abcdef012345 · Conflit paquet local (.json)`);
+    expect(within(dialogue).getAllByRole('columnheader').map((th) => th.textContent)).toEqual([
+      'Champ',
+      'Ma version locale (v3)',
+      'Version distante / Maître (v7)',
+    ]);
+    expect(lignes().map((tr) => [...tr.children].map((td) => td.textContent))).toEqual([
+      [premierChamp.libelle, 'Maïs', 'Maïs'],
+      [deuxiemeChamp.libelle, '5', '5'],
+      ['note', '—', 'ajoutée'],
+    ]);
+    expect(lignes().map((tr) => tr.style.fontWeight)).toEqual(['', '', '600']);
+  });
+
+  it('montre la table et les clés brutes quand aucun module ne la tient, et le badge Wi-Fi', () => {
+    const inconnu = conflit(1, 'wifi', 'table_inconnue');
+    render(<ModaleConflitsSync conflits={[{ ...inconnu, local: { id: 'x' }, distant: { id: 'x', [premierChamp.cle]: null } }]} onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    expect(screen.getByRole('dialog').textContent).toContain('Module : table_inconnue · Fiche abcdef012345 · Conflit Wi-Fi (HTTP 409)');
+    expect(screen.getAllByRole('columnheader').map((th) => th.textContent).slice(1)).toEqual(['Ma version locale (v1)', 'Version distante / Maître (v1)']);
+    expect([...lignes()[0].children].map((td) => td.textContent)).toEqual([premierChamp.cle, '—', '—']);
+  });
+
+  it.each([
+    ['conflit-prendre-distant', 'distant'],
+    ['conflit-garder-local', 'local'],
+  ])('%s résout le premier conflit, désactive les trois boutons pendant l’appel, puis passe au suivant', async (testId, choix) => {
+    let terminer: () => void = () => undefined;
+    const resoudre = vi.fn(() => new Promise<void>((fin) => (terminer = fin)));
+    const liste = [conflit(1), conflit(2), conflit(3)];
+    render(<Banc initiaux={liste} resoudre={resoudre} />);
+    expect(titre()).toBe('Conflit de synchronisation (3 restants)');
+    fireEvent.click(screen.getByTestId(testId));
+    expect(resoudre).toHaveBeenCalledWith(liste[0], choix);
+    const boutons = ['Reporter', 'Prendre la version distante', 'Garder ma version locale'].map((nom) => screen.getByRole('button', { name: nom }));
+    expect(boutons.map((b) => (b as HTMLButtonElement).disabled)).toEqual([true, true, true]);
+    fireEvent.click(screen.getByTestId(testId));
+    expect(resoudre).toHaveBeenCalledTimes(1);
+    await act(async () => terminer());
+    expect(titre()).toBe('Conflit de synchronisation (2 restants)');
+    expect(boutons.map((b) => (b as HTMLButtonElement).disabled)).toEqual([false, false, false]);
+    fireEvent.click(screen.getByTestId(testId));
+    await act(async () => terminer());
+    expect(titre()).toBe('Conflit de synchronisation (1 restant)');
+    expect(resoudre).toHaveBeenLastCalledWith(liste[1], choix);
+  });
+
+  it('une résolution qui échoue reste sur le conflit, boutons rendus', async () => {
+    render(<Banc initiaux={[conflit(1)]} resoudre={() => Promise.reject(new Error('base'))} />);
+    fireEvent.click(screen.getByTestId('conflit-garder-local'));
+    await waitFor(() => expect((screen.getByTestId('conflit-garder-local') as HTMLButtonElement).disabled).toBe(false));
+    expect(titre()).toBe('Conflit de synchronisation (1 restant)');
+  });
+
+  it('« Reporter » écarte tous les conflits d’un coup', () => {
+    render(<Banc initiaux={[conflit(1), conflit(2)]} resoudre={vi.fn()} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Reporter' }));
+    expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
+  });
+});
+
+describe('le dialogue dans la racine', () => {
+  beforeEach(async () => {
+    vi.stubGlobal('scrollTo', () => undefined);
+    sessionStorage.setItem(CLE_SESSION_UID, 'a');
+    render(<ApplicationRacine ecrans={ecransEssai} vues={{ ...vuesEssai, modaleConflits }} base={baseEssai([compteEssai('a')])} />);
+    await screen.findByTestId('ecran-accueil');
+  });
+
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('s’ouvre dès que la liste reçoit des conflits, et Retour la vide', () => {
+    expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
+    act(() => contexteCourant().mettreAJour({ conflitsSync: [conflit(1), conflit(2)] }));
+    expect(titre()).toBe('Conflit de synchronisation (2 restants)');
+    act(() => declencherRetour());
+    expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
+    expect(contexteCourant().etat.conflitsSync).toEqual([]);
+    expect(screen.getByTestId('ecran-accueil')).toBeTruthy();
+  });
+
+  it('les opérations de la racine sont branchées', () => {
+    const { operations } = contexteCourant();
+    expect([operations.exporterPaquetSync, operations.importerPaquetSync, operations.resoudreConflit].every((op) => typeof op === 'function')).toBe(true);
+  });
+});

@@ -1,0 +1,101 @@
+// The dialog that settles pending sync conflicts one at a time, over the main
+// shell, while the root's list holds any.
+import { useState } from 'react';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
+import { afficherIcone } from '../icones/afficherIcone';
+import { lignesConflit, nomModuleConflit, titreConflits, versionAffichee } from './lignesConflit';
+import type { ChoixConflit } from './resolutionConflit';
+
+export interface ProprietesModaleConflits {
+  conflits: readonly ConflitSynchronisation[];
+  onResoudre: (conflit: ConflitSynchronisation, choix: ChoixConflit) => Promise<void>;
+  onFermer: () => void;
+}
+
+const styleDifference = { background: 'rgba(217, 119, 6, 0.12)', fontWeight: 600 };
+
+export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: ProprietesModaleConflits) {
+  const [occupe, setOccupe] = useState(false);
+  const conflit = conflits[0];
+  if (!conflit) return null;
+
+  const resoudre = async (choix: ChoixConflit) => {
+    if (occupe) return;
+    setOccupe(true);
+    try {
+      await onResoudre(conflit, choix);
+    } catch {
+      // The conflict stays first in the list; the root reports resolutions itself.
+    } finally {
+      setOccupe(false);
+    }
+  };
+
+  return (
+    <div
+      className="talmor-modal-backdrop"
+      role="dialog"
+      aria-modal="true"
+      aria-label="Résolution de conflit de synchronisation"
+      data-testid="modal-conflits-sync"
+    >
+      <div className="talmor-modal-sheet talmor-conflit-sheet" style={{ maxWidth: 680 }} aria-busy={occupe}>
+        <div className="talmor-conflit-entete">
+          <div>
+            <h3 style={{ margin: 0 }}>{titreConflits(conflits.length)}</h3>
+            <div className="talmor-conflit-sous-titre">
+              Module : <strong>{nomModuleConflit(conflit)}</strong> · Fiche <code>{String(conflit.id).slice(0, 12)}</code> ·{' '}
+              <span className="talmor-badge orange">
+                {conflit.source === 'wifi' ? 'Conflit Wi-Fi (HTTP 409)' : 'Conflit paquet local (.json)'}
+              </span>
+            </div>
+          </div>
+          <button type="button" className="talmor-btn" disabled={occupe} onClick={onFermer} autoFocus>
+            {afficherIcone('fermer', 16)}
+            Reporter
+          </button>
+        </div>
+        <p className="talmor-conflit-explication">
+          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la version à
+          conserver : aucune donnée n'est écrasée silencieusement.
+        </p>
+        <div className="talmor-table-wrap">
+          <table className="talmor-table">
+            <thead>
+              <tr>
+                <th>Champ</th>
+                <th>Ma version locale (v{versionAffichee(conflit.local)})</th>
+                <th>Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+              </tr>
+            </thead>
+            <tbody>
+              {lignesConflit(conflit).map((ligne) => (
+                <tr key={ligne.cle} style={ligne.differente ? styleDifference : undefined} data-difference={ligne.differente || undefined}>
+                  <td>{ligne.libelle}</td>
+                  <td>{ligne.local}</td>
+                  <td>{ligne.distant}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+        <div className="talmor-form-actions talmor-conflit-actions">
+          <button type="button" className="talmor-btn" disabled={occupe} data-testid="conflit-prendre-distant" onClick={() => void resoudre('distant')}>
+            {afficherIcone('importer', 16)}
+            Prendre la version distante
+          </button>
+          <button
+            type="button"
+            className="talmor-btn primaire"
+            disabled={occupe}
+            data-testid="conflit-garder-local"
+            onClick={() => void resoudre('local')}
+          >
+            {afficherIcone('check', 16)}
+            Garder ma version locale
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

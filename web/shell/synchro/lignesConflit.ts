@@ -1,0 +1,57 @@
+// The field-by-field comparison the conflict dialog shows: one row per field
+// key of either record, envelope keys left out, values shown as plain text.
+import { moduleParTable } from '../../foundation/modules/catalogue';
+import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
+
+export const champsIgnoresConflit: ReadonlySet<string> = new Set([
+  'id',
+  'op_uuid',
+  'cree_le',
+  'modifie_le',
+  'version_enregistrement',
+  'est_exemple',
+  'est_formation',
+]);
+
+export interface LigneConflit {
+  cle: string;
+  libelle: string;
+  local: string;
+  distant: string;
+  differente: boolean;
+}
+
+function texteValeur(valeur: unknown): string {
+  if (valeur === undefined || valeur === null) return '—';
+  if (typeof valeur === 'object') return JSON.stringify(valeur);
+  return String(valeur);
+}
+
+/** The version a column heading shows: 1 when the record has none. */
+export function versionAffichee(fiche: FicheSynchro): string {
+  const version = fiche.version_enregistrement;
+  return version === undefined || version === null || version === '' ? '1' : String(version);
+}
+
+/** The module's name, or the table name when no module keeps that table. */
+export function nomModuleConflit(conflit: ConflitSynchronisation): string {
+  return moduleParTable(conflit.table)?.nom ?? conflit.table;
+}
+
+export function lignesConflit(conflit: ConflitSynchronisation): LigneConflit[] {
+  const champs = moduleParTable(conflit.table)?.champs ?? [];
+  const cles = [...new Set([...Object.keys(conflit.local), ...Object.keys(conflit.distant)])].filter(
+    (cle) => !champsIgnoresConflit.has(cle),
+  );
+  return cles.map((cle) => {
+    const local = texteValeur(conflit.local[cle]);
+    const distant = texteValeur(conflit.distant[cle]);
+    const libelle = champs.find((champ) => champ.cle === cle)?.libelle ?? cle;
+    return { cle, libelle, local, distant, differente: local !== distant };
+  });
+}
+
+/** "Conflit de synchronisation (3 restants)" */
+export function titreConflits(nombre: number): string {
+  return `Conflit de synchronisation (${nombre} restant${nombre > 1 ? 's' : ''})`;
+}

@@ -1,0 +1,176 @@
+import 'fake-indexeddb/auto';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { envoyerMutation, lireFileHorsLigne, ecrireFileHorsLigne, type MutationWifi } from '../../foundation/lan';
+import { StockageFactice } from '../../foundation/lan/outilsTest';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { baseLocale } from '../../foundation/store/base';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
+import type { Changement } from '../etatPartage';
+import { etatServeurWifiInitial } from '../racine/etatRacine';
+import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
+
+vi.mock('../../foundation/lan', async (original) => ({
+  ...(await original<typeof import('../../foundation/lan')>()),
+  envoyerMutation: vi.fn(),
+}));
+const envoyer = vi.mocked(envoyerMutation);
+
+const PARCELLES = modulesMetier[0].table;
+
+const fiche = (id: string, version: number | undefined, champs: Record<string, unknown> = {}) => ({
+  id,
+  op_uuid: `op-${id}-${version}`,
+  version_enregistrement: version,
+  cree_le: '2026-05-01T08:00:00.000Z',
+  modifie_le: '2026-05-01T08:00:00.000Z',
+  est_exemple: false,
+  est_formation: false,
+  ...champs,
+});
+
+const conflitDe = (source: 'paquet' | 'wifi', local = fiche('p1', 3, { nom: 'ici' }), distant = fiche('p1', 3, { nom: 'là' })) =>
+  ({ table: PARCELLES, id: 'p1', local, distant, source }) as ConflitSynchronisation;
+
+function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
+  let courant: EtatResolutionRacine = {
+    messageEquipe: '',
+    paquetSyncEnCours: false,
+    utilisateurCourant: null,
+    conflitsSync: [],
+    etatServeurWifi: { ...etatServeurWifiInitial },
+    modeCollaborateur: false,
+    jetonSession: '',
+    enLigne: true,
+    fileHorsLigneAffichee: [],
+    ...etat,
+  };
+  return {
+    lireEtat: () => courant,
+    mettreAJour: (changement: Changement<EtatResolutionRacine>) => {
+      courant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
+    },
+    compterFiches: vi.fn(async () => undefined),
+    synchroniserPosteMaitre: vi.fn(),
+    rafraichirSnapshotCollaborateur: vi.fn(async () => undefined),
+  } satisfies RacineResolution;
+}
+
+beforeEach(async () => {
+  vi.stubGlobal('localStorage', new StockageFactice());
+  envoyer.mockReset();
+  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+describe('conflit d’un paquet, sur ce poste', () => {
+  it.each([
+    ['local', 'ici', 'CONFLIT_RESOLU_LOCAL', 'Conflit résolu sur p1 (version locale conservée).'],
+    ['distant', 'là', 'CONFLIT_RESOLU_DISTANT', 'Conflit résolu sur p1 (version distante appliquée).'],
+  ] as const)('« %s » écrit la version 4 choisie et la journalise', async (choix, nom, action, message) => {
+    await baseLocale.tableFiches(PARCELLES).put(fiche('p1', 3, { nom: 'ici' }) as never);
+    const conflit = conflitDe('paquet');
+    const autre = conflitDe('paquet', fiche('p1', 1), fiche('p1', 1, { nom: 'x' }));
+    const racine = racineEssai({ conflitsSync: [conflit, autre], utilisateurCourant: { identifiant: 'awa' } as never });
+    await resoudreConflit(racine, conflit, choix);
+    const stockee = await baseLocale.tableFiches(PARCELLES).get('p1');
+    expect(stockee).toMatchObject({ nom, version_enregistrement: 4 });
+    expect(stockee?.op_uuid).not.toBe('op-p1-3');
+    const [entree] = await baseLocale.journal.toArray();
+    expect(entree).toMatchObject({ utilisateur: 'awa', action, cible: `${PARCELLES}:p1`, details: 'version=4' });
+    expect(racine.lireEtat()).toMatchObject({ messageEquipe: message, conflitsSync: [autre] });
+    expect(racine.compterFiches).toHaveBeenCalled();
+  });
+
+  it('prend la plus haute des deux versions, 1 pour une version absente, et coupe l’id à 10 caractères', async () => {
+    const id = 'abcdefghijklmnop';
+    const conflit = { ...conflitDe('paquet', fiche(id, undefined), fiche(id, undefined, { nom: 'b' })), id };
+    const racine = racineEssai({ conflitsSync: [conflit] });
+    await resoudreConflit(racine, conflit, 'distant');
+    expect((await baseLocale.tableFiches(PARCELLES).get(id))?.version_enregistrement).toBe(2);
+    expect(racine.lireEtat().messageEquipe).toBe('Conflit résolu sur abcdefghij (version distante appliquée).');
+    expect((await baseLocale.journal.toArray())[0].utilisateur).toBe('proprietaire');
+  });
+
+  it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
+    const conflit = { ...conflitDe('paquet'), table: 'comptes' };
+    const racine = racineEssai({ conflitsSync: [conflit] });
+    await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow();
+    expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
+    expect(await baseLocale.journal.count()).toBe(0);
+  });
+
+  it('pendant le partage, le poste patron envoie aussitôt la fiche résolue', async () => {
+    const conflit = conflitDe('paquet');
+    const racine = racineEssai({ conflitsSync: [conflit], etatServeurWifi: { ...etatServeurWifiInitial, actif: true } });
+    await resoudreConflit(racine, conflit, 'local');
+    expect(racine.synchroniserPosteMaitre).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('conflit Wi-Fi, chez un collaborateur', () => {
+  const upsert = (op: string, id: string, table = PARCELLES): MutationWifi => ({
+    op_uuid: op,
+    type: 'upsert',
+    table,
+    record: { id },
+    cree_le: '2026-06-01T00:00:00.000Z',
+  });
+  const suppression: MutationWifi = { op_uuid: 'd', type: 'delete', table: PARCELLES, id: 'p1', cree_le: '2026-06-01T00:00:00.000Z' };
+  const collaborateur = (conflit: ConflitSynchronisation) =>
+    racineEssai({ modeCollaborateur: true, jetonSession: 'jeton', conflitsSync: [conflit] });
+
+  beforeEach(() => {
+    ecrireFileHorsLigne([upsert('a', 'p1'), suppression, upsert('b', 'p2'), upsert('c', 'p1', 'autre_table')]);
+  });
+
+  it('« Garder ma version locale » force l’envoi sur la version du poste patron et retire les envois en file de la fiche', async () => {
+    envoyer.mockResolvedValue({ ok: true });
+    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5, { nom: 'là' }));
+    const racine = collaborateur(conflit);
+    await resoudreConflit(racine, conflit, 'local');
+    expect(envoyer).toHaveBeenCalledTimes(1);
+    const [jeton, mutation, force] = envoyer.mock.calls[0];
+    expect([jeton, force]).toEqual(['jeton', true]);
+    expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record: conflit.local, base_version: 5 });
+    expect(mutation.op_uuid).toMatch(/^[0-9a-f-]{36}$/);
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
+    expect(racine.lireEtat().fileHorsLigneAffichee.map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
+    expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
+    expect(racine.lireEtat().conflitsSync).toEqual([]);
+    expect(await baseLocale.journal.count()).toBe(0);
+  });
+
+  it('« Prendre la version distante » n’envoie rien et rafraîchit la copie', async () => {
+    const conflit = conflitDe('wifi');
+    const racine = collaborateur(conflit);
+    await resoudreConflit(racine, conflit, 'distant');
+    expect(envoyer).not.toHaveBeenCalled();
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
+    expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
+  });
+
+  it('hors du réseau, la version locale gardée part en file au lieu d’être perdue', async () => {
+    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
+    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
+    const racine = collaborateur(conflit);
+    await resoudreConflit(racine, conflit, 'local');
+    const file = lireFileHorsLigne();
+    expect(file.map((m) => m.op_uuid).slice(0, 3)).toEqual(['d', 'b', 'c']);
+    expect(file[3]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5 });
+    expect(file[3].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
+    expect(racine.lireEtat()).toMatchObject({ enLigne: false, fileHorsLigneAffichee: file, conflitsSync: [] });
+  });
+
+  it('hors du réseau et sans stockage, le conflit reste en attente', async () => {
+    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
+    const conflit = conflitDe('wifi');
+    const racine = collaborateur(conflit);
+    (localStorage as unknown as StockageFactice).ecritureEnPanne = true;
+    await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow(/Saisie non gardée/);
+    expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
+  });
+});

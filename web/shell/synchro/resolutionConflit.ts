@@ -1,0 +1,110 @@
+// Settling one pending conflict with the user's choice. A package conflict is
+// settled in this store; a LAN conflict on a collaborator is settled on the
+// owner's computer by a forced write, which waits in the offline queue when
+// the network is gone rather than being lost.
+import { ecrireJournalise } from '../../foundation/journal/journal';
+import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
+import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import { uuidAleatoire } from '../../foundation/secrets/crypto';
+import { baseLocale } from '../../foundation/store/base';
+import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
+import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
+
+export type ChoixConflit = 'local' | 'distant';
+
+export interface EtatResolutionRacine extends EtatPaquetRacine {
+  modeCollaborateur: boolean;
+  jetonSession: string;
+  enLigne: boolean;
+  fileHorsLigneAffichee: MutationWifi[];
+}
+
+export interface RacineResolution extends RacinePaquet<EtatResolutionRacine> {
+  rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
+}
+
+const version = (fiche: FicheSynchro) => {
+  const valeur = Number(fiche.version_enregistrement);
+  return Number.isFinite(valeur) && valeur > 0 ? valeur : 1;
+};
+
+/** The record as the choice keeps it: one version above both sides, a new operation id. */
+export function ficheRetenue(conflit: ConflitSynchronisation, choix: ChoixConflit, maintenant: Date): FicheSynchro {
+  return {
+    ...(choix === 'local' ? conflit.local : conflit.distant),
+    version_enregistrement: Math.max(version(conflit.local), version(conflit.distant)) + 1,
+    op_uuid: uuidAleatoire(),
+    modifie_le: maintenant.toISOString(),
+  };
+}
+
+export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixConflit): string {
+  const suite = choix === 'local' ? 'version locale conservée' : 'version distante appliquée';
+  return `Conflit résolu sur ${String(conflit.id).slice(0, 10)} (${suite}).`;
+}
+
+const memeFiche = (mutation: MutationWifi, conflit: ConflitSynchronisation) =>
+  mutation.table === conflit.table && mutation.record !== undefined && String(mutation.record.id) === String(conflit.id);
+
+/** The forced write that keeps this device's version over the owner's current one. */
+export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
+  const baseVersion = Number(conflit.distant.version_enregistrement);
+  return {
+    op_uuid: uuidAleatoire(),
+    type: 'upsert',
+    table: conflit.table,
+    record: conflit.local as FicheWifi,
+    ...(Number.isFinite(baseVersion) ? { base_version: baseVersion } : {}),
+    cree_le: maintenant.toISOString(),
+  };
+}
+
+async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
+  const { jetonSession } = racine.lireEtat();
+  const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
+  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null;
+  // The record's queued upserts are superseded by the choice (queued deletes carry no record and stay).
+  let file = ecrireFileHorsLigne(lireFileHorsLigne().filter((mutation) => !memeFiche(mutation, conflit))).file;
+  const horsLigne = forcee !== null && (!jetonSession || (reponse as { horsLigne?: unknown } | null)?.horsLigne === true);
+  if (forcee && horsLigne) {
+    // Sent again by the queue's flush once the owner's computer answers; an owner's
+    // version changed meanwhile comes back as a new conflict instead of being overwritten.
+    const ajout = ajouterFileHorsLigne(forcee);
+    racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, enLigne: false });
+    // Kept nowhere else: the conflict stays pending so the choice can be made again.
+    if (!ajout.ok) throw new Error(ajout.erreur);
+    file = ajout.file;
+  }
+  racine.mettreAJour({ fileHorsLigneAffichee: file });
+  if (jetonSession) await racine.rafraichirSnapshotCollaborateur?.(jetonSession);
+}
+
+async function resoudreConflitLocal(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
+  const fiche = ficheRetenue(conflit, choix, new Date());
+  // The record and its journal entry in one transaction: a failure changes neither.
+  await ecrireJournalise([conflit.table], async () => ({
+    resultat: undefined,
+    acte: {
+      utilisateur: auteurRacine(racine.lireEtat()),
+      action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
+      cible: `${conflit.table}:${String(conflit.id)}`,
+      details: `version=${String(fiche.version_enregistrement)}`,
+    },
+    ecrire: () => baseLocale.tableFiches(conflit.table).put(fiche as never),
+  }));
+  await racine.compterFiches();
+  racine.mettreAJour({ messageEquipe: messageResolution(conflit, choix) });
+  partagerChangement(racine);
+}
+
+/**
+ * Settles the given conflict, then takes it off the pending list. A failure
+ * rejects and leaves it there, so the dialog stays on it.
+ */
+export async function resoudreConflit(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit): Promise<void> {
+  const etat = racine.lireEtat();
+  if (conflit.source === 'wifi' && etat.modeCollaborateur) await resoudreConflitWifi(racine, conflit, choix);
+  else await resoudreConflitLocal(racine, conflit, choix);
+  // By identity: the list may have been put aside, or have grown, meanwhile.
+  racine.mettreAJour((courant) => ({ conflitsSync: courant.conflitsSync.filter((enAttente) => enAttente !== conflit) }));
+}

@@ -438,6 +438,8 @@ describe('les mises à jour', () => {
     empreinteAnnoncee = empreinte;
     await page.getByTestId('btn-verifier-mises-a-jour').click();
     await expect.poll(() => page.getByTestId('erreur-maj').count(), ATTENTE).toBe(0);
+    // The new manifest has been read once the card shows its digest.
+    await expect.poll(() => page.getByTestId('carte-maj-disponible').textContent(), ATTENTE).toContain(empreinte.slice(0, 16));
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('btn-installer-maj').click()]);
     expect(telechargement.suggestedFilename()).toBe('TALMOR_terres-vives_v9.0.0.exe');
     expect((await readFile(await telechargement.path())).equals(installeur)).toBe(true);

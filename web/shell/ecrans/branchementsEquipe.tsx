@@ -31,6 +31,7 @@ export const ecranEquipe: BranchementEcran = {
   rendre: (contexte) => {
     const { etat, mettreAJour, operations } = contexte;
     const racine = racineEquipe(contexte);
+    const { exporterPaquetSync: exporter, importerPaquetSync: importer } = operations;
     return (
       <EcranEquipe
         etatServeurWifi={etat.etatServeurWifi}
@@ -51,6 +52,8 @@ export const ecranEquipe: BranchementEcran = {
         onCopierCode={() => void copierCodeInvitation(racine)}
         onEnvoyerWhatsapp={() => envoyerInvitationWhatsapp(racine)}
         onOuvrirDocument={operations.ouvrirDocumentEquipe as OuvrirDocument | undefined}
+        onExporterPaquet={exporter && (() => void sansEchec(exporter()))}
+        onImporterPaquet={importer && ((evenement) => void sansEchec(importer(evenement)))}
       />
     );
   },

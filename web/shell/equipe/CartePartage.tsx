@@ -8,6 +8,8 @@ interface Proprietes {
   etatServeurWifi: EtatServeurWifi;
   messageEquipe: string;
   basculementEnCours: boolean;
+  /** Phone layout: role, device and time go under the name. */
+  telephone: boolean;
   onBasculerPartage(): void;
   onRevoquerAppareil(token: string, libelle: string): void;
   /** The access-state document; its buttons show only when given. */
@@ -24,12 +26,12 @@ export function heureActivite(ms: unknown): string {
   return `${deuxChiffres(instant.getHours())}:${deuxChiffres(instant.getMinutes())}:${deuxChiffres(instant.getSeconds())}`;
 }
 
-export function CartePartage({ etatServeurWifi, messageEquipe, basculementEnCours, onBasculerPartage, onRevoquerAppareil, onOuvrirDocument }: Proprietes) {
+export function CartePartage({ etatServeurWifi, messageEquipe, basculementEnCours, telephone, onBasculerPartage, onRevoquerAppareil, onOuvrirDocument }: Proprietes) {
   const actif = etatServeurWifi.actif;
   return (
     <section className="talmor-card">
       <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'flex-start', gap: 10 }}>
-        <div style={{ flex: '1 1 280px', minWidth: 0 }}>
+        <div style={{ flex: '1 1 420px', minWidth: 0 }}>
           <h2 style={{ margin: '0 0 4px' }}>Partage d'équipe Wi-Fi en 3 gestes</h2>
           <p style={{ margin: 0, fontSize: 13.5, color: 'var(--talmor-text-muted)' }}>
             Reliez un collaborateur sur le même Wi-Fi ou partage de connexion en moins de 30 secondes : saisissez son nom, faites-lui taper
@@ -70,12 +72,18 @@ export function CartePartage({ etatServeurWifi, messageEquipe, basculementEnCour
           {messageEquipe}
         </p>
       )}
-      {actif && <CollaborateursConnectes sessions={etatServeurWifi.sessions} onRevoquer={onRevoquerAppareil} />}
+      {actif && <CollaborateursConnectes sessions={etatServeurWifi.sessions} telephone={telephone} onRevoquer={onRevoquerAppareil} />}
     </section>
   );
 }
 
-function CollaborateursConnectes({ sessions, onRevoquer }: { sessions: readonly ObjetWifi[]; onRevoquer: Proprietes['onRevoquerAppareil'] }) {
+interface ProprietesConnectes {
+  sessions: readonly ObjetWifi[];
+  telephone: boolean;
+  onRevoquer: Proprietes['onRevoquerAppareil'];
+}
+
+function CollaborateursConnectes({ sessions, telephone, onRevoquer }: ProprietesConnectes) {
   return (
     <div style={{ marginTop: 12, padding: 12, border: '1px solid var(--talmor-border)', borderRadius: 10 }} data-testid="bloc-collaborateurs-connectes">
       <h3 style={{ margin: '0 0 8px', fontSize: 15 }}>Collaborateurs connectés ({sessions.length})</h3>
@@ -89,9 +97,13 @@ function CollaborateursConnectes({ sessions, onRevoquer }: { sessions: readonly 
             <thead>
               <tr>
                 <th>Collaborateur</th>
-                <th>Rôle</th>
-                <th>Appareil</th>
-                <th className="centre">Dernière activité</th>
+                {!telephone && (
+                  <>
+                    <th>Rôle</th>
+                    <th>Appareil</th>
+                    <th className="centre">Dernière activité</th>
+                  </>
+                )}
                 <th>Action</th>
               </tr>
             </thead>
@@ -103,10 +115,19 @@ function CollaborateursConnectes({ sessions, onRevoquer }: { sessions: readonly 
                   <tr key={token}>
                     <td>
                       {texte(session.nom_complet)} ({texte(session.identifiant)})
+                      {telephone && (
+                        <small style={{ display: 'block', color: 'var(--talmor-text-muted)' }}>
+                          {libelleRole(texte(session.role))} · {texte(session.device_label)} · {heureActivite(session.derniere_activite_ms)}
+                        </small>
+                      )}
                     </td>
-                    <td>{libelleRole(texte(session.role))}</td>
-                    <td>{texte(session.device_label)}</td>
-                    <td className="centre">{heureActivite(session.derniere_activite_ms)}</td>
+                    {!telephone && (
+                      <>
+                        <td>{libelleRole(texte(session.role))}</td>
+                        <td>{texte(session.device_label)}</td>
+                        <td className="centre">{heureActivite(session.derniere_activite_ms)}</td>
+                      </>
+                    )}
                     <td>
                       <button
                         type="button"

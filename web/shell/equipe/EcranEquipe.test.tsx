@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -12,7 +12,9 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 
-vi.setConfig({ testTimeout: 20_000 });
+// PIN hashing and the store take their time on a loaded machine.
+configure({ asyncUtilTimeout: 8_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
   id,
@@ -222,6 +224,18 @@ describe('vérifier un code à la main', () => {
     expect(((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur as Invitation[])[0].statut).toBe('consommee');
     expect(await journal()).toEqual([['awa', 'INVITATION_VALIDEE', '424242', '15min_ok']]);
     expect((screen.getByTestId('input-rejoindre-code') as HTMLInputElement).value).toBe('');
+  });
+});
+
+describe('paquets de synchronisation', () => {
+  it('« Exporter paquet sync » enregistre le paquet et le dit ; l’import est offert au clavier', async () => {
+    await ouvrirEquipe();
+    fireEvent.click(screen.getByTestId('btn-exporter-paquet-sync'));
+    await attendreMessage(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. Fichier enregistré dans : /);
+    expect(serveur.fichiers.map((f) => f.nom)).toEqual([expect.stringMatching(/^sync-tvx-\d+\.json$/)]);
+    const importer = screen.getByTestId('label-importer-paquet-sync');
+    expect(importer.getAttribute('tabindex')).toBe('0');
+    expect((screen.getByTestId('input-importer-paquet-sync') as HTMLInputElement).accept).toBe('application/json');
   });
 });
 

@@ -59,6 +59,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
         etatServeurWifi={props.etatServeurWifi}
         messageEquipe={props.messageEquipe}
         basculementEnCours={basculement}
+        telephone={props.telephone}
         onBasculerPartage={() => lancerBasculement(props.onBasculerPartage)}
         onRevoquerAppareil={props.onRevoquerAppareil}
         onOuvrirDocument={props.onOuvrirDocument}
@@ -95,7 +96,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
             </button>
           </div>
         </form>
-        <TableComptesEquipe comptes={props.comptes} onRenouveler={props.onRenouveler} onBasculerAcces={props.onBasculerAcces} />
+        <TableComptesEquipe comptes={props.comptes} telephone={props.telephone} onRenouveler={props.onRenouveler} onBasculerAcces={props.onBasculerAcces} />
         {props.onExporterPaquet && props.onImporterPaquet && (
           <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 14 }}>
             <button type="button" className="talmor-btn" data-testid="btn-exporter-paquet-sync" onClick={props.onExporterPaquet}>

@@ -28,11 +28,11 @@ export function FormulaireInvitation({ saisie, enCours, onChamp, onInviter }: Pr
   return (
     <form onSubmit={onInviter} aria-label="Inviter un collaborateur">
       <div className="talmor-form-grid">
-        <div className="talmor-field" data-mob-col="full">
+        <div className="talmor-field court talmor-equipe-pleine-ligne" data-mob-col="full">
           <label htmlFor="collab-nom">Nom du collaborateur *</label>
           <input id="collab-nom" className="talmor-input" data-testid="collab-nom" placeholder="Ex. Awa Diallo" value={saisie.nomCollaborateur} onChange={texte('nomCollaborateur')} />
         </div>
-        <div className="talmor-field" data-mob-col="full">
+        <div className="talmor-field court talmor-equipe-pleine-ligne" data-mob-col="full">
           <label htmlFor="collab-role">Rôle dans l'équipe *</label>
           <select
             id="collab-role"
@@ -52,7 +52,7 @@ export function FormulaireInvitation({ saisie, enCours, onChamp, onInviter }: Pr
       <details style={{ marginTop: 10 }}>
         <summary style={{ cursor: 'pointer', fontWeight: 600, minHeight: 32 }}>Options facultatives (WhatsApp ou identifiants initiaux personnalisés)</summary>
         <div className="talmor-form-grid" style={{ marginTop: 8 }}>
-          <div className="talmor-field" data-mob-col="full">
+          <div className="talmor-field court" data-mob-col="full">
             <label htmlFor="collab-id">Identifiant initial</label>
             <input id="collab-id" className="talmor-input" data-testid="collab-id" autoComplete="off" value={saisie.identifiantInitial} onChange={texte('identifiantInitial')} />
           </div>
@@ -83,11 +83,11 @@ export function FormulaireInvitation({ saisie, enCours, onChamp, onInviter }: Pr
               onChange={texte('motDePasseInitial')}
             />
           </div>
-          <div className="talmor-field" data-mob-col="full">
+          <div className="talmor-field court" data-mob-col="full">
             <label htmlFor="collab-whatsapp">N° WhatsApp</label>
             <input id="collab-whatsapp" className="talmor-input" type="tel" inputMode="tel" value={saisie.numeroWhatsapp} onChange={texte('numeroWhatsapp')} />
           </div>
-          <div className="talmor-field" data-mob-col="full" style={{ gridColumn: '1 / -1' }}>
+          <div className="talmor-field" data-mob-col="full">
             <label htmlFor="collab-reseau">Nom du réseau Wi-Fi ou partage</label>
             <input id="collab-reseau" className="talmor-input" value={saisie.nomReseauWifi} onChange={texte('nomReseauWifi')} />
           </div>

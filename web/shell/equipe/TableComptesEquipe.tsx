@@ -4,19 +4,21 @@ import { libelleRole } from '../tableau/libelleRole';
 
 interface Proprietes {
   comptes: readonly Compte[];
+  /** Phone layout: the identifiant and the role go under the name, so that nothing scrolls sideways. */
+  telephone: boolean;
   onRenouveler(compte: Compte): void;
   onBasculerAcces(compte: Compte): void;
 }
 
-export function TableComptesEquipe({ comptes, onRenouveler, onBasculerAcces }: Proprietes) {
+export function TableComptesEquipe({ comptes, telephone, onRenouveler, onBasculerAcces }: Proprietes) {
   return (
     <div className="talmor-table-wrap" style={{ marginTop: 14 }}>
       <table className="talmor-table" data-testid="table-comptes-equipe">
         <thead>
           <tr>
             <th>Nom</th>
-            <th>Identifiant</th>
-            <th>Rôle</th>
+            {!telephone && <th>Identifiant</th>}
+            {!telephone && <th>Rôle</th>}
             <th>Statut</th>
             <th>Action rapide</th>
           </tr>
@@ -24,9 +26,16 @@ export function TableComptesEquipe({ comptes, onRenouveler, onBasculerAcces }: P
         <tbody>
           {comptes.map((compte) => (
             <tr key={compte.id}>
-              <td>{compte.nom_complet}</td>
-              <td>{compte.identifiant}</td>
-              <td>{libelleRole(compte.role)}</td>
+              <td>
+                {compte.nom_complet}
+                {telephone && (
+                  <small style={{ display: 'block', color: 'var(--talmor-text-muted)' }}>
+                    {compte.identifiant} · {libelleRole(compte.role)}
+                  </small>
+                )}
+              </td>
+              {!telephone && <td>{compte.identifiant}</td>}
+              {!telephone && <td>{libelleRole(compte.role)}</td>}
               <td>
                 <span className={`talmor-badge ${compte.actif ? 'vert' : 'rouge'}`}>{compte.actif ? 'Actif' : 'Retiré'}</span>
               </td>

@@ -18,6 +18,8 @@ export interface ServeurFactice {
   revocations: string[];
   /** Links the page asked the host to open (WhatsApp). */
   liensOuverts: string[];
+  /** Files the page saved through the host: name and decoded text. */
+  fichiers: { nom: string; texte: string }[];
   /** Commands that reject with this French text. */
   echecs: Record<string, string>;
   /** Called before each pull answers; a test holds a pull open through it. */
@@ -40,6 +42,7 @@ export function installerHoteWifiFactice(): ServeurFactice {
     decisions: [],
     revocations: [],
     liensOuverts: [],
+    fichiers: [],
     echecs: {},
     invoke: vi.fn(),
   };
@@ -98,6 +101,11 @@ export function installerHoteWifiFactice(): ServeurFactice {
       serveur.revocations.push(String(args.token));
       serveur.sessions = serveur.sessions.filter((s) => s.token !== args.token);
       return null;
+    },
+    enregistrer_fichier_local: (args) => {
+      const nom = String(args.nomFichier);
+      serveur.fichiers.push({ nom, texte: Buffer.from(String(args.contenuBase64), 'base64').toString('utf8') });
+      return `/home/patron/Documents/TALMOR/${nom}`;
     },
     ouvrir_url_externe: (args) => {
       serveur.liensOuverts.push(String(args.url));

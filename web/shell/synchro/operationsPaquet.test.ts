@@ -6,7 +6,14 @@ import { baseLocale } from '../../foundation/store/base';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etatPartage';
 import { etatServeurWifiInitial } from '../racine/etatRacine';
-import { exporterPaquetSync, importerFichierPaquet, importerPaquetSync, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
+import {
+  exporterPaquetSync,
+  importerFichierPaquet,
+  importerPaquetSync,
+  MESSAGE_IMPORT_EN_COURS,
+  type EtatPaquetRacine,
+  type RacinePaquet,
+} from './operationsPaquet';
 import {
   MESSAGE_PAQUET_FORME,
   MESSAGE_PAQUET_INVALIDE,
@@ -203,7 +210,7 @@ describe('import d’un paquet', () => {
     const racine = racineEssai();
     const texte = JSON.stringify({ tables: { [PARCELLES]: [fiche('p1')] } });
     const premier = importerFichierPaquet(racine, fichierTexte(texte));
-    expect(racine.lireEtat().paquetSyncEnCours).toBe(true);
+    expect(racine.lireEtat()).toMatchObject({ paquetSyncEnCours: true, messageEquipe: MESSAGE_IMPORT_EN_COURS });
     await importerFichierPaquet(racine, fichierTexte(JSON.stringify({ tables: { [PARCELLES]: [fiche('p2')] } })));
     await premier;
     expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1']);

@@ -7,6 +7,7 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
+import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { appliquerTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import { fusionnerPaquet, type ConflitSynchronisation } from '../../foundation/synchro/fusion';
@@ -43,10 +44,13 @@ export interface RacinePaquet<E extends EtatPaquetRacine = EtatPaquetRacine> ext
 export const auteurRacine = (etat: Pick<EtatPaquetRacine, 'utilisateurCourant'>) =>
   etat.utilisateurCourant?.identifiant || 'proprietaire';
 
-/** Runs one package job at a time; a job asked for while one runs is dropped. */
-async function unSeulTravail(racine: RacinePaquet, travail: () => Promise<void>): Promise<void> {
+export const MESSAGE_EXPORT_EN_COURS = 'Préparation du paquet de synchronisation…';
+export const MESSAGE_IMPORT_EN_COURS = 'Import du paquet de synchronisation en cours…';
+
+/** Runs one package job at a time, saying it is working; a job asked for while one runs is dropped. */
+async function unSeulTravail(racine: RacinePaquet, enCours: string, travail: () => Promise<void>): Promise<void> {
   if (racine.lireEtat().paquetSyncEnCours) return;
-  racine.mettreAJour({ paquetSyncEnCours: true });
+  racine.mettreAJour({ paquetSyncEnCours: true, messageEquipe: enCours });
   try {
     await travail();
   } finally {
@@ -69,7 +73,7 @@ async function lireTablesEtTombstones() {
 }
 
 export function exporterPaquetSync(racine: RacinePaquet): Promise<void> {
-  return unSeulTravail(racine, async () => {
+  return unSeulTravail(racine, MESSAGE_EXPORT_EN_COURS, async () => {
     let message: string;
     try {
       const { tables, tombstones } = await lireTablesEtTombstones();
@@ -122,7 +126,7 @@ export function importerPaquetSync(racine: RacinePaquet, evenement: ChangeEvent<
 }
 
 export function importerFichierPaquet(racine: RacinePaquet, fichier: Blob): Promise<void> {
-  return unSeulTravail(racine, async () => {
+  return unSeulTravail(racine, MESSAGE_IMPORT_EN_COURS, async () => {
     if (fichier.size > TAILLE_MAX_PAQUET_OCTETS) {
       racine.mettreAJour({ messageEquipe: MESSAGE_PAQUET_TROP_LOURD });
       return;
@@ -139,8 +143,10 @@ export function importerFichierPaquet(racine: RacinePaquet, fichier: Blob): Prom
       return;
     }
     try {
-      const supprimes = await appliquerTombstones(lecture.paquet.tombstones, auteurRacine(racine.lireEtat()));
-      const { ajoutes, misAJour, conflits } = await fusionnerTables(lecture.paquet.tables);
+      const { tables, tombstones } = lecture.paquet;
+      const supprimes = await appliquerTombstones(tombstones, auteurRacine(racine.lireEtat()));
+      const { ajoutes, misAJour, conflits } = await fusionnerTables(tables);
+      signalerFichesModifiees([...new Set([...tables.keys(), ...tombstones.map((marqueur) => marqueur.table)])]);
       await racine.compterFiches();
       racine.mettreAJour((etat) => ({
         conflitsSync: [...etat.conflitsSync, ...conflits],

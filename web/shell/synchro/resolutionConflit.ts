@@ -6,6 +6,7 @@ import { ecrireJournalise } from '../../foundation/journal/journal';
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, MutationWifi } from '../../foundation/lan';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
+import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
@@ -92,6 +93,7 @@ async function resoudreConflitLocal(racine: RacineResolution, conflit: ConflitSy
     },
     ecrire: () => baseLocale.tableFiches(conflit.table).put(fiche as never),
   }));
+  signalerFichesModifiees([conflit.table]);
   await racine.compterFiches();
   racine.mettreAJour({ messageEquipe: messageResolution(conflit, choix) });
   partagerChangement(racine);

@@ -1,0 +1,144 @@
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import type { Server } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import jsQR from 'jsqr';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import { lancerChromium } from './chromium';
+import { HarnaisLan } from './collaborateurBanc';
+import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
+import { servirDist } from './serveurDist';
+
+// The owner's sharing road on the built page, as a new user takes it: the owner's
+// page runs in Chromium with a test-only bridge to the real LAN server (the
+// harness, on loopback), which serves the same built page to the collaborator's
+// browser. The steps share one server and run in order.
+const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
+const ATTENTE = { timeout: 20_000 };
+const captures = process.env.TALMOR_CAPTURES;
+const dist = process.env.TALMOR_DIST ?? resolve(import.meta.dirname, '..', 'dist');
+
+let dossier: string;
+let harnais: HarnaisLan;
+let serveurPage: Server;
+let urlPage: string;
+let navigateur: Browser;
+let pont: PontHarnais;
+let patron: Page;
+let collaborateur: Page;
+let code = '';
+const contextes: BrowserContext[] = [];
+const erreursConsole: string[] = [];
+
+async function nouvellePage(contexte: BrowserContext): Promise<Page> {
+  contextes.push(contexte);
+  const page = await contexte.newPage();
+  page.on('console', (message) => {
+    // A collaborator's page reports refused LAN requests (a stopped server) in the console by itself.
+    if (message.type() === 'error' && !/Failed to load resource/.test(message.text())) erreursConsole.push(message.text());
+  });
+  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+  return page;
+}
+
+async function capturer(page: Page, nom: string) {
+  if (!captures) return;
+  await mkdir(captures, { recursive: true });
+  const taille = page.viewportSize();
+  for (const [libelle, dimensions] of Object.entries(TAILLES)) {
+    await page.setViewportSize(dimensions);
+    await page.waitForTimeout(250);
+    await page.screenshot({ path: join(captures, `${nom}-${libelle}.png`), fullPage: true });
+  }
+  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
+  await page.waitForTimeout(150);
+  await page.screenshot({ path: join(captures, `${nom}-bureau-sombre.png`), fullPage: true });
+  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));
+  if (taille) await page.setViewportSize(taille);
+}
+
+/** The link the invitation's QR code carries, read from the pixels the page drew. */
+async function lireQrCode(page: Page): Promise<string> {
+  const { largeur, pixels } = await page.getByTestId('qr-invitation-wifi').evaluate(async (image: HTMLImageElement) => {
+    const source = new Image();
+    source.src = image.src;
+    await source.decode();
+    const toile = document.createElement('canvas');
+    toile.width = 400;
+    toile.height = 400;
+    const dessin = toile.getContext('2d') as CanvasRenderingContext2D;
+    dessin.fillStyle = '#ffffff';
+    dessin.fillRect(0, 0, 400, 400);
+    dessin.drawImage(source, 0, 0, 400, 400);
+    return { largeur: 400, pixels: Array.from(dessin.getImageData(0, 0, 400, 400).data) };
+  });
+  const lu = jsQR(Uint8ClampedArray.from(pixels), largeur, largeur);
+  if (!lu) throw new Error('QR Code illisible');
+  return lu.data;
+}
+
+beforeAll(async () => {
+  dossier = await mkdtemp(join(tmpdir(), 'talmor-partage-'));
+  harnais = HarnaisLan.lancer(join(dossier, 'etat'), dist);
+  ({ serveur: serveurPage, url: urlPage } = await servirDist(dist));
+  navigateur = await lancerChromium();
+  const contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
+  pont = await brancherPontHarnais(contexte, harnais);
+  patron = await nouvellePage(contexte);
+});
+
+afterAll(async () => {
+  for (const contexte of contextes) await contexte.close();
+  await navigateur?.close();
+  await new Promise((fin) => serveurPage?.close(fin));
+  await harnais?.fermer();
+  if (dossier) await rm(dossier, { recursive: true, force: true });
+});
+
+test('le propriétaire crée son compte, active le partage et invite un collaborateur en mode rapide', async () => {
+  await patron.goto(urlPage);
+  await patron.getByTestId('champ-identifiant').fill('koffi');
+  await patron.getByTestId('champ-pin').fill('246810');
+  await patron.getByText('Configurer ma structure').click();
+  await patron.getByLabel('Nom de votre structure').fill('Ferme Kaya');
+  await patron.getByTestId('bouton-creer-proprietaire').click();
+  await patron.getByTestId('nav-equipe').click(ATTENTE);
+  await expect.poll(() => patron.getByTestId('badge-serveur-wifi').textContent()).toBe('Partage arrêté');
+
+  await patron.getByTestId('btn-toggle-wifi').click();
+  await patron.getByText("Partage d'équipe Wi-Fi actif. Invitez un collaborateur ci-dessous", { exact: false }).waitFor(ATTENTE);
+  expect(await patron.getByTestId('badge-serveur-wifi').textContent()).toBe("Partage d'équipe actif");
+  expect(pont.port).toBeGreaterThan(0);
+
+  await patron.getByTestId('collab-nom').fill('Awa Diallo');
+  await patron.getByTestId('collab-role').selectOption('operateur');
+  await patron.getByTestId('btn-creer-collab').click();
+  code = (await patron.getByTestId('code-invitation-genere').textContent(ATTENTE)) ?? '';
+  expect(code).toMatch(/^\d{6}$/);
+  await patron.getByText(`Invitation prête pour Awa Diallo : code ${code}`, { exact: false }).waitFor(ATTENTE);
+  expect(await lireQrCode(patron)).toBe(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${code}&express=1`);
+  await capturer(patron, 'equipe-invitation');
+});
+
+test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propriétaire accepte depuis la bannière', async () => {
+  collaborateur = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.telephone }));
+  await collaborateur.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${code}&express=1`);
+  await collaborateur.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
+  expect(await collaborateur.getByTestId('wifi-input-code').inputValue()).toBe(code);
+  await collaborateur.getByTestId('btn-verifier-invitation-wifi').click();
+  await collaborateur.getByTestId('bloc-attente-approbation-wifi').waitFor(ATTENTE);
+
+  const banniere = patron.getByTestId('banniere-demandes-wifi');
+  await banniere.waitFor(ATTENTE);
+  expect(await banniere.textContent()).toContain("Awa Diallo (Opérateur · ");
+  await capturer(patron, 'equipe-demande');
+  await patron.getByTestId('btn-accepter-demande-wifi').click();
+  await banniere.waitFor({ state: 'detached', ...ATTENTE });
+  await patron.getByText("Awa Diallo est connecté à l'équipe : données et droits synchronisés.").waitFor(ATTENTE);
+  await patron.getByText('Collaborateurs connectés (1)').waitFor(ATTENTE);
+
+  await collaborateur.getByTestId('accueil').waitFor(ATTENTE);
+  await capturer(patron, 'equipe-connecte');
+  expect(erreursConsole).toEqual([]);
+});

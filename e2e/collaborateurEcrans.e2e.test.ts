@@ -86,6 +86,12 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
       expect(await page.getByTestId('btn-retour-mode-maitre').count()).toBe(0);
       expect((await harnais.commande({ commande: 'etat' })).demandes).toEqual([]);
       await page.screenshot({ path: join(CAPTURES, `${nom}-rejoindre.png`) });
+      await page.getByTestId('onglet-connexion-directe').click();
+      await page.getByTestId('form-connexion-collaborateur').waitFor();
+      await page.setViewportSize({ width: 1366, height: 768 });
+      await page.screenshot({ path: join(CAPTURES, `${nom}-connexion-bureau.png`) });
+      await page.setViewportSize(TELEPHONE);
+      await page.getByTestId('onglet-rejoindre-invite').click();
 
       await page.getByTestId('btn-verifier-invitation-wifi').click();
       await page.getByTestId('bloc-attente-approbation-wifi').waitFor();

@@ -3,7 +3,7 @@
 // reloaded), then each of its parts alone on the same file.
 import { createRoot } from 'react-dom/client';
 import { decoderTexteCsv, decouperLigneCsv, lignesCsv } from '../../web/documents';
-import { empreinteSha256 } from '../../web/foundation/journal/journal';
+import { empreinteSha256Immediate } from '../../web/foundation/journal/journal';
 import { HASH_ORIGINE, texteChaine } from '../../web/foundation/journal/entree';
 import type { FicheModule } from '../../web/foundation/modules/types';
 import { moduleVentes } from '../../web/foundation/modules/ventes';
@@ -93,10 +93,10 @@ async function rechargerListe(): Promise<number> {
   return duree;
 }
 
-async function hacherEntrees(nombre: number): Promise<void> {
+function hacherEntrees(nombre: number): void {
   let precedent = HASH_ORIGINE;
   for (let i = 0; i < nombre; i++) {
-    precedent = await empreinteSha256(
+    precedent = empreinteSha256Immediate(
       texteChaine({
         hash_precedent: precedent,
         horodatage: new Date().toISOString(),

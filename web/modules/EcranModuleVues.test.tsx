@@ -150,7 +150,8 @@ describe('fiche', () => {
     expect(screen.getByRole('dialog', { name: 'Confirmer la suppression' }).textContent).toContain('cette fiche (Vente agricole)');
     fireEvent.click(screen.getByRole('button', { name: 'Confirmer la suppression' }));
     await waitFor(() => expect(screen.queryByTestId('fiche')).toBeNull());
-    expect(screen.getByRole('status').textContent).toContain('1 élément(s) supprimé(s) définitivement.');
+    // The message comes once the list has been read again.
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain('1 élément(s) supprimé(s) définitivement.'));
     expect(screen.getByTestId('ligne-compte').textContent).toBe('2 éléments (exemples)');
   });
 

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { baseLocale } from '../store/base';
+import { BaseLocale, baseLocale } from '../store/base';
 import { HASH_ORIGINE, type EntreeJournal } from './entree';
 import { empreinteSha256, journaliser, verifierJournal } from './journal';
 
@@ -105,32 +105,33 @@ describe('ordre de la chaîne', () => {
   });
 });
 
-test("une entrée ajoutée par un autre onglet pendant le calcul du hachage : l'ajout recalcule et chaîne après elle", async () => {
-  const premiere = await journaliser('awa', 'INITIALISATION', 'appareil_maitre', 'Ferme');
-  const chaine = {
-    id: 'autre-onglet',
-    horodatage: '2026-05-01T12:00:00.000Z',
-    utilisateur: 'awa',
-    action: 'ARRET_WIFI_LOCAL',
-    cible: 'serveur_lan',
-    details: 'arrete',
-    hash_precedent: premiere.hash_courant,
-  };
-  const texte = `${chaine.hash_precedent}|${chaine.horodatage}|awa|ARRET_WIFI_LOCAL|serveur_lan|arrete`;
-  const autreOnglet = { ...chaine, hash_courant: createHash('sha256').update(texte).digest('hex'), sequence: 2 };
-  const subtil = globalThis.crypto.subtle;
-  const reel = subtil.digest.bind(subtil);
-  const espion = vi.spyOn(subtil, 'digest').mockImplementationOnce(async (algorithme, donnees) => {
-    await baseLocale.journal.add(autreOnglet);
-    return reel(algorithme, donnees);
+test("un autre onglet qui écrit au même moment : les deux entrées chaînent l'une après l'autre", async () => {
+  await journaliser('awa', 'INITIALISATION', 'appareil_maitre', 'Ferme');
+  // Another tab holds its own connection and chains on the head it reads in its own transaction.
+  const autreOnglet = new BaseLocale();
+  const ecritureAutreOnglet = autreOnglet.transaction('rw', autreOnglet.journal, async () => {
+    const tete = (await autreOnglet.journal.orderBy('sequence').last())!;
+    const chaine = {
+      id: 'autre-onglet',
+      horodatage: '2026-05-01T12:00:00.000Z',
+      utilisateur: 'awa',
+      action: 'ARRET_WIFI_LOCAL',
+      cible: 'serveur_lan',
+      details: 'arrete',
+      hash_precedent: tete.hash_courant,
+    };
+    const texte = `${chaine.hash_precedent}|${chaine.horodatage}|awa|ARRET_WIFI_LOCAL|serveur_lan|arrete`;
+    await autreOnglet.journal.add({ ...chaine, hash_courant: createHash('sha256').update(texte).digest('hex'), sequence: tete.sequence + 1 });
   });
   try {
-    const entree = await journaliser('kofi', 'MAJ_PARAMETRES', 'structure', 'Ferme');
-    expect(entree).toMatchObject({ sequence: 3, hash_precedent: autreOnglet.hash_courant });
+    const [entree] = await Promise.all([journaliser('kofi', 'MAJ_PARAMETRES', 'structure', 'Ferme'), ecritureAutreOnglet]);
+    expect([2, 3]).toContain(entree.sequence);
   } finally {
-    espion.mockRestore();
+    autreOnglet.close();
   }
   expect(await verifierJournal()).toEqual({ intact: true, total: 3 });
+  const sequences = (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => e.sequence);
+  expect(sequences).toEqual([1, 2, 3]);
 });
 
 test("journaliser ne s'ouvre pas dans une transaction en cours, qui serait validée trop tôt", async () => {

@@ -1,16 +1,20 @@
-// The chained audit journal. An entry's hash comes from Web Crypto, whose promises
-// may resolve in a later task: awaiting one inside a transaction lets the browser
-// commit it half done. So the entry is hashed between transactions, and the
-// transaction that adds it first checks that the chain head and the act it was
-// hashed for are still current; otherwise it hashes again and retries.
+// The chained audit journal. Each entry is chained on the head read in the same
+// read-write transaction that adds it, so no other write, from this page or another,
+// can slip between them. The hash is computed at once (no Web Crypto promise, which
+// may resolve in a later task and let the browser commit the transaction half done).
 import Dexie from 'dexie';
-import { octetsUtf8, octetsVersHex, sha256, uuidAleatoire } from '../secrets/crypto';
+import { octetsUtf8, octetsVersHex, sha256, sha256Immediat, uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from '../store/base';
 import { HASH_ORIGINE, texteChaine, type ActeJournal, type EntreeJournal } from './entree';
 
 /** SHA-256 of the text's UTF-8 bytes, 64 lower-case hexadecimal characters. */
 export async function empreinteSha256(texte: string): Promise<string> {
   return octetsVersHex(await sha256(octetsUtf8(texte)));
+}
+
+/** The same digest, computed at once so that it can run inside the open transaction. */
+export function empreinteSha256Immediate(texte: string): string {
+  return octetsVersHex(sha256Immediat(octetsUtf8(texte)));
 }
 
 /** What a journalled write does inside its transaction. */
@@ -22,22 +26,11 @@ export interface PlanEcriture<T> {
   ecrire?: () => Promise<unknown>;
 }
 
-interface EntreePreparee {
-  entree: EntreeJournal;
-  /** The chain head it was hashed after. */
-  teteId: string | undefined;
-}
-
-type Etape<T> =
-  | { fini: true; resultat: T; entree?: EntreeJournal }
-  | { fini: false; acte?: ActeJournal; tete?: EntreeJournal };
-
 function teteJournal(): Promise<EntreeJournal | undefined> {
   return baseLocale.journal.orderBy('sequence').last();
 }
 
-async function preparerEntree(acte: ActeJournal, tete: EntreeJournal | undefined): Promise<EntreePreparee> {
-  const hashPrecedent = tete?.hash_courant || HASH_ORIGINE;
+function entreeChainee(acte: ActeJournal, tete: EntreeJournal | undefined): EntreeJournal {
   const chaine = {
     id: uuidAleatoire(),
     horodatage: new Date().toISOString(),
@@ -45,76 +38,45 @@ async function preparerEntree(acte: ActeJournal, tete: EntreeJournal | undefined
     action: acte.action,
     cible: acte.cible,
     details: acte.details,
-    hash_precedent: hashPrecedent,
+    hash_precedent: tete?.hash_courant || HASH_ORIGINE,
   };
-  const entree: EntreeJournal = {
-    ...chaine,
-    hash_courant: await empreinteSha256(texteChaine(chaine)),
-    sequence: (tete?.sequence ?? 0) + 1,
-  };
-  return { entree, teteId: tete?.id };
+  return { ...chaine, hash_courant: empreinteSha256Immediate(texteChaine(chaine)), sequence: (tete?.sequence ?? 0) + 1 };
 }
 
-function toujoursValable(prete: EntreePreparee, acte: ActeJournal, tete: EntreeJournal | undefined): boolean {
-  const { entree } = prete;
-  return (
-    prete.teteId === tete?.id &&
-    entree.utilisateur === acte.utilisateur &&
-    entree.action === acte.action &&
-    entree.cible === acte.cible &&
-    entree.details === acte.details
-  );
-}
-
-/** The page's journalled writes, one after another: concurrent ones would only retry. */
+/** The page's journalled writes, one after another, in the order they were asked. */
 let fileEcritures: Promise<unknown> = Promise.resolve();
 
 function executer<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
   if (Dexie.currentTransaction) {
-    // A nested call would wait on the digest inside the caller's transaction.
+    // A nested call would join the caller's transaction and commit with it, outside the queue.
     return Promise.reject(new Error("Une écriture journalisée ne peut pas s'ouvrir dans une transaction en cours."));
   }
-  const travail = () => executerSansFile(tables, planifier);
+  const travail = () => executerTransaction(tables, planifier);
   const resultat = fileEcritures.then(travail, travail);
   fileEcritures = resultat.catch(() => undefined);
   return resultat;
 }
 
-/**
- * A first read-only pass learns the act and the chain head; the entry is hashed; a
- * read-write pass checks both are unchanged (another page of the same origin, or a
- * direct write, may have moved them) and writes, or learns them again and retries.
- */
-async function executerSansFile<T>(tables: readonly string[], planifier: () => Promise<PlanEcriture<T>>) {
+/** One read-write transaction: the plan, then the entry chained on the current head, then the writes and the entry. */
+function executerTransaction<T>(
+  tables: readonly string[],
+  planifier: () => Promise<PlanEcriture<T>>,
+): Promise<{ resultat: T; entree?: EntreeJournal }> {
   const portee = [...new Set([...tables, 'journal'])];
-  let mode: 'r' | 'rw' = 'r';
-  let prete: EntreePreparee | undefined;
-  for (;;) {
-    const ecriture = mode === 'rw';
-    const etape = await baseLocale.transaction(mode, portee, async (): Promise<Etape<T>> => {
-      const plan = await planifier();
-      if (!plan.acte) {
-        if (!plan.ecrire) return { fini: true, resultat: plan.resultat };
-        if (!ecriture) return { fini: false };
-        await plan.ecrire();
-        return { fini: true, resultat: plan.resultat };
-      }
-      const tete = await teteJournal();
-      if (!ecriture || !prete || !toujoursValable(prete, plan.acte, tete)) return { fini: false, acte: plan.acte, tete };
-      await plan.ecrire?.();
-      await baseLocale.journal.add(prete.entree);
-      return { fini: true, resultat: plan.resultat, entree: prete.entree };
-    });
-    if (etape.fini) return etape;
-    mode = 'rw';
-    if (etape.acte) prete = await preparerEntree(etape.acte, etape.tete);
-  }
+  return baseLocale.transaction('rw', portee, async () => {
+    // The head and the plan's reads go to the store together, and so do the writes and the
+    // entry: each wait on the store costs a round trip, and the transaction keeps them in order.
+    const [plan, tete] = await Promise.all([planifier(), teteJournal()]);
+    const entree = plan.acte ? entreeChainee(plan.acte, tete) : undefined;
+    await Promise.all([plan.ecrire?.(), entree && baseLocale.journal.add(entree)]);
+    return { resultat: plan.resultat, entree };
+  });
 }
 
 /**
  * Runs a write and its journal entry as one read-write transaction over `tables` and
- * the journal. `planifier` reads what it needs and returns the act and the writes; it
- * may run more than once, so it must only read and compute.
+ * the journal. `planifier` runs inside that transaction: it reads what it needs and
+ * returns the act and the writes, awaiting nothing but store calls.
  */
 export async function ecrireJournalise<T>(
   tables: readonly string[],

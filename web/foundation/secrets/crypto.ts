@@ -64,6 +64,11 @@ export async function sha256(octets: Uint8Array): Promise<Uint8Array> {
   return new Uint8Array(await interfaceSubtile.digest('SHA-256', octets));
 }
 
+/** SHA-256 of the bytes, computed at once: for work that must not leave the current task, such as an open store transaction. */
+export function sha256Immediat(octets: Uint8Array): Uint8Array {
+  return sha256Noble(octets);
+}
+
 /** PBKDF2 with HMAC-SHA-256 (RFC 8018): `longueur` bytes derived from the secret and salt. */
 export async function pbkdf2Sha256(
   secret: Uint8Array,

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
-import { baseLocale } from './base';
+import { BaseLocale, baseLocale } from './base';
 import { enregistrerFiche, supprimerFiches } from './fiches';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -165,22 +165,18 @@ describe('enregistrerFiche', () => {
     expect(await baseLocale.journal.count()).toBe(0);
   });
 
-  test("une fiche posée directement pendant le calcul du hachage (import d'un paquet) : l'écriture repart de la fiche posée", async () => {
+  test("une fiche posée par une autre connexion juste avant (import d'un paquet dans un autre onglet) : l'écriture repart de la fiche posée", async () => {
     await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'A' }, 'awa');
-    const subtil = globalThis.crypto.subtle;
-    const reel = subtil.digest.bind(subtil);
-    const espion = vi.spyOn(subtil, 'digest').mockImplementationOnce(async (algorithme, donnees) => {
-      const stockee = await baseLocale.tableFiches(TABLE).get('p1');
-      await baseLocale.tableFiches(TABLE).put({ ...stockee!, nom_parcelle: 'importée', version_enregistrement: 7 });
-      return reel(algorithme, donnees);
-    });
-    let fiche;
+    const autreOnglet = new BaseLocale();
+    const stockee = await autreOnglet.tableFiches(TABLE).get('p1');
+    // Not awaited: its transaction is asked for first, the journalled write's comes after it.
+    const importee = autreOnglet.tableFiches(TABLE).put({ ...stockee!, nom_parcelle: 'importée', version_enregistrement: 7 });
     try {
-      fiche = await enregistrerFiche(TABLE, { id: 'p1', statut: 'Jachère améliorée' }, 'awa');
+      const [fiche] = await Promise.all([enregistrerFiche(TABLE, { id: 'p1', statut: 'Jachère améliorée' }, 'awa'), importee]);
+      expect(fiche).toMatchObject({ nom_parcelle: 'importée', statut: 'Jachère améliorée', version_enregistrement: 8 });
     } finally {
-      espion.mockRestore();
+      autreOnglet.close();
     }
-    expect(fiche).toMatchObject({ nom_parcelle: 'importée', statut: 'Jachère améliorée', version_enregistrement: 8 });
     expect((await baseLocale.journal.orderBy('sequence').last())?.details).toBe('version=8');
     expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
   });

@@ -62,10 +62,7 @@ export async function enregistrerFiche(
         cible: `${table}:${id}`,
         details: `version=${nouvelle.version_enregistrement}`,
       },
-      ecrire: async () => {
-        await fiches.put(nouvelle);
-        await retirerTombstone(table, id);
-      },
+      ecrire: () => Promise.all([fiches.put(nouvelle), retirerTombstone(table, id)]),
     };
   });
 }

@@ -170,25 +170,6 @@ export const scenariosStockage: Scenario[] = [
     },
   },
   {
-    nom: 'une panne du condensé pendant une écriture ne laisse ni fiche, ni marqueur, ni entrée',
-    async executer() {
-      await viderBase();
-      await enregistrerFiche(PARCELLES, { id: 'p1' }, 'awa');
-      await supprimerFiches(PARCELLES, ['p1'], 'awa');
-      const avant = await etatBase();
-      const panne = () => Promise.reject(new Error('panne du condensé'));
-      const messages = await avecRemplacement(globalThis.crypto.subtle, 'digest', panne, async () => [
-        await refus(enregistrerFiche(PARCELLES, { id: 'p1' }, 'awa')),
-        await refus(supprimerFiches(PARCELLES, ['p2'], 'awa')),
-        await refus(journaliser('awa', 'X', 'y', 'z')),
-      ]);
-      return {
-        obtenu: { messages, inchangee: JSON.stringify(await etatBase()) === JSON.stringify(avant) },
-        attendu: { messages: Array(3).fill('panne du condensé'), inchangee: true },
-      };
-    },
-  },
-  {
     nom: "une panne d'écriture de l'entrée annule la fiche et le marqueur de la même transaction",
     async executer() {
       await viderBase();

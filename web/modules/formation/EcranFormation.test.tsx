@@ -6,7 +6,7 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type LigneFormation } from '../../foundation/store/types';
 import { genererQuestionsEvaluation } from './evaluation';
-import { EcranFormation } from './EcranFormation';
+import { EcranFormation, MESSAGE_ECRITURE_ECHOUEE } from './EcranFormation';
 
 configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
@@ -97,6 +97,20 @@ describe('EcranFormation', () => {
     expect(stockee?.reference).toMatch(/^CERT-TVX-MODULE1-\d{4}$/);
     fireEvent.click(screen.getByText('Fermer'));
     expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('a result the store refuses keeps the form and its answers, says so, and changes no mark', async () => {
+    monter();
+    fireEvent.click(screen.getByTestId('evaluer-module1'));
+    repondre([0, 1, 1, 0, 1]);
+    const ecriture = vi.spyOn(baseLocale.formation, 'put').mockRejectedValueOnce(new Error('quota'));
+    fireEvent.click(screen.getByTestId('soumettre-quiz-formation'));
+    expect((await screen.findByRole('status')).textContent).toContain(MESSAGE_ECRITURE_ECHOUEE);
+    expect(ecriture).toHaveBeenCalledOnce();
+    expect(screen.getByTestId('quiz-formation')).toBeTruthy();
+    expect((screen.getByLabelText(module1.objetCentral) as HTMLInputElement).checked).toBe(true);
+    expect(carte('module1').textContent).toContain('Note : À évaluer');
+    ecriture.mockRestore();
   });
 
   it('reads the learner’s own rows only, and counts every training record of a module', async () => {

@@ -101,6 +101,13 @@ describe('the help', () => {
     await ecranAide().waitFor();
   });
 
+  test('"Ouvrir la Formation" opens the training screen', async () => {
+    await page.getByRole('button', { name: 'Ouvrir la Formation' }).click();
+    await page.getByTestId('ecran-formation').waitFor();
+    await page.goBack();
+    await ecranAide().waitFor();
+  });
+
   test('the updates card leads to the updates screen on the owner’s computer', async () => {
     await onglet('demarrage').click();
     await page.getByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' }).click();

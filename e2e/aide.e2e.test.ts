@@ -172,6 +172,19 @@ describe('the help guide', () => {
   });
 });
 
+describe('leaving the guide', () => {
+  test.each([
+    ['the browser’s Back', () => page.goBack()],
+    ['Escape', () => page.keyboard.press('Escape')],
+  ])('%s closes the viewer and stays on the help', async (_cas, reculer) => {
+    await page.getByTestId('btn-pdf-aide').click();
+    await visualiseur().waitFor();
+    await reculer();
+    await visualiseur().waitFor({ state: 'detached' });
+    expect(await ecranAide().isVisible()).toBe(true);
+  });
+});
+
 describe('screenshots', () => {
   for (const theme of ['clair', 'sombre'] as const) {
     test(`theme ${theme}, through the header's button`, async () => {

@@ -63,15 +63,19 @@ export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
   const { jetonSession } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null;
+  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null) as {
+    horsLigne?: unknown;
+    revoque?: unknown;
+  } | null;
   // The record's queued upserts are superseded by the choice (queued deletes carry no record and stay).
   let file = ecrireFileHorsLigne(lireFileHorsLigne().filter((mutation) => !memeFiche(mutation, conflit))).file;
-  const horsLigne = forcee !== null && (!jetonSession || (reponse as { horsLigne?: unknown } | null)?.horsLigne === true);
-  if (forcee && horsLigne) {
+  const horsLigne = reponse?.horsLigne === true;
+  // Not delivered (no network, or no live session): kept like any write made off the network.
+  if (forcee && (!jetonSession || horsLigne || reponse?.revoque === true)) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
     const ajout = ajouterFileHorsLigne(forcee);
-    racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, enLigne: false });
+    racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, ...(horsLigne ? { enLigne: false } : {}) });
     // Kept nowhere else: the conflict stays pending so the choice can be made again.
     if (!ajout.ok) throw new Error(ajout.erreur);
     file = ajout.file;

@@ -101,6 +101,13 @@ describe('the help', () => {
     await ecranAide().waitFor();
   });
 
+  test('"Ouvrir la Formation" opens the training screen', async () => {
+    await page.getByRole('button', { name: 'Ouvrir la Formation' }).click();
+    await page.getByTestId('ecran-formation').waitFor();
+    await page.goBack();
+    await ecranAide().waitFor();
+  });
+
   test('the updates card leads to the updates screen on the owner’s computer', async () => {
     await onglet('demarrage').click();
     await page.getByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' }).click();
@@ -162,6 +169,19 @@ describe('the help guide', () => {
     await expect.poll(() => page.locator('.talmor-doc-v-status').textContent()).toContain("Aperçu d'impression A4");
     await page.getByTestId('fermer-apercu').click();
     await visualiseur().waitFor({ state: 'detached' });
+  });
+});
+
+describe('leaving the guide', () => {
+  test.each([
+    ['the browser’s Back', () => page.goBack()],
+    ['Escape', () => page.keyboard.press('Escape')],
+  ])('%s closes the viewer and stays on the help', async (_cas, reculer) => {
+    await page.getByTestId('btn-pdf-aide').click();
+    await visualiseur().waitFor();
+    await reculer();
+    await visualiseur().waitFor({ state: 'detached' });
+    expect(await ecranAide().isVisible()).toBe(true);
   });
 });
 

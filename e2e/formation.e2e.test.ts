@@ -102,6 +102,16 @@ async function nomDansLeCadre() {
   });
 }
 
+/** The viewer's Back and Close buttons show their whole label inside the window. */
+const boutonsEnTeteEntiers = () =>
+  page.evaluate(() =>
+    ['doc-btn-retour', 'fermer-apercu'].every((id) => {
+      const bouton = document.querySelector<HTMLElement>(`[data-testid="${id}"]`)!;
+      const cadre = bouton.getBoundingClientRect();
+      return bouton.scrollWidth <= bouton.clientWidth && cadre.left >= 0 && cadre.right <= window.innerWidth;
+    }),
+  );
+
 beforeAll(async () => {
   ({ serveur, url } = await servirDist());
   navigateur = await lancerChromium();
@@ -227,6 +237,8 @@ describe('training, certificates and diploma', () => {
     await page.waitForTimeout(300);
     expect(await nomDansLeCadre()).toEqual({ texte: APPRENANT, deborde: false, dedans: true });
     await capturer(`${nom}-diplome`);
+    await page.screenshot({ path: join(CAPTURES, `${nom}-diplome-fenetre.png`) });
+    expect(await boutonsEnTeteEntiers()).toBe(true);
     expect(await debordement()).toBeLessThanOrEqual(0);
     await page.getByTestId('fermer-apercu').click();
   });

@@ -58,12 +58,29 @@ function tableauSection(tableau: NonNullable<SectionDocument['tableau']>): Bloc 
   };
 }
 
+/**
+ * Marks for the engine's page-break test: section titles, which never stay alone
+ * at the foot of a page, and the page footer, which is no text of the page.
+ */
+export const NIVEAU_TITRE_SECTION = 1;
+export const NIVEAU_PIED_DE_PAGE = -1;
+
+/** The engine's page-break test: a section title with no text after it on its page goes to the next page. */
+export function titreSectionOrphelin(noeud: { headlineLevel?: number }, suivantsSurLaPage: readonly { headlineLevel?: number }[]): boolean {
+  return noeud.headlineLevel === NIVEAU_TITRE_SECTION && suivantsSurLaPage.every((suivant) => suivant.headlineLevel === NIVEAU_PIED_DE_PAGE);
+}
+
 export function blocSection(section: SectionDocument): Bloc {
-  const pile: Bloc[] = [{ text: section.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 0, 0, 4] }];
+  const titre: Bloc = { text: section.titre, bold: true, fontSize: 10.5, color: COULEURS.bleu, margin: [0, 0, 0, 4] };
+  const pile: Bloc[] = [titre];
   for (const paragraphe of section.paragraphes) pile.push({ text: paragraphe, fontSize: 9, lineHeight: 1.35, margin: [0, 0, 0, 4] });
-  if (section.points && section.points.length > 0) pile.push({ ul: section.points, fontSize: 8.8, lineHeight: 1.3, margin: [8, 2, 0, 4] });
+  // A copy: the PDF engine writes its layout into the list it is given, and the
+  // caller's document is shown again in the viewer after the PDF is made.
+  if (section.points && section.points.length > 0) pile.push({ ul: [...section.points], fontSize: 8.8, lineHeight: 1.3, margin: [8, 2, 0, 4] });
   // A table without headings has no columns to draw.
   if (section.tableau && section.tableau.entetes.length > 0) pile.push(tableauSection(section.tableau));
+  // A title alone is the whole section: nothing to keep it with.
+  if (pile.length > 1) titre.headlineLevel = NIVEAU_TITRE_SECTION;
   const contenu = { stack: pile };
   if (!section.encadre) return { ...contenu, margin: [0, 3, 0, 7] };
   const juridique = section.encadre === 'juridique';

@@ -4,7 +4,7 @@ import { imagesDocument } from '../modele/images';
 import { fonctionSignataire, ligneFaitA, lignesMeta, nomSignataire, piedDePage, titreMajuscules } from '../modele/textesDocument';
 import type { DefinitionPdf, OptionsDocument } from '../modele/types';
 import { metriquesPourOrientation } from '../page/metriques';
-import { blocSection, blocsPairesFiche, blocSommeEnLettres } from './blocsPdf';
+import { blocSection, blocsPairesFiche, blocSommeEnLettres, NIVEAU_PIED_DE_PAGE, titreSectionOrphelin } from './blocsPdf';
 import { COULEURS, type Bloc } from './elementsPdf';
 import { tableauPdf } from './tableauPdf';
 
@@ -94,11 +94,14 @@ export function construireDefinitionPdf(options: OptionsDocument): DefinitionPdf
     footer: (page: number, total: number) => ({
       columns: [
         { width: '*', text: '' },
-        { width: 'auto', text: piedDePage(paysage, page, total), fontSize: 7.5, color: COULEURS.discret },
+        { width: 'auto', text: piedDePage(paysage, page, total), fontSize: 7.5, color: COULEURS.discret, headlineLevel: NIVEAU_PIED_DE_PAGE },
       ],
       margin: [metriques.margePt, 8, metriques.margePt, 16],
+      headlineLevel: NIVEAU_PIED_DE_PAGE,
     }),
     content: contenu,
+    // Only documents with sections need it; the test costs time on long tables.
+    ...(options.sections?.length ? { pageBreakBefore: titreSectionOrphelin } : {}),
     styles: { titre: { fontSize: 13.5, bold: true, color: COULEURS.texte } },
     defaultStyle: { font: 'Roboto', fontSize: metriques.taillePolicePt, color: COULEURS.texte },
   };

@@ -92,8 +92,12 @@ describe('PDF rendering', { timeout: 60_000 }, () => {
     for (const c of '«»—Œ\u00a0éÉ') expect(codes.has(c.codePointAt(0)!), c).toBe(true);
   });
 
-  it('keeps the narrow no-break space of grouped numbers (no box, no lost character)', async () => {
-    const rendu = await rendre('guide', guideExemple());
+  it('keeps the narrow no-break space of grouped numbers (no box, no lost character) and leaves the document as it was', async () => {
+    const guide = guideExemple();
+    const avant = structuredClone(guide);
+    const rendu = await rendre('guide', guide);
+    // The screen shows the same document again after its PDF: the engine must not have written into it.
+    expect(guide).toEqual(avant);
     expect(rendu.pages).toBe(1);
     const texte = sansEspaces(rendu.texte());
     expect(texte).toContain('Surface : 12 500 m² — soit 1,25 ha');

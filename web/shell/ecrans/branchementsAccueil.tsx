@@ -11,8 +11,12 @@ import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
 import type { BranchementEcran } from './ecransBranches';
 
 // Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
-const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
+export const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
   contexte.ecranDisponible(ecran) ? () => contexte.allerEcran(ecran) : undefined;
+
+/** The updates screen belongs to the owner's computer. */
+export const ouvrirMisesAJourDuPatron = (contexte: ContexteRacine) =>
+  contexte.etat.modeCollaborateur ? undefined : ouvrirSiBranche(contexte, 'mises_a_jour');
 
 export const ecranAccueil: BranchementEcran = {
   rendre: (ctx) =>
@@ -36,8 +40,7 @@ export const ecranAccueil: BranchementEcran = {
 };
 
 export const ecranAPropos: BranchementEcran = {
-  // The updates screen belongs to the owner's computer.
-  rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ctx.etat.modeCollaborateur ? undefined : ouvrirSiBranche(ctx, 'mises_a_jour')} />,
+  rendre: (ctx) => <EcranAPropos onOuvrirMisesAJour={ouvrirMisesAJourDuPatron(ctx)} />,
 };
 
 export function vueAssistantInitialisation(ctx: ContexteRacine): ReactNode {

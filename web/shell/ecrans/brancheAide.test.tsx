@@ -1,0 +1,96 @@
+// @vitest-environment jsdom
+import 'fake-indexeddb/auto';
+import { act, cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Compte } from '../../foundation/secrets/compte';
+import { baseLocale } from '../../foundation/store/base';
+import { declencherRetour } from '../navigation/retour';
+import { ApplicationRacine } from '../racine/ApplicationRacine';
+import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { structureParDefaut } from '../../foundation/store/types';
+import type { ContexteRacine } from '../racine/contexteRacine';
+import { ecranAide } from './brancheAide';
+import { ecranAccueil } from './branchementsAccueil';
+
+configure({ asyncUtilTimeout: 5_000 });
+vi.setConfig({ testTimeout: 20_000 });
+
+// The help inside the real root: reached from the dashboard and the side bar, leading
+// to a module and to the updates screen, and left with Back.
+const temoin = (texte: string) => ({ rendre: () => <p>{texte}</p> });
+const ecrans = {
+  accueil: ecranAccueil,
+  aide: ecranAide,
+  mises_a_jour: temoin('mises à jour'),
+  module: { rendre: (ctx: { moduleCourant: { nom: string } }) => <p>{`module ${ctx.moduleCourant.nom}`}</p> },
+};
+
+const proprietaire: Compte = {
+  id: 'c1',
+  identifiant: 'awa',
+  nom_affiche: 'Awa',
+  nom_complet: 'Awa Diallo',
+  role: 'proprietaire',
+  sel_hex: '',
+  pin_hash_hex: '',
+  actif: true,
+  cree_le: '',
+};
+
+beforeEach(() => {
+  vi.stubGlobal('innerWidth', 1366);
+  vi.stubGlobal('innerHeight', 768);
+  vi.stubGlobal('scrollTo', () => undefined);
+});
+
+afterEach(() => {
+  cleanup();
+  sessionStorage.clear();
+  localStorage.clear();
+  vi.unstubAllGlobals();
+});
+
+describe('l’aide branchée', () => {
+  beforeEach(async () => {
+    await Promise.all(baseLocale.tables.map((table) => table.clear()));
+    await baseLocale.comptes.put(proprietaire);
+    sessionStorage.setItem(CLE_SESSION_UID, 'c1');
+    render(<ApplicationRacine ecrans={ecrans} vues={{}} base={lecturesBaseLocale} />);
+    await screen.findByTestId('accueil');
+  });
+
+  it('le tableau de bord offre le guide interactif ; Retour y revient', () => {
+    fireEvent.click(screen.getByRole('button', { name: 'Guide interactif' }));
+    expect(screen.getByTestId('ecran-aide')).toBeTruthy();
+    // The training screen is not plugged in here: its button is not offered.
+    expect(screen.queryByRole('button', { name: 'Ouvrir la Formation' })).toBeNull();
+    act(() => declencherRetour());
+    expect(screen.getByTestId('accueil')).toBeTruthy();
+  });
+
+  it('mène au module de l’onglet et, sur le poste patron, aux mises à jour', () => {
+    fireEvent.click(screen.getByTestId('nav-aide'));
+    fireEvent.click(screen.getByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' }));
+    expect(screen.getByText('mises à jour')).toBeTruthy();
+    act(() => declencherRetour());
+    fireEvent.click(screen.getByTestId('onglet-aide-module4'));
+    fireEvent.click(screen.getByTestId('aide-ouvrir-module4'));
+    expect(screen.getByText('module Récoltes Vivrières & Cultures de Rente')).toBeTruthy();
+  });
+});
+
+describe('sur la page d’un collaborateur', () => {
+  it('la carte des mises à jour n’a pas de bouton', () => {
+    const contexte = {
+      etat: { modeCollaborateur: true, structureCourante: structureParDefaut },
+      ecranDisponible: () => true,
+      allerEcran: vi.fn(),
+      ouvrirModule: vi.fn(),
+    } as unknown as ContexteRacine;
+    render(<>{ecranAide.rendre(contexte)}</>);
+    expect(screen.getByTestId('ecran-aide')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Ouvrir la Formation' }));
+    expect(contexte.allerEcran).toHaveBeenCalledWith('formation');
+  });
+});

@@ -1,0 +1,17 @@
+// The interactive help as the root mounts it.
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { EcranAide } from '../../modules/aide/EcranAide';
+import { ouvrirMisesAJourDuPatron, ouvrirSiBranche } from './branchementsAccueil';
+import type { BranchementEcran } from './ecransBranches';
+
+export const ecranAide: BranchementEcran = {
+  rendre: (ctx) => (
+    <EcranAide
+      modules={modulesMetier}
+      structure={ctx.etat.structureCourante}
+      onOuvrirModule={ctx.ouvrirModule}
+      onOuvrirFormation={ouvrirSiBranche(ctx, 'formation')}
+      onOuvrirMisesAJour={ouvrirMisesAJourDuPatron(ctx)}
+    />
+  ),
+};

@@ -95,6 +95,14 @@ describe('conflit d’un paquet, sur ce poste', () => {
     expect((await baseLocale.journal.toArray())[0].utilisateur).toBe('proprietaire');
   });
 
+  it('une version enregistrée depuis le conflit (écriture d’un collaborateur) fait monter la version au-dessus d’elle', async () => {
+    await baseLocale.tableFiches(PARCELLES).put(fiche('p1', 5, { nom: 'collaborateur' }) as never);
+    const conflit = conflitDe('paquet');
+    await resoudreConflit(racineEssai({ conflitsSync: [conflit] }), conflit, 'distant');
+    expect(await baseLocale.tableFiches(PARCELLES).get('p1')).toMatchObject({ nom: 'là', version_enregistrement: 6 });
+    expect((await baseLocale.journal.toArray())[0].details).toBe('version=6');
+  });
+
   it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
     const conflit = { ...conflitDe('paquet'), table: 'comptes' };
     const racine = racineEssai({ conflitsSync: [conflit] });

@@ -199,6 +199,14 @@ describe('screenshots', () => {
         await ouvrirAide();
         await onglet('demarrage').click();
         expect(await debordement()).toBeLessThanOrEqual(0);
+        // Every side-bar label stays on one line: none is cut inside a word.
+        const coupes = await page.evaluate(() =>
+          Array.from(document.querySelectorAll('.talmor-sidebar .talmor-nav-btn span'))
+            .filter((span) => getComputedStyle(span).display !== 'none' && !(span.textContent ?? '').includes(' '))
+            .filter((span) => span.getBoundingClientRect().height > parseFloat(getComputedStyle(span).fontSize) * 1.8)
+            .map((span) => span.textContent),
+        );
+        expect(coupes).toEqual([]);
         await page.screenshot({ path: join(CAPTURES, `aide-${nom}-${theme}.png`), fullPage: true });
         await onglet('module5').click();
         expect(await debordement()).toBeLessThanOrEqual(0);

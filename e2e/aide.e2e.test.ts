@@ -101,6 +101,13 @@ describe('the help', () => {
     await ecranAide().waitFor();
   });
 
+  test('"Ouvrir la Formation" opens the training screen', async () => {
+    await page.getByRole('button', { name: 'Ouvrir la Formation' }).click();
+    await page.getByTestId('ecran-formation').waitFor();
+    await page.goBack();
+    await ecranAide().waitFor();
+  });
+
   test('the updates card leads to the updates screen on the owner’s computer', async () => {
     await onglet('demarrage').click();
     await page.getByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' }).click();
@@ -165,6 +172,19 @@ describe('the help guide', () => {
   });
 });
 
+describe('leaving the guide', () => {
+  test.each([
+    ['the browser’s Back', () => page.goBack()],
+    ['Escape', () => page.keyboard.press('Escape')],
+  ])('%s closes the viewer and stays on the help', async (_cas, reculer) => {
+    await page.getByTestId('btn-pdf-aide').click();
+    await visualiseur().waitFor();
+    await reculer();
+    await visualiseur().waitFor({ state: 'detached' });
+    expect(await ecranAide().isVisible()).toBe(true);
+  });
+});
+
 describe('screenshots', () => {
   for (const theme of ['clair', 'sombre'] as const) {
     test(`theme ${theme}, through the header's button`, async () => {
@@ -179,6 +199,14 @@ describe('screenshots', () => {
         await ouvrirAide();
         await onglet('demarrage').click();
         expect(await debordement()).toBeLessThanOrEqual(0);
+        // Every side-bar label stays on one line: none is cut inside a word.
+        const coupes = await page.evaluate(() =>
+          Array.from(document.querySelectorAll('.talmor-sidebar .talmor-nav-btn span'))
+            .filter((span) => getComputedStyle(span).display !== 'none' && !(span.textContent ?? '').includes(' '))
+            .filter((span) => span.getBoundingClientRect().height > parseFloat(getComputedStyle(span).fontSize) * 1.8)
+            .map((span) => span.textContent),
+        );
+        expect(coupes).toEqual([]);
         await page.screenshot({ path: join(CAPTURES, `aide-${nom}-${theme}.png`), fullPage: true });
         await onglet('module5').click();
         expect(await debordement()).toBeLessThanOrEqual(0);

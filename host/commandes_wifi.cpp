@@ -9,11 +9,7 @@
 
 namespace talmor::host {
 
-namespace {
-
-// The front-end files for collaborators: the embedded table with its own
-// fallbacks, then the build folder of a development setup.
-lan::SourcePages pages_integrees() {
+lan::SourcePages pages_programme() {
   lan::SourcePages pages;
   pages.lire_asset = [](const std::string& chemin) -> std::optional<lan::Ressource> {
     auto resolue = resoudre_ressource(chemin);
@@ -25,12 +21,10 @@ lan::SourcePages pages_integrees() {
   return pages;
 }
 
-}  // namespace
-
 std::shared_ptr<const lan::ConfigurationServeur> configuration_lan_programme() {
   lan::EnvironnementWifi env;
   env.base_etat = dossier_donnees_locales();
-  return lan::configuration_serveur_wifi(pages_integrees(), env, lan::port_decouverte_wifi);
+  return lan::configuration_serveur_wifi(pages_programme(), env, lan::port_decouverte_wifi);
 }
 
 std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationServeur> configuration) {

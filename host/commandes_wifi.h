@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "host/dispatch.h"
+#include "lan/pages.h"
 #include "lan/serveur.h"
 
 namespace talmor::host {
+
+// The front-end files for collaborators: the embedded table with its own
+// fallbacks, then the build folder of a development setup.
+lan::SourcePages pages_programme();
 
 // The program's server: every interface, the embedded pages, the state file
 // under the local data folder, the discovery responder.

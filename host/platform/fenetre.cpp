@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/liens/poste_patron.h"
 #include "host/platform/copie_unique.h"
 #include "host/platform/dossiers.h"
 #include "host/platform/pont.h"
@@ -56,23 +57,57 @@ void servir(WebKitURISchemeRequest* requete, gpointer donnees) {
   g_bytes_unref(octets);
 }
 
-// The page never leaves its origin: other addresses are refused, in the
-// main frame and in every frame.
-gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                 gpointer) {
+// The one owner's computer this window may show, chosen by the program's
+// own page when it switches to collaborator mode.
+struct Navigation {
+  std::string origine_patron;
+  std::string page_injoignable;  // the program's page that says so
+};
+
+// The page stays on its own origin, with one exception: the program's page
+// may open the owner's computer's page (an address of the local network);
+// that page may move within its own origin and come back to the program's
+// page, nowhere else. The command bridge answers the program's page only.
+gboolean decider(WebKitWebView* vue, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                 gpointer donnees) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
+  auto* navigation = static_cast<Navigation*>(donnees);
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !adresse ||
-      !adresse_de_l_application(adresse)) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && adresse) {
+    if (adresse_de_l_application(adresse)) return FALSE;
+    const auto cible = origine_poste_patron(adresse);
+    const char* courante = webkit_web_view_get_uri(vue);
+    if (cible && courante && adresse_de_l_application(courante)) {
+      navigation->origine_patron = *cible;
+      return FALSE;
+    }
+    if (cible && courante && *cible == navigation->origine_patron &&
+        origine_poste_patron(courante) == navigation->origine_patron) {
+      return FALSE;
+    }
   }
-  return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// The owner's page that cannot be reached gives way to the program's page,
+// which says so, instead of an error page the user could not leave.
+gboolean echec_chargement(WebKitWebView* vue, WebKitLoadEvent, char* adresse, GError* erreur,
+                          gpointer donnees) {
+  const auto* navigation = static_cast<const Navigation*>(donnees);
+  if (!adresse || adresse_de_l_application(adresse) || navigation->origine_patron.empty() ||
+      origine_poste_patron(adresse) != navigation->origine_patron ||
+      erreur->domain == WEBKIT_POLICY_ERROR ||
+      g_error_matches(erreur, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+    return FALSE;
+  }
+  webkit_web_view_load_uri(vue, navigation->page_injoignable.c_str());
+  return TRUE;
 }
 
 // The page's IndexedDB and storage live in the folder named after the
@@ -154,7 +189,17 @@ FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeu
   WebKitWebContext* web = creer_contexte_web(contexte);
   principale.vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, nullptr));
   g_object_unref(web);
-  g_signal_connect(principale.vue, "decide-policy", G_CALLBACK(decider), nullptr);
+  auto* navigation = new Navigation{
+      {}, prefixe_application + reglages.contenu + "?poste-patron-injoignable=1"};
+  g_object_set_data_full(G_OBJECT(principale.vue), "talmor-navigation", navigation,
+                         [](gpointer p) { delete static_cast<Navigation*>(p); });
+  g_signal_connect(principale.vue, "decide-policy", G_CALLBACK(decider), navigation);
+  g_signal_connect(principale.vue, "load-failed", G_CALLBACK(echec_chargement), navigation);
+  // The owner's page tells by this mark that it shows in the program's window,
+  // so it can offer the way back to the program's own page.
+  webkit_settings_set_user_agent_with_application_details(
+      webkit_web_view_get_settings(principale.vue), "TalmorBureau",
+      contexte.configuration.version.c_str());
   installer_pont(principale.vue, constructeur);
   gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(principale.vue));
 

@@ -18,7 +18,8 @@ constexpr const char* nom_canal = "talmor";
 constexpr std::string_view script_pont = R"JS((() => {
   'use strict';
   const canal = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.talmor;
-  if (!canal || window !== window.top) return;
+  // The owner's computer's page may show in this window: it gets nothing.
+  if (!canal || window !== window.top || location.protocol !== 'talmor:') return;
   const poster = canal.postMessage.bind(canal);
   const jeton = '@JETON@';
   const texteErreur = (e) => (e && typeof e.message === 'string' ? e.message : String(e));

@@ -224,6 +224,25 @@ describe('mode formation et collaborateur', () => {
     await waitFor(() => expect(premieresCellules()).toEqual(['B', 'A']));
   });
 
+  it('une suppression qui change la copie reçue pendant l’envoi (hors ligne) ne la fait pas revenir', async () => {
+    const [a, b] = ['A', 'B'].map((numero, rang) => ficheReelle(moduleVentes, { num_bordereau: numero }, `2026-12-0${2 - rang}T00:00:00.000Z`));
+    let redessiner: (tables: Record<string, FicheModule[]>) => void = () => undefined;
+    const onMutationExterne = vi.fn(async () => {
+      // The shell lays the queued delete over its copy before the write answers.
+      redessiner({ [moduleVentes.table]: [b] });
+      return { ok: true, horsLigne: true };
+    });
+    const props = proprietes(moduleVentes, { tablesExternes: { [moduleVentes.table]: [a, b] }, onMutationExterne });
+    const { rerender } = await ouvrir(props);
+    redessiner = (tables) => rerender(<EcranModule {...props} tablesExternes={tables} />);
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Sélectionner A' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Supprimer (1)' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Confirmer la suppression' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await new Promise((fin) => setTimeout(fin, 50));
+    expect(premieresCellules()).toEqual(['B']);
+  });
+
   it('trois suppressions dont la deuxième est refusée : le message du refus, la troisième reste, la sélection aussi', async () => {
     const fiches = ['A', 'B', 'C'].map((numero, rang) => ficheReelle(moduleVentes, { num_bordereau: numero }, `2026-12-0${3 - rang}T00:00:00.000Z`));
     const demandes: DemandeEcriture[] = [];

@@ -188,14 +188,14 @@ describe('reconnecter', () => {
   });
 
   test.each([
-    ['a network failure', 'reseau' as const, MESSAGE_HORS_RESEAU],
-    ['a refusal with its sentence', repondre(500, { ok: false, erreur: 'Panne.' }), 'Panne.'],
-    ['ok without token', repondre(200, { ok: true }), MESSAGE_HORS_RESEAU],
-  ])('%s gives a refusal and keeps the record and the token', async (_cas, etape, message) => {
+    ['a network failure', 'reseau' as const, { horsLigne: true, erreur: MESSAGE_HORS_RESEAU }],
+    ['a refusal with its sentence', repondre(500, { ok: false, erreur: 'Panne.' }), { erreur: 'Panne.' }],
+    ['ok without token', repondre(200, { ok: true }), { erreur: MESSAGE_HORS_RESEAU }],
+  ])('%s gives a refusal and keeps the record and the token', async (_cas, etape, attendu) => {
     memoriserReconnexion(RECORD);
     memoriserJetonWifi('ancien');
     scripterFetch(etape);
-    expect(await reconnecter()).toEqual({ ok: false, erreur: message });
+    expect(await reconnecter()).toEqual({ ok: false, ...attendu });
     expect(lireReconnexion()).toEqual(RECORD);
     expect(nav.session.valeurs.get(CLE_JETON)).toBe('ancien');
   });

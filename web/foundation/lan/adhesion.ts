@@ -91,7 +91,8 @@ export async function reconnecter(): Promise<ResultatReconnexion> {
       }),
     );
   } catch {
-    return { ok: false, erreur: MESSAGE_HORS_RESEAU };
+    // Marked apart from a refusal: callers keep a session that only the network lost.
+    return { ok: false, horsLigne: true, erreur: MESSAGE_HORS_RESEAU };
   }
   const corps = echange.corps ?? {};
   if (echange.statut === 401 || corps.revoque === true) {

@@ -8,7 +8,7 @@ import {
   envoyerMutation,
   lireSnapshotWifi,
 } from './donneesPartagees';
-import { lireJetonWifi, lireReconnexion, memoriserReconnexion } from './etatCollaborateur';
+import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
 import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
 import type { MutationWifi } from './types';
 
@@ -62,7 +62,7 @@ describe('lireSnapshotWifi', () => {
 
   test.each<[string, Etape[], object]>([
     ['reconnection revoked: its own sentence', [repondre(401, { ok: false, revoque: true, erreur: 'Révoquée.' })], { revoque: true, erreur: 'Révoquée.' }],
-    ['reconnection out of reach: the first sentence', ['reseau'], { revoque: true, erreur: 'Première.' }],
+    ['reconnection out of reach: the offline refusal, the session stays', ['reseau'], { erreur: MESSAGE_SNAPSHOT_HORS_RESEAU }],
     ['repeat refused again: revoked', [RECONNECTE, repondre(401, {})], { revoque: true, erreur: MESSAGE_REVOQUEE }],
     ['repeat answered 500: handed back as any other answer', [RECONNECTE, repondre(500, { ok: false, erreur: 'Panne.' })], { erreur: 'Panne.' }],
     ['repeat lost on the network: refusal', [RECONNECTE, 'reseau'], { erreur: MESSAGE_SNAPSHOT_HORS_RESEAU }],
@@ -147,6 +147,14 @@ describe('envoyerMutation', () => {
     expect(await envoyerMutation('vieux', MUTATION)).toEqual(attendu);
     expect(appels.map((a) => a.entetes.authorization)).toEqual(['Bearer vieux', undefined, 'Bearer neuf']);
     expect(appels[2].corps).toEqual(appels[0].corps);
+  });
+
+  test('401 and a reconnection lost on the network: queued as offline, token and record kept', async () => {
+    memoriserReconnexion(RECORD);
+    memoriserJetonWifi('jt');
+    scripterFetch(repondre(401, { erreur: 'Première.' }), 'reseau');
+    expect(await envoyerMutation('jt', MUTATION)).toEqual({ ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU });
+    expect([lireJetonWifi(), lireReconnexion()]).toEqual(['jt', RECORD]);
   });
 
   test('401 and a revoked reconnection: revoked with the first sentence, record gone', async () => {

@@ -1,7 +1,8 @@
 // Reading the shared copy and sending writes. A 401 is cured once by a
 // reconnection when a reconnect record exists; the repeated request's answer
 // is then sorted by the same rules as the first one (a conflict stays a
-// conflict), except that it never reconnects again. Neither operation raises.
+// conflict), except that it never reconnects again. A reconnection lost on the
+// network counts as a request lost on the network. Neither operation raises.
 import { jetonObtenu, reconnecter, revoque } from './adhesion';
 import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import { lireReconnexion } from './etatCollaborateur';
@@ -40,6 +41,9 @@ async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Prom
   if (lireReconnexion()) {
     const reconnexion = await reconnecter();
     const nouveauJeton = jetonObtenu(reconnexion);
+    // The owner's computer could not be reached to renew the session: nothing
+    // says it is over, so the request counts as made off the network.
+    if ('horsLigne' in reconnexion && reconnexion.horsLigne === true) return horsLigne();
     if (nouveauJeton) {
       let repete: EchangeHttp;
       try {

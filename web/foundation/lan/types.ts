@@ -70,7 +70,7 @@ export type HorsLigneWifi = {
   erreur: string;
 };
 
-export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi;
+export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi | HorsLigneWifi;
 export type ResultatSnapshot = ReponseWifi | RevoqueWifi | RefusWifi;
 export type ResultatMutation = ReponseWifi | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
 

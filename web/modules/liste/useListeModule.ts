@@ -23,13 +23,18 @@ export function useListeModule({ config, modeFormation, tablesExternes }: Source
   const [chargement, setChargement] = useState(true);
   const lectureCourante = useRef(0);
   const recues = tablesExternes !== undefined && !modeFormation ? tablesExternes : undefined;
+  // A reload asked for after a write reads the copy as it is then: on a collaborator the
+  // write itself changes the copy while the save waits, after the caller took this callback.
+  const recuesCourantes = useRef(recues);
+  recuesCourantes.current = recues;
 
   /** Reloads the records; a read overtaken by a newer one is dropped, a failing one keeps the list. */
   const chargerEnregistrements = useCallback(async (): Promise<FicheModule[] | undefined> => {
     const lecture = ++lectureCourante.current;
     setChargement(true);
     try {
-      const chargees = recues ? fichesRecues(recues, config.table) : await fichesStockees(config.table, modeFormation);
+      const copie = recuesCourantes.current;
+      const chargees = copie ? fichesRecues(copie, config.table) : await fichesStockees(config.table, modeFormation);
       if (lecture !== lectureCourante.current) return undefined;
       setFiches(chargees);
       return chargees;

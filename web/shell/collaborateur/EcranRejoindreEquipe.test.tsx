@@ -358,3 +358,22 @@ describe('message initial et retour au poste patron', () => {
     expect(onQuitterModeSecondaire).toHaveBeenCalledOnce();
   });
 });
+
+describe('dans le programme de bureau', () => {
+  it('le code et la connexion directe ouvrent la page du poste patron au lieu de lui écrire', async () => {
+    const appels = scripterFetch();
+    const ouvrirPostePatron = vi.fn(async (texte: string) => (texte ? '' : messagesRejoindre.aucunMaitre));
+    monter({ ouvrirPostePatron });
+    await rejoindreAvec('123456');
+    await waitFor(() => expect(ouvrirPostePatron).toHaveBeenCalledWith('123456'));
+    // The window is leaving for the owner's page: the button stays busy.
+    expect(screen.getByTestId('btn-verifier-invitation-wifi').textContent).toBe('Recherche automatique du poste patron...');
+    cleanup();
+    monter({ ouvrirPostePatron });
+    fireEvent.click(screen.getByTestId('onglet-connexion-directe'));
+    fireEvent.click(screen.getByTestId('btn-connexion-collaborateur-wifi'));
+    await waitFor(() => expect(erreur()).toBe(messagesRejoindre.aucunMaitre));
+    expect(ouvrirPostePatron).toHaveBeenLastCalledWith('');
+    expect(appels).toEqual([]);
+  });
+});

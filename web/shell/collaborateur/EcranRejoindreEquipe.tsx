@@ -33,6 +33,11 @@ export interface ProprietesRejoindreEquipe {
   messageInitial?: string;
   onConnecteWifi: (reponse: ReponseWifi) => void;
   onQuitterModeSecondaire?: () => void;
+  /**
+   * In the desktop program, whose own page cannot reach the owner's computer:
+   * finds it and opens its page; answers the sentence to show when it fails.
+   */
+  ouvrirPostePatron?: (texte: string) => Promise<string>;
 }
 
 const saisieVide: SaisieConnexion = {
@@ -57,6 +62,7 @@ export function EcranRejoindreEquipe({
   messageInitial = '',
   onConnecteWifi,
   onQuitterModeSecondaire,
+  ouvrirPostePatron,
 }: ProprietesRejoindreEquipe) {
   const [mode, setMode] = useState<ModeRejoindre>('invitation');
   const [code, setCode] = useState(() => chiffresCode(inviteParam));
@@ -97,6 +103,10 @@ export function EcranRejoindreEquipe({
       setErreur(messagesRejoindre.codeIncomplet);
       return;
     }
+    if (ouvrirPostePatron) {
+      await versPostePatron(texte);
+      return;
+    }
     setOccupe(true);
     try {
       let reponse: ReponseWifi;
@@ -130,6 +140,17 @@ export function EcranRejoindreEquipe({
     }
   }
 
+  /** Stays busy while the window leaves for the owner's page. */
+  async function versPostePatron(texte: string) {
+    if (!ouvrirPostePatron) return;
+    setOccupe(true);
+    const refus = await ouvrirPostePatron(texte);
+    if (refus) {
+      setErreur(refus);
+      setOccupe(false);
+    }
+  }
+
   function changerCode(valeur: string) {
     if (valeur.includes('invite=')) {
       setCode(analyserInvitation(valeur).code);
@@ -141,6 +162,10 @@ export function EcranRejoindreEquipe({
 
   async function seConnecter() {
     setErreur('');
+    if (ouvrirPostePatron) {
+      await versPostePatron('');
+      return;
+    }
     const identifiant = saisie.identifiant.trim().toLowerCase();
     const refus = controlerIdentifiantEtPin(saisie);
     if (refus) {

@@ -7,6 +7,8 @@ import { baseLocale } from '../../foundation/store/base';
 import { declencherRetour } from '../navigation/retour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { structureParDefaut } from '../../foundation/store/types';
+import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranAide } from './brancheAide';
 import { ecranAccueil } from './branchementsAccueil';
 
@@ -35,15 +37,10 @@ const proprietaire: Compte = {
   cree_le: '',
 };
 
-beforeEach(async () => {
+beforeEach(() => {
   vi.stubGlobal('innerWidth', 1366);
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  await baseLocale.comptes.put(proprietaire);
-  sessionStorage.setItem(CLE_SESSION_UID, 'c1');
-  render(<ApplicationRacine ecrans={ecrans} vues={{}} base={lecturesBaseLocale} />);
-  await screen.findByTestId('accueil');
 });
 
 afterEach(() => {
@@ -54,6 +51,14 @@ afterEach(() => {
 });
 
 describe('l’aide branchée', () => {
+  beforeEach(async () => {
+    await Promise.all(baseLocale.tables.map((table) => table.clear()));
+    await baseLocale.comptes.put(proprietaire);
+    sessionStorage.setItem(CLE_SESSION_UID, 'c1');
+    render(<ApplicationRacine ecrans={ecrans} vues={{}} base={lecturesBaseLocale} />);
+    await screen.findByTestId('accueil');
+  });
+
   it('le tableau de bord offre le guide interactif ; Retour y revient', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Guide interactif' }));
     expect(screen.getByTestId('ecran-aide')).toBeTruthy();
@@ -71,5 +76,21 @@ describe('l’aide branchée', () => {
     fireEvent.click(screen.getByTestId('onglet-aide-module4'));
     fireEvent.click(screen.getByTestId('aide-ouvrir-module4'));
     expect(screen.getByText('module Récoltes Vivrières & Cultures de Rente')).toBeTruthy();
+  });
+});
+
+describe('sur la page d’un collaborateur', () => {
+  it('la carte des mises à jour n’a pas de bouton', () => {
+    const contexte = {
+      etat: { modeCollaborateur: true, structureCourante: structureParDefaut },
+      ecranDisponible: () => true,
+      allerEcran: vi.fn(),
+      ouvrirModule: vi.fn(),
+    } as unknown as ContexteRacine;
+    render(<>{ecranAide.rendre(contexte)}</>);
+    expect(screen.getByTestId('ecran-aide')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Ouvrir la Formation' }));
+    expect(contexte.allerEcran).toHaveBeenCalledWith('formation');
   });
 });

@@ -13,7 +13,7 @@ import { EcranModuleDeLaRacine } from './brancheModule';
 import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
 import { ecranFormation } from './branchementFormation';
 import { modaleConflits } from '../synchro/branchementsSynchro';
-import { vueRejoindreEquipe } from './branchementsCollaborateur';
+import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
 import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
 
 export interface BranchementEcran {
@@ -52,6 +52,7 @@ export const ecransBranches: EcransBranches = {
 
 export const vuesBranchees: VuesBranchees = {
   rejoindreEquipe: vueRejoindreEquipe,
+  banniereCollaborateur: vueBanniereCollaborateur,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
   banniereDemandes,

@@ -11,7 +11,7 @@ import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../found
 import type { Compte } from '../../foundation/secrets/compte';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
-import { CLE_LOT_TIRE } from './lotTire';
+import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
 
 vi.mock('../../foundation/store/fiches', async (original) => {
   const vrai = await original<typeof import('../../foundation/store/fiches')>();
@@ -190,13 +190,14 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.invitations_maj = [{ code: '333333', statut: 'consommee' }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('page fermée'));
     await nouveauCycle().synchroniserPosteMaitre();
-    expect((await baseLocale.meta.get(CLE_LOT_TIRE))?.valeur).toMatchObject({ mutations: [{ op_uuid: 'op-p2-awa' }] });
+    expect(await lireLotStocke()).toMatchObject({ mutations: [{ op_uuid: 'op-p2-awa' }], invitations_maj: [{ code: '333333' }] });
 
     serveur.mutations = [upsert('p2', 'moussa', { nom_parcelle: 'Plus récente' })];
     await nouveauCycle().tic();
     expect(await baseLocale.tableFiches(TABLE).get('p2')).toMatchObject({ nom_parcelle: 'Plus récente', version_enregistrement: 2 });
     expect(etat.invitationsEquipe).toEqual([{ code: '333333', statut: 'consommee' }]);
     expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+    expect(await baseLocale.meta.get(CLE_POSITION_LOT)).toBeUndefined();
   });
 
   it('un tirage qui échoue ne perd rien et ne publie rien', async () => {

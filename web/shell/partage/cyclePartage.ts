@@ -15,7 +15,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import { CLE_INVITATIONS, estObjet, type Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
-import { ajouterAuLot, lireLotStocke, stockerLot, type LotTire } from './lotTire';
+import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
 import { construireSnapshotWifi } from './snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
@@ -88,19 +88,36 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
   };
 
   // The mirror is a safety net for a closed page: when the store refuses it, memory still holds the lot.
+  // Most cycles pull nothing: an empty lot already stored empty is not written again.
+  let stockeVide = false;
+  // A position only means something over the lot as stored whole: none is written after a failed store.
+  let lotStocke = false;
   const memoriser = async (suivant: LotTire) => {
     lot = suivant;
-    await stockerLot(suivant).catch(() => undefined);
+    if (stockeVide && lotEstVide(suivant)) return;
+    try {
+      await stockerLot(suivant);
+      stockeVide = lotEstVide(suivant);
+      lotStocke = true;
+    } catch {
+      stockeVide = false;
+      lotStocke = false;
+    }
   };
 
   /** Applies the lot part by part, each part dropped from it once applied; notes the tables changed. */
   async function appliquerLot(enAttente: LotTire, tablesModifiees: Set<string>): Promise<void> {
     let reste = enAttente;
+    // Counted from the head of the lot as last stored whole.
+    let position = 0;
     while (reste.mutations.length > 0) {
       const table = await appliquerMutation(reste.mutations[0]);
       if (table) tablesModifiees.add(table);
       reste = { ...reste, mutations: reste.mutations.slice(1) };
-      await memoriser(reste);
+      lot = reste;
+      position += 1;
+      stockeVide = false;
+      if (lotStocke) await stockerPosition(position).catch(() => undefined);
     }
     if (reste.comptes_maj !== null) {
       if (reste.comptes_maj.length > 0) {
@@ -116,8 +133,9 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
       const invitations = invitationsApresTirage(locales, reste.invitations_maj);
       await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
       racine.mettreAJour({ invitationsEquipe: invitations });
-      await memoriser({ ...reste, invitations_maj: null });
+      reste = { ...reste, invitations_maj: null };
     }
+    await memoriser(reste);
   }
 
   async function cycle(): Promise<void> {

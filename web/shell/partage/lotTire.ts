@@ -7,6 +7,8 @@ import type { MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/t
 import { baseLocale } from '../../foundation/store/base';
 
 export const CLE_LOT_TIRE = 'lot_wifi_a_appliquer';
+/** How many writes at the head of the stored lot are applied already: a small row, written after each one. */
+export const CLE_POSITION_LOT = 'lot_wifi_appliquees';
 
 export interface LotTire {
   /** The collaborators' accepted writes, oldest first. */
@@ -32,14 +34,28 @@ export function ajouterAuLot(lot: LotTire, tire: Partial<MutationsTirees>): LotT
   };
 }
 
-/** The lot left by a former page; an unreadable row reads as nothing waiting. */
+/** The lot left by a former page, its applied head dropped; an unreadable row reads as nothing waiting. */
 export async function lireLotStocke(): Promise<LotTire> {
   const valeur = (await baseLocale.meta.get(CLE_LOT_TIRE))?.valeur;
   if (typeof valeur !== 'object' || valeur === null) return lotVide();
-  return ajouterAuLot(lotVide(), valeur as Partial<MutationsTirees>);
+  const lot = ajouterAuLot(lotVide(), valeur as Partial<MutationsTirees>);
+  const position = Number((await baseLocale.meta.get(CLE_POSITION_LOT))?.valeur);
+  return Number.isInteger(position) && position > 0 ? { ...lot, mutations: lot.mutations.slice(position) } : lot;
 }
 
+/** Writes the whole lot, none of it applied yet. */
 export async function stockerLot(lot: LotTire): Promise<void> {
-  if (lotEstVide(lot)) await baseLocale.meta.delete(CLE_LOT_TIRE);
-  else await baseLocale.meta.put({ cle: CLE_LOT_TIRE, valeur: lot });
+  await baseLocale.transaction('rw', baseLocale.meta, async () => {
+    if (lotEstVide(lot)) {
+      await baseLocale.meta.bulkDelete([CLE_LOT_TIRE, CLE_POSITION_LOT]);
+      return;
+    }
+    await baseLocale.meta.put({ cle: CLE_LOT_TIRE, valeur: lot });
+    await baseLocale.meta.put({ cle: CLE_POSITION_LOT, valeur: 0 });
+  });
+}
+
+/** Notes that the first `position` writes of the stored lot are applied. */
+export async function stockerPosition(position: number): Promise<void> {
+  await baseLocale.meta.put({ cle: CLE_POSITION_LOT, valeur: position });
 }

@@ -27,6 +27,7 @@ import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type Lectures
 import { EnTeteCompacte } from './EnTeteCompacte';
 import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
 import { useSessionRacine } from '../verrou/sessionRacine';
+import { useCollaborateur } from '../collaborateur/useCollaborateur';
 import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
 
@@ -117,8 +118,14 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
   const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
   const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
+  const collaborateur = useCollaborateur({
+    lireEtat,
+    mettreAJour,
+    actif: etat.modeCollaborateur && etat.jetonSession !== '' && etat.utilisateurCourant !== null,
+  });
   const operations: OperationsRacine = {
     ...documents,
+    ...collaborateur,
     creerProprietaire: session.creerProprietaire,
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,

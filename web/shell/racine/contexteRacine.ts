@@ -64,6 +64,9 @@ export interface OperationsRacine {
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
   synchroniserPosteMaitre?: () => void | Promise<void>;
   envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  viderFileHorsLigne?: (jeton: string) => Promise<void>;
+  synchroniserCollaborateur?: () => Promise<void>;
+  oublierRefusFile?: () => void;
   ouvrirRapportSynthese?: () => void;
   /** The journal and access-state documents: the viewer, or straight to the printer. */
   ouvrirDocumentJournal?: (impressionDirecte?: boolean) => void;

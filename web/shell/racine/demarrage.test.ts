@@ -184,3 +184,58 @@ describe('appareil collaborateur', () => {
     expect(etat.utilisateurCourant).toBeUndefined();
   });
 });
+
+describe('le programme en mode collaborateur', () => {
+  const assign = vi.fn();
+
+  beforeEach(() => {
+    vi.mocked(estHoteNatif).mockReturnValue(true);
+    vi.mocked(lireEtatServeurWifi).mockResolvedValue({ actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 });
+    // The page's address as jsdom keeps it, with a navigation that only records where it would go.
+    const vraie = window.location;
+    vi.stubGlobal('location', { get href() { return vraie.href; }, get search() { return vraie.search; }, assign });
+  });
+  afterEach(() => {
+    vi.mocked(estHoteNatif).mockReturnValue(false);
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+    assign.mockReset();
+    localStorage.clear();
+    history.replaceState(null, '', '/');
+  });
+
+  const collaborateur = (adresse: string) => {
+    localStorage.setItem('talmor-wifi-mode-secondaire', '1');
+    if (adresse) localStorage.setItem('talmor-wifi-master-url', adresse);
+  };
+
+  it('avec l’adresse du poste patron retenue, la fenêtre ouvre sa page et reste en chargement', async () => {
+    collaborateur('http://192.168.1.10:47820');
+    vi.mocked(detecterModeDemarrage).mockClear();
+    expect(await demarrerApplication(base())).toEqual({});
+    expect(assign).toHaveBeenCalledWith('http://192.168.1.10:47820/rejoindre-equipe');
+    expect(detecterModeDemarrage).not.toHaveBeenCalled();
+  });
+
+  it('le retour depuis la page du patron quitte le mode collaborateur et démarre en poste patron', async () => {
+    collaborateur('http://192.168.1.10:47820');
+    history.replaceState(null, '', '/index.html?quitter-mode-collaborateur=1');
+    const etat = await demarrerApplication(base({ comptes: [compte('a')] }));
+    expect(etat).toMatchObject({ applicationChargee: true, verrouille: true, utilisateurCourant: { id: 'a' } });
+    expect(etat.modeCollaborateur).toBeUndefined();
+    expect([localStorage.getItem('talmor-wifi-mode-secondaire'), localStorage.getItem('talmor-wifi-master-url'), location.search]).toEqual([null, null, '']);
+    expect(assign).not.toHaveBeenCalled();
+  });
+
+  it('une page du patron injoignable ramène à l’écran d’adhésion avec la raison, l’adresse oubliée', async () => {
+    collaborateur('http://192.168.1.10:47820');
+    history.replaceState(null, '', '/index.html?poste-patron-injoignable=1');
+    expect(await demarrerApplication(base())).toMatchObject({
+      applicationChargee: true,
+      modeCollaborateur: true,
+      messageSession: expect.stringMatching(/^Poste patron injoignable/),
+    });
+    expect([localStorage.getItem('talmor-wifi-master-url'), location.search]).toEqual([null, '']);
+    expect(assign).not.toHaveBeenCalled();
+  });
+});

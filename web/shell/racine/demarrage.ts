@@ -13,6 +13,14 @@ import {
   type FicheWifi,
 } from '../../foundation/lan';
 import { jetonObtenu } from '../../foundation/lan/adhesion';
+import { collaborateurEnregistre, definirModeSecondaire, lireUrlMaitre, memoriserUrlMaitre } from '../../foundation/lan/etatCollaborateur';
+import {
+  MESSAGE_POSTE_INJOIGNABLE,
+  ouvrirPagePatron,
+  PARAMETRE_INJOIGNABLE,
+  PARAMETRE_QUITTER,
+  retirerParametre,
+} from '../collaborateur/fenetreProgramme';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
@@ -152,11 +160,42 @@ export async function demarrerApplication(
   base: LecturesBaseLocale = lecturesBaseLocale,
   delaiBaseMs: number = DELAI_BASE_LOCALE_MS,
 ): Promise<Partial<EtatRacine>> {
+  if (estHoteNatif()) {
+    const programme = demarrerProgrammeCollaborateur();
+    if (programme === 'proprietaire') return demarrerPosteProprietaire(base, delaiBaseMs);
+    if (programme) return programme;
+  }
   const mode = await detecterModeDemarrage();
   if (mode.estSecondaire) {
     return { modeCollaborateur: true, modeDemarrage: mode, ...(await demarrerCollaborateur()), applicationChargee: true };
   }
   return demarrerPosteProprietaire(base, delaiBaseMs);
+}
+
+/**
+ * The desktop program in collaborator mode works on the owner's served page
+ * (its own page cannot reach the LAN): with an owner's address remembered,
+ * the window goes there at once and the page stays loading. Coming back from
+ * it leaves collaborator mode; an owner's page that could not load brings the
+ * join screen with the reason, and the address is forgotten so that the next
+ * join looks for the owner again. Nothing of this: undefined.
+ */
+function demarrerProgrammeCollaborateur(): Partial<EtatRacine> | 'proprietaire' | undefined {
+  if (retirerParametre(PARAMETRE_QUITTER)) {
+    definirModeSecondaire(false);
+    memoriserJetonWifi(null);
+    return 'proprietaire';
+  }
+  if (retirerParametre(PARAMETRE_INJOIGNABLE)) {
+    memoriserUrlMaitre(null);
+    return { modeCollaborateur: true, modeDemarrage: { estSecondaire: true }, messageSession: MESSAGE_POSTE_INJOIGNABLE, applicationChargee: true };
+  }
+  const base = lireUrlMaitre();
+  if (base && collaborateurEnregistre()) {
+    ouvrirPagePatron(base);
+    return {};
+  }
+  return undefined;
 }
 
 /**

@@ -31,6 +31,12 @@ export interface EchecDemarrage {
   detail: string;
 }
 
+/** Queued writes the owner's computer refused (role, missing fields): how many, and the last reason. */
+export interface RefusFileHorsLigne {
+  nombre: number;
+  raison: string;
+}
+
 export interface EtatRacine {
   // Session and mode.
   applicationChargee: boolean;
@@ -53,6 +59,8 @@ export interface EtatRacine {
   etatServeurWifi: EtatServeurWifi;
   tablesRecues: Record<string, FicheWifi[]>;
   fileHorsLigneAffichee: MutationWifi[];
+  /** Shown by the collaborator banner until the user dismisses it. */
+  refusFileHorsLigne: RefusFileHorsLigne | null;
   comptesParModule: Record<string, number>;
   conflitsSync: ConflitSynchronisation[];
   modeFormation: boolean;
@@ -132,6 +140,7 @@ export function etatInitialRacine(
     etatServeurWifi: { ...etatServeurWifiInitial, sessions: [], demandes: [] },
     tablesRecues: {},
     fileHorsLigneAffichee: lireFileHorsLigne(),
+    refusFileHorsLigne: null,
     comptesParModule: {},
     conflitsSync: [],
     modeFormation: false,

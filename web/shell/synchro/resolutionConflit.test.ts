@@ -95,6 +95,14 @@ describe('conflit d’un paquet, sur ce poste', () => {
     expect((await baseLocale.journal.toArray())[0].utilisateur).toBe('proprietaire');
   });
 
+  it('une version enregistrée depuis le conflit (écriture d’un collaborateur) fait monter la version au-dessus d’elle', async () => {
+    await baseLocale.tableFiches(PARCELLES).put(fiche('p1', 5, { nom: 'collaborateur' }) as never);
+    const conflit = conflitDe('paquet');
+    await resoudreConflit(racineEssai({ conflitsSync: [conflit] }), conflit, 'distant');
+    expect(await baseLocale.tableFiches(PARCELLES).get('p1')).toMatchObject({ nom: 'là', version_enregistrement: 6 });
+    expect((await baseLocale.journal.toArray())[0].details).toBe('version=6');
+  });
+
   it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
     const conflit = { ...conflitDe('paquet'), table: 'comptes' };
     const racine = racineEssai({ conflitsSync: [conflit] });
@@ -153,8 +161,11 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
   });
 
-  it('hors du réseau, la version locale gardée part en file au lieu d’être perdue', async () => {
-    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
+  it.each([
+    ['hors du réseau', { ok: false, horsLigne: true, erreur: 'Hors du réseau' }, false],
+    ['session révoquée', { ok: false, revoque: true, erreur: 'Révoquée' }, true],
+  ])('%s, la version locale gardée part en file au lieu d’être perdue', async (_cas, reponse, enLigne) => {
+    envoyer.mockResolvedValue(reponse as never);
     const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
     const racine = collaborateur(conflit);
     await resoudreConflit(racine, conflit, 'local');
@@ -162,7 +173,7 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(file.map((m) => m.op_uuid).slice(0, 3)).toEqual(['d', 'b', 'c']);
     expect(file[3]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5 });
     expect(file[3].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
-    expect(racine.lireEtat()).toMatchObject({ enLigne: false, fileHorsLigneAffichee: file, conflitsSync: [] });
+    expect(racine.lireEtat()).toMatchObject({ enLigne, fileHorsLigneAffichee: file, conflitsSync: [] });
   });
 
   it('hors du réseau et sans stockage, le conflit reste en attente', async () => {

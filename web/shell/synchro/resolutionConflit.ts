@@ -29,11 +29,21 @@ const version = (fiche: FicheSynchro) => {
   return Number.isFinite(valeur) && valeur > 0 ? valeur : 1;
 };
 
-/** The record as the choice keeps it: one version above both sides, a new operation id. */
-export function ficheRetenue(conflit: ConflitSynchronisation, choix: ChoixConflit, maintenant: Date): FicheSynchro {
+/**
+ * The record as the choice keeps it: one version above both sides, a new
+ * operation id. A version stored since the conflict arose (a collaborator's
+ * write applied meanwhile) is passed too, so versions never go backwards.
+ */
+export function ficheRetenue(
+  conflit: ConflitSynchronisation,
+  choix: ChoixConflit,
+  maintenant: Date,
+  stockee?: FicheSynchro,
+): FicheSynchro {
+  const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(version);
   return {
     ...(choix === 'local' ? conflit.local : conflit.distant),
-    version_enregistrement: Math.max(version(conflit.local), version(conflit.distant)) + 1,
+    version_enregistrement: Math.max(...versions) + 1,
     op_uuid: uuidAleatoire(),
     modifie_le: maintenant.toISOString(),
   };
@@ -63,15 +73,19 @@ export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
   const { jetonSession } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null;
+  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null) as {
+    horsLigne?: unknown;
+    revoque?: unknown;
+  } | null;
   // The record's queued upserts are superseded by the choice (queued deletes carry no record and stay).
   let file = ecrireFileHorsLigne(lireFileHorsLigne().filter((mutation) => !memeFiche(mutation, conflit))).file;
-  const horsLigne = forcee !== null && (!jetonSession || (reponse as { horsLigne?: unknown } | null)?.horsLigne === true);
-  if (forcee && horsLigne) {
+  const horsLigne = reponse?.horsLigne === true;
+  // Not delivered (no network, or no live session): kept like any write made off the network.
+  if (forcee && (!jetonSession || horsLigne || reponse?.revoque === true)) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
     const ajout = ajouterFileHorsLigne(forcee);
-    racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, enLigne: false });
+    racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, ...(horsLigne ? { enLigne: false } : {}) });
     // Kept nowhere else: the conflict stays pending so the choice can be made again.
     if (!ajout.ok) throw new Error(ajout.erreur);
     file = ajout.file;
@@ -81,18 +95,22 @@ async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSyn
 }
 
 async function resoudreConflitLocal(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
-  const fiche = ficheRetenue(conflit, choix, new Date());
+  const table = baseLocale.tableFiches(conflit.table);
+  const maintenant = new Date();
   // The record and its journal entry in one transaction: a failure changes neither.
-  await ecrireJournalise([conflit.table], async () => ({
-    resultat: undefined,
-    acte: {
-      utilisateur: auteurRacine(racine.lireEtat()),
-      action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
-      cible: `${conflit.table}:${String(conflit.id)}`,
-      details: `version=${String(fiche.version_enregistrement)}`,
-    },
-    ecrire: () => baseLocale.tableFiches(conflit.table).put(fiche as never),
-  }));
+  await ecrireJournalise([conflit.table], async () => {
+    const fiche = ficheRetenue(conflit, choix, maintenant, await table.get(String(conflit.id)));
+    return {
+      resultat: undefined,
+      acte: {
+        utilisateur: auteurRacine(racine.lireEtat()),
+        action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
+        cible: `${conflit.table}:${String(conflit.id)}`,
+        details: `version=${String(fiche.version_enregistrement)}`,
+      },
+      ecrire: () => table.put(fiche as never),
+    };
+  });
   signalerFichesModifiees([conflit.table]);
   await racine.compterFiches();
   racine.mettreAJour({ messageEquipe: messageResolution(conflit, choix) });

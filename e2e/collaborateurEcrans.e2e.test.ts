@@ -1,0 +1,150 @@
+import { existsSync } from 'node:fs';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { modulesMetier } from '../web/foundation/modules/catalogue';
+import { lancerChromium } from './chromium';
+import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './collaborateurBanc';
+
+// A new collaborator's road on a phone, through the real built page that the
+// real LAN server serves on loopback: the invitation link, the wait for the
+// owner's approval, a record created through the module form, two more made
+// while the owner's computer is off, and the owner's withdrawal. Once on the
+// loopback address, once on a name that makes the page a non-secure origin.
+const racine = resolve(import.meta.dirname, '..');
+const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
+const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
+const TELEPHONE = { width: 390, height: 844 };
+const PARCELLES = modulesMetier[0];
+
+function parcours(nom: string, hote: string, drapeaux: string[]) {
+  describe(nom, () => {
+    let dossier: string;
+    let harnais: HarnaisLan;
+    let navigateur: Browser;
+    let page: Page;
+    let port = 0;
+    const erreurs: string[] = [];
+
+    async function demarrerServeur(snapshot?: object) {
+      const etat = await harnais.commande({ commande: 'demarrer', port: port || 65535, snapshot });
+      expect(etat.actif).toBe(true);
+      port = Number(etat.port);
+    }
+
+    /** The op ids the owner's next sharing cycle pulls, with the records' names. */
+    async function tirer(): Promise<string[]> {
+      const tirees = await harnais.commande({ commande: 'tirer' });
+      return (tirees.mutations as { record?: { nom_parcelle?: string } }[]).map((m) => m.record?.nom_parcelle ?? '');
+    }
+
+    const compteur = () => page.getByTestId('compteur-brouillons-wifi');
+    const statut = () => page.getByTestId('statut-wifi-secondaire').textContent();
+
+    async function creerParcelle(nomParcelle: string, messageAttendu: string) {
+      await page.getByRole('button', { name: `Ajouter ${PARCELLES.objetCentral}` }).click();
+      await page.getByRole('heading', { name: `Enregistrer — ${PARCELLES.objetCentral}` }).waitFor();
+      await page.locator('#f-nom_parcelle').fill(nomParcelle);
+      await page.locator('#f-superficie_hectares').fill('3');
+      await page.locator('#f-densite_pieds').fill('1200');
+      await page.locator('#f-cout_mise_en_place').fill('150000');
+      await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+      await expect.poll(() => page.locator('.talmor-alert-info').first().textContent()).toContain(messageAttendu);
+    }
+
+    beforeAll(async () => {
+      if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
+      dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-ecrans-'));
+      await mkdir(CAPTURES, { recursive: true });
+      harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+      await demarrerServeur(await snapshotDeDepart());
+      navigateur = await lancerChromium(drapeaux);
+      const contexte = await navigateur.newContext({ viewport: TELEPHONE, isMobile: true, hasTouch: true });
+      page = await contexte.newPage();
+      page.on('console', (message) => {
+        // The browser logs each refused or failed request; on this road the stopped
+        // server and the withdrawn session cause them, not a fault of the page.
+        if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) erreurs.push(message.text());
+      });
+      page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+    });
+
+    afterAll(async () => {
+      await navigateur?.close();
+      await harnais?.fermer();
+      if (dossier) await rm(dossier, { recursive: true, force: true });
+    });
+
+    test('the invitation link fills the code; joining waits for the owner, whose approval opens the dashboard', async () => {
+      await page.goto(`http://${hote}:${port}/rejoindre-equipe?invite=${CODE_EXPRESS}`);
+      await page.getByTestId('ecran-rejoindre-equipe').waitFor();
+      expect(await page.getByTestId('wifi-input-code').inputValue()).toBe(CODE_EXPRESS);
+      expect(await page.getByText('TALMOR Terres Vives Pro · Ferme Kaya').count()).toBe(1);
+      // A page served by the owner's computer has no independent owner's computer to go back to.
+      expect(await page.getByTestId('btn-retour-mode-maitre').count()).toBe(0);
+      expect((await harnais.commande({ commande: 'etat' })).demandes).toEqual([]);
+      await page.screenshot({ path: join(CAPTURES, `${nom}-rejoindre.png`) });
+      await page.getByTestId('onglet-connexion-directe').click();
+      await page.getByTestId('form-connexion-collaborateur').waitFor();
+      await page.setViewportSize({ width: 1366, height: 768 });
+      await page.screenshot({ path: join(CAPTURES, `${nom}-connexion-bureau.png`) });
+      await page.setViewportSize(TELEPHONE);
+      await page.getByTestId('onglet-rejoindre-invite').click();
+
+      await page.getByTestId('btn-verifier-invitation-wifi').click();
+      await page.getByTestId('bloc-attente-approbation-wifi').waitFor();
+      expect(await page.getByTestId('info-rejoindre').textContent()).toBe(
+        "Demande envoyée. Demandez au patron d'appuyer sur Accepter sur son écran.",
+      );
+      await page.screenshot({ path: join(CAPTURES, `${nom}-attente.png`) });
+      const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
+      await harnais.commande({ commande: 'decider', demandeId: demande.id, accepter: true });
+
+      await page.getByTestId('banniere-wifi-secondaire').waitFor();
+      await expect.poll(statut).toBe('Connecté · Awa Diallo (Opérateur)');
+      expect(await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth)).toBeLessThanOrEqual(0);
+    });
+
+    test('a record created through the module form reaches the owner', async () => {
+      await page.getByTestId('barre-navigation-bas').getByRole('button', { name: PARCELLES.nomCourt }).click();
+      await page.getByRole('heading', { name: PARCELLES.nom }).waitFor();
+      await creerParcelle('Colline est', 'Enregistrement créé avec succès.');
+      expect(await tirer()).toEqual(['Colline est']);
+      await expect.poll(() => page.getByText('Colline est').count()).toBeGreaterThan(0);
+    });
+
+    test('two records made while the owner is off wait in order, then both reach the owner', async () => {
+      await harnais.commande({ commande: 'arreter' });
+      await creerParcelle('Bas-fond sud', 'Hors ligne');
+      await creerParcelle('Verger ouest', 'Hors ligne');
+      expect(await compteur().textContent()).toBe('· 2 opération(s) en attente');
+      await expect.poll(statut).toContain('Hors du réseau');
+      await page.screenshot({ path: join(CAPTURES, `${nom}-banniere-hors-ligne.png`) });
+      expect(await page.getByText('Verger ouest').count()).toBeGreaterThan(0);
+
+      await demarrerServeur();
+      await compteur().waitFor({ state: 'detached', timeout: 20_000 });
+      await expect.poll(statut).toBe('Connecté · Awa Diallo (Opérateur)');
+      expect(await tirer()).toEqual(['Bas-fond sud', 'Verger ouest']);
+    });
+
+    test('the owner withdraws the collaborator: the join screen says so', async () => {
+      const jeton = await page.evaluate(() => sessionStorage.getItem('talmor-wifi-secondary-token'));
+      const snapshot = (await snapshotDeDepart()) as { comptes: { identifiant: string; actif: boolean }[] };
+      for (const compte of snapshot.comptes) if (compte.identifiant === 'awa') compte.actif = false;
+      await harnais.commande({ commande: 'snapshot', snapshot });
+      await harnais.commande({ commande: 'revoquer', token: jeton });
+      await page.getByTestId('ecran-rejoindre-equipe').waitFor({ timeout: 20_000 });
+      expect(await page.getByTestId('erreur-rejoindre').textContent()).toBe(
+        'Votre session a été révoquée par le patron : demandez-lui une nouvelle invitation si besoin.',
+      );
+      await page.screenshot({ path: join(CAPTURES, `${nom}-revoque.png`) });
+      expect(erreurs).toEqual([]);
+    });
+  });
+}
+
+parcours('loopback', '127.0.0.1', []);
+parcours('non-secure', 'patron.test', ['--host-resolver-rules=MAP patron.test 127.0.0.1']);

@@ -1,0 +1,32 @@
+// The collaborator's copy of the module tables: the owner's lists as received,
+// with the writes still waiting in the offline queue laid over them.
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+
+export type TablesRecues = Record<string, FicheWifi[]>;
+
+/** One write laid over the copy: an upsert replaces its record or comes first; a delete removes. */
+export function appliquerMutation(tables: TablesRecues, mutation: MutationWifi): TablesRecues {
+  const liste = tables[mutation.table] ?? [];
+  if (mutation.type === 'upsert' && mutation.record) {
+    const record = mutation.record;
+    const position = liste.findIndex((fiche) => fiche.id === record.id);
+    const suivante = position < 0 ? [record, ...liste] : liste.map((fiche, rang) => (rang === position ? record : fiche));
+    return { ...tables, [mutation.table]: suivante };
+  }
+  if (mutation.type === 'delete' && mutation.id !== undefined) {
+    return { ...tables, [mutation.table]: liste.filter((fiche) => fiche.id !== mutation.id) };
+  }
+  return tables;
+}
+
+/** The received tables, one per module in catalogue order, with the queue replayed in its order. */
+export function copieDepuisSnapshot(tables: Record<string, unknown>, file: readonly MutationWifi[]): TablesRecues {
+  let copie: TablesRecues = {};
+  for (const module of modulesMetier) {
+    const recue = tables[module.table];
+    copie[module.table] = Array.isArray(recue) ? [...(recue as FicheWifi[])] : [];
+  }
+  for (const mutation of file) copie = appliquerMutation(copie, mutation);
+  return copie;
+}

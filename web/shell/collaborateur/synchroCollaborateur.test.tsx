@@ -1,0 +1,330 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { forwardRef, useImperativeHandle } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ajouterFileHorsLigne, lireFileHorsLigne, lireJetonWifi, memoriserJetonWifi, type MutationWifi } from '../../foundation/lan';
+import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foundation/lan/outilsTest';
+import { tablesModules } from '../../foundation/modules/catalogue';
+import type { Compte } from '../../foundation/secrets/compte';
+import type { DemandeEcriture } from '../../modules/types';
+import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
+import { useEtatBanc } from '../outilsTestEtat';
+import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
+import { messagesSynchro } from './synchroCollaborateur';
+import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
+
+const T = tablesModules[0];
+const compte = { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Diallo', role: 'operateur' } as Compte;
+const p1 = { id: 'p-1', nom: 'Bas-fond', version_enregistrement: 1, op_uuid: 'op-0' };
+const snapshot = (tables: object = { [T]: [p1] }, extra: object = {}) => repondre(200, { ok: true, revision: 2, compte, tables, ...extra });
+const accepte = (record?: object) => repondre(200, { ok: true, revision: 3, ...(record ? { record } : {}) });
+const horsLigne: Etape = 'reseau';
+
+interface Banc {
+  etat: () => EtatRacine;
+  operations: OperationsCollaborateur;
+}
+
+// The root's collaborator state, its operations and its banner, as the shell mounts them.
+const BancCollaborateur = forwardRef<Banc>(function BancCollaborateur(_props, ref) {
+  const banc = useEtatBanc<EtatRacine>({
+    ...etatInitialRacine({ miseEnPageTelephone: false, themeCourant: 'clair', preferencesAffichageCourantes: { hauteurChampPx: 44, espacementLibellePx: 8 } }),
+    modeCollaborateur: true,
+    jetonSession: 'jt',
+    utilisateurCourant: compte,
+    tablesRecues: { [T]: [p1] },
+  });
+  const { etat } = banc;
+  const operations = useCollaborateur({ ...banc, actif: etat.modeCollaborateur && etat.jetonSession !== '' && etat.utilisateurCourant !== null });
+  useImperativeHandle(ref, () => ({ etat: banc.lireEtat, operations }));
+  if (!etat.utilisateurCourant) return <p data-testid="rejoindre">{etat.messageSession}</p>;
+  return (
+    <BanniereWifiSecondaire
+      miseAJourEnCours={etat.miseAJourEnCours}
+      enLigne={etat.enLigne}
+      nomComplet={etat.utilisateurCourant.nom_complet}
+      role={etat.utilisateurCourant.role}
+      enAttente={etat.fileHorsLigneAffichee.length}
+      refus={etat.refusFileHorsLigne}
+      onSynchroniser={() => void operations.synchroniserCollaborateur()}
+      onDeconnexion={() => undefined}
+      onOublierRefus={operations.oublierRefusFile}
+    />
+  );
+});
+
+let banc: Banc;
+let appels: AppelFetch[];
+
+function monter(...etapes: Etape[]) {
+  appels = scripterFetch(...etapes);
+  const ref = { current: null as Banc | null };
+  render(<BancCollaborateur ref={(b) => (ref.current = b)} />);
+  // Each read goes to the latest render's handle.
+  banc = {
+    etat: () => (ref.current as Banc).etat(),
+    get operations() {
+      return (ref.current as Banc).operations;
+    },
+  };
+}
+
+const statut = () => screen.getByTestId('statut-wifi-secondaire').textContent;
+const compteur = () => screen.queryByTestId('compteur-brouillons-wifi')?.textContent ?? null;
+const couleur = () => (screen.getByTestId('banniere-wifi-secondaire') as HTMLElement).style.background;
+const routes = () => appels.map((a) => `${a.methode} ${a.url}${a.methode === 'POST' ? ` ${(a.corps as MutationWifi).op_uuid}` : ''}`);
+const tic = () => act(() => vi.advanceTimersByTimeAsync(PERIODE_BOUCLE_MS));
+const envoyer = (demande: DemandeEcriture) => act(() => banc.operations.envoyerMutationCollaborateur(demande));
+const fiche = (id: string, nom: string, op = `op-${id}-${nom}`) => ({ id, nom, op_uuid: op, version_enregistrement: 1 });
+const creer = (id: string, nom: string): DemandeEcriture => ({ type: 'upsert', table: T, record: fiche(id, nom) });
+const enFile = (...mutations: MutationWifi[]) => mutations.forEach((m) => ajouterFileHorsLigne(m));
+const mutation = (op: string, record: object = fiche(op, op)): MutationWifi => ({ op_uuid: op, type: 'upsert', table: T, record: record as MutationWifi['record'], cree_le: '' });
+
+beforeEach(() => {
+  const marqueur = document.createElement('meta');
+  marqueur.name = 'talmor-wifi-host';
+  document.head.append(marqueur);
+  memoriserJetonWifi('jt');
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  document.head.innerHTML = '';
+  localStorage.clear();
+  sessionStorage.clear();
+});
+
+describe('la boucle', () => {
+  it('une file non vide part d’abord, puis la copie relue la rejoue par-dessus ce qui reste', async () => {
+    enFile({ op_uuid: 'd', type: 'delete', table: T, id: 'p-2', cree_le: '' });
+    monter(horsLigne);
+    await act(() => vi.advanceTimersByTimeAsync(PERIODE_BOUCLE_MS - 1));
+    expect(appels).toHaveLength(0);
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(routes()).toEqual(['POST /api/wifi/mutate d']);
+    scripterFetch(snapshot({ [T]: [p1, { id: 'p-2' }] }));
+    await act(() => banc.operations.rafraichirSnapshotCollaborateur('jt'));
+    // The delete still waits: the record it removes does not come back.
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+    expect(banc.etat().comptesParModule.module1).toBe(1);
+  });
+
+  it('sans file : une lecture par tic ; la copie reçue devient tablesRecues avec les comptes', async () => {
+    monter(snapshot({ [T]: [p1, { id: 'p-2' }] }), snapshot({ [T]: [] }));
+    await tic();
+    expect(routes()).toEqual(['GET /api/wifi/snapshot']);
+    expect(banc.etat().tablesRecues[T]).toEqual([p1, { id: 'p-2' }]);
+    expect(banc.etat().comptesParModule.module1).toBe(2);
+    await tic();
+    expect(banc.etat().tablesRecues[T]).toEqual([]);
+    expect(statut()).toBe('Connecté · Awa Diallo (Opérateur)');
+  });
+
+  it('un tic attend la fin du précédent : un poste patron lent n’empile pas les lectures', async () => {
+    let repondreLecture: (r: Response) => void = () => undefined;
+    monter();
+    vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((r) => (repondreLecture = r))));
+    await tic();
+    expect(statut()).toBe('Mise à jour en cours · Awa Diallo (Opérateur)');
+    expect(couleur()).toBe('rgb(37, 99, 235)');
+    await act(() => vi.advanceTimersByTimeAsync(3 * PERIODE_BOUCLE_MS));
+    expect(fetch).toHaveBeenCalledTimes(1);
+    await act(async () => repondreLecture(new Response(JSON.stringify({ ok: true, compte }), { headers: { 'Content-Type': 'application/json' } })));
+    await tic();
+    expect(fetch).toHaveBeenCalledTimes(2);
+  });
+
+  it('une lecture hors réseau garde la copie et passe la bannière en orange', async () => {
+    monter(horsLigne);
+    await tic();
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+    expect(statut()).toBe('Hors du réseau · Awa Diallo (Opérateur)');
+    expect(couleur()).toBe('rgb(180, 83, 9)');
+  });
+
+  it('une réponse sans tables garde la copie ; un nouveau rôle passe dans la bannière', async () => {
+    monter(repondre(200, { ok: true, compte: { ...compte, role: 'gestionnaire' } }));
+    await tic();
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+    expect(statut()).toBe('Connecté · Awa Diallo (Gestionnaire)');
+    expect(couleur()).toBe('rgb(29, 63, 145)');
+  });
+
+  it('une révocation à la lecture finit la session avec le texte du serveur ; la boucle s’arrête', async () => {
+    monter(repondre(401, { ok: false, erreur: 'Session révoquée par le patron.' }));
+    await tic();
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session révoquée par le patron.');
+    expect(banc.etat()).toMatchObject({ jetonSession: '', utilisateurCourant: null, tablesRecues: {} });
+    expect(lireJetonWifi()).toBe('');
+    await act(() => vi.advanceTimersByTimeAsync(5 * PERIODE_BOUCLE_MS));
+    expect(appels).toHaveLength(1);
+  });
+});
+
+describe('une écriture', () => {
+  it.each([
+    ['acceptée avec la fiche du poste patron', accepte({ ...fiche('p-9', 'Verger'), version_enregistrement: 1, revision: 3 }), { ok: true, record: expect.objectContaining({ id: 'p-9' }) }],
+    ['déjà appliquée (sans fiche) : la fiche envoyée', accepte(), { ok: true, record: fiche('p-9', 'Verger') }],
+    ['refusée pour le rôle', repondre(403, { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }), { ok: false, message: 'Rôle Lecteur : accès strictement en lecture seule.' }],
+    ['refusée sans texte', repondre(400, { ok: false }), { ok: false, message: messagesSynchro.refus }],
+    ['en conflit sans fiche courante', repondre(409, { ok: false }), { ok: false, message: 'Cette fiche a été modifiée en même temps : choisissez la version à garder.' }],
+  ])('%s', async (_cas, etape, attendu) => {
+    monter(etape, snapshot());
+    const resultat = await envoyer(creer('p-9', 'Verger'));
+    expect(resultat).toEqual(attendu);
+    expect(appels[0].corps).toEqual({ op_uuid: 'op-p-9-Verger', type: 'upsert', table: T, record: fiche('p-9', 'Verger'), cree_le: expect.any(String), force: false });
+  });
+
+  it('acceptée : la copie est relue aussitôt', async () => {
+    monter(accepte(), snapshot({ [T]: [p1, fiche('p-9', 'Verger')] }));
+    await envoyer(creer('p-9', 'Verger'));
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+    expect(banc.etat().comptesParModule.module1).toBe(2);
+  });
+
+  it('un 409 avec la fiche du poste patron ouvre un conflit « wifi »', async () => {
+    const distant = { ...p1, nom: 'Bas-fond (patron)', version_enregistrement: 2 };
+    monter(repondre(409, { ok: false, conflit: true, current: distant, revision: 4 }));
+    const local = { ...p1, nom: 'Bas-fond (moi)', op_uuid: 'op-m' };
+    const resultat = await envoyer({ type: 'upsert', table: T, record: local, base_version: 1 });
+    expect(resultat).toEqual({ ok: false, conflit: true, message: messagesSynchro.conflit });
+    expect(appels[0].corps).toMatchObject({ base_version: 1 });
+    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local, distant, source: 'wifi' }]);
+  });
+
+  it('hors réseau : mise en file, visible aussitôt dans la copie et compteur à 1', async () => {
+    monter(horsLigne);
+    const resultat = await envoyer(creer('p-9', 'Verger'));
+    expect(resultat).toEqual({ ok: true, horsLigne: true, record: fiche('p-9', 'Verger'), message: messagesSynchro.horsLigne });
+    expect(banc.etat().tablesRecues[T]).toEqual([fiche('p-9', 'Verger'), p1]);
+    expect(banc.etat().comptesParModule.module1).toBe(2);
+    expect(compteur()).toBe('· 1 opération(s) en attente');
+    expect(statut()).toContain('Hors du réseau');
+    await envoyer({ type: 'delete', table: T, id: 'p-1' });
+    expect(banc.etat().tablesRecues[T]).toEqual([fiche('p-9', 'Verger')]);
+    expect(compteur()).toBe('· 2 opération(s) en attente');
+    expect(lireFileHorsLigne().map((m) => m.type)).toEqual(['upsert', 'delete']);
+  });
+
+  it('un stockage qui refuse la file ne fait pas passer la saisie pour gardée', async () => {
+    monter(horsLigne);
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('plein', 'QuotaExceededError');
+    });
+    const resultat = await envoyer(creer('p-9', 'Verger'));
+    setItem.mockRestore();
+    expect(resultat).toMatchObject({ ok: false, message: expect.stringContaining('Saisie non gardée') });
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+  });
+
+  it('révoquée : la session finit avec le texte du serveur ; une écriture suivante part sans requête', async () => {
+    monter(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    expect(await envoyer(creer('p-9', 'Verger'))).toEqual({ ok: false, message: 'Session expirée.' });
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
+    expect(await envoyer(creer('p-9', 'Verger'))).toEqual({ ok: false, message: messagesSynchro.sessionInactive });
+    expect(appels).toHaveLength(1);
+  });
+
+  it('une file en attente part avant la nouvelle écriture, dans l’ordre', async () => {
+    enFile(mutation('op-1'));
+    monter(accepte(), snapshot(), accepte(), snapshot());
+    await envoyer(creer('p-9', 'Verger'));
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot', 'POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+  });
+});
+
+describe('la file hors ligne', () => {
+  it('trois saisies hors ligne partent dans l’ordre au retour du réseau ; le compteur retombe à zéro', async () => {
+    monter(horsLigne, accepte(), accepte(), accepte(), snapshot());
+    for (const nom of ['A', 'B', 'C']) await envoyer(creer(`p-${nom}`, nom));
+    expect(compteur()).toBe('· 3 opération(s) en attente');
+    // Once off the network, the next writes wait behind the first without a request.
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-A-A']);
+    await tic();
+    expect(routes()).toEqual([
+      'POST /api/wifi/mutate op-p-A-A',
+      'POST /api/wifi/mutate op-p-A-A',
+      'POST /api/wifi/mutate op-p-B-B',
+      'POST /api/wifi/mutate op-p-C-C',
+      'GET /api/wifi/snapshot',
+    ]);
+    expect(compteur()).toBeNull();
+    expect(lireFileHorsLigne()).toEqual([]);
+  });
+
+  it('le réseau perdu au deuxième de cinq envois : le premier sort, les quatre autres restent dans l’ordre', async () => {
+    enFile(...['1', '2', '3', '4', '5'].map((n) => mutation(`op-${n}`)));
+    monter(accepte(), horsLigne);
+    await tic();
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-2', 'op-3', 'op-4', 'op-5']);
+    expect(compteur()).toBe('· 4 opération(s) en attente');
+    expect(routes()).not.toContain('GET /api/wifi/snapshot');
+  });
+
+  it('un 409 en file sort de la file et ouvre le conflit avec la fiche du poste patron', async () => {
+    const distant = { ...p1, nom: 'Patron' };
+    enFile(mutation('op-1', { ...p1, nom: 'Moi' }));
+    monter(repondre(409, { current: distant }), snapshot());
+    await tic();
+    expect(lireFileHorsLigne()).toEqual([]);
+    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
+  });
+
+  it('une saisie refusée par le poste patron n’est pas perdue en silence : la bannière dit combien et pourquoi', async () => {
+    enFile(mutation('op-1'), mutation('op-2'), mutation('op-3'));
+    monter(repondre(403, { ok: false, erreur: 'Votre rôle ne permet pas cette action.' }), accepte(), repondre(400, { ok: false, erreur: 'Champ obligatoire manquant : nom.' }), snapshot());
+    await tic();
+    expect(lireFileHorsLigne()).toEqual([]);
+    expect(screen.getByTestId('refus-brouillons-wifi').textContent).toContain(
+      '2 saisie(s) hors ligne refusée(s) par le poste patron : Champ obligatoire manquant : nom.',
+    );
+    fireEvent.click(screen.getByTestId('btn-oublier-refus-wifi'));
+    expect(screen.queryByTestId('refus-brouillons-wifi')).toBeNull();
+  });
+
+  it('une révocation pendant l’envoi finit la session et laisse la file telle quelle', async () => {
+    enFile(mutation('op-1'), mutation('op-2'), mutation('op-3'));
+    monter(accepte(), repondre(401, { ok: false, erreur: 'Compte révoqué.' }));
+    await tic();
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Compte révoqué.');
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-1', 'op-2', 'op-3']);
+  });
+
+  it('une saisie mise en file pendant un envoi est gardée', async () => {
+    enFile(mutation('op-1'));
+    let repondreEnvoi: (r: Response) => void = () => undefined;
+    monter();
+    vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((r) => (repondreEnvoi = r))));
+    await tic();
+    // The module screen queues a write while the flush waits on the network.
+    ajouterFileHorsLigne(mutation('op-2'));
+    scripterFetch(snapshot());
+    await act(async () => repondreEnvoi(new Response('{"ok":true}', { headers: { 'Content-Type': 'application/json' } })));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-2']);
+    expect(compteur()).toBe('· 1 opération(s) en attente');
+  });
+
+  it('« Synchroniser » envoie la file quand elle n’est pas vide, sinon relit la copie ; un second appui attend le premier', async () => {
+    enFile(mutation('op-1'));
+    monter(accepte(), snapshot(), snapshot());
+    fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
+    fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot']);
+    fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(routes()).toHaveLength(3);
+  });
+
+  it('un 401 dont la reconnexion échoue faute de réseau met la saisie en file et garde la session', async () => {
+    localStorage.setItem('talmor-wifi-reconnect-v2', JSON.stringify({ identifiant: 'awa', reconnect_secret: 's', master_url: '' }));
+    monter(repondre(401, {}), horsLigne);
+    const resultat = await envoyer(creer('p-9', 'Verger'));
+    expect(resultat).toMatchObject({ ok: true, horsLigne: true });
+    expect(banc.etat().jetonSession).toBe('jt');
+    expect(compteur()).toBe('· 1 opération(s) en attente');
+  });
+});

@@ -13,21 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits in the page until `selecteur` matches, at most ten seconds.
-std::string attendre(const std::string& selecteur) {
-  return "for (let i = 0; i < 200 && !document.querySelector('" + selecteur +
-         "'); i++) await new Promise((ok) => setTimeout(ok, 50));"
-         "return document.querySelector('" + selecteur + "') !== null;";
-}
-
-// Types into a field the way React hears it: the native setter, then an input event.
-const char* const kSaisir =
-    "const saisir = (selecteur, valeur) => {"
-    "  const champ = document.querySelector(selecteur);"
-    "  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value').set.call(champ, valeur);"
-    "  champ.dispatchEvent(new Event('input', { bubbles: true }));"
-    "};";
-
 TEST(FenetreAccueil, PremierDemarrageAssistantPuisVerrouApresRedemarrage) {
   const fs::path donnees = fs::temp_directory_path() / ("talmor-accueil-" + std::to_string(getpid()));
   fs::remove_all(donnees);

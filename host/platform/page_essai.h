@@ -26,6 +26,23 @@ inline void PrintTo(const Issue& issue, std::ostream* sortie) {
   *sortie << (issue.rejet ? "rejet: " : "valeur: ") << issue.valeur;
 }
 
+// A page script that waits until `selecteur` matches, at most ten seconds, and
+// gives whether it did.
+inline std::string attendre(const std::string& selecteur) {
+  return "for (let i = 0; i < 200 && !document.querySelector('" + selecteur +
+         "'); i++) await new Promise((ok) => setTimeout(ok, 50));"
+         "return document.querySelector('" + selecteur + "') !== null;";
+}
+
+// Defines `saisir(selecteur, valeur)` in a page script: types into a field the
+// way React hears it, the native setter then an input event.
+inline constexpr const char* kSaisir =
+    "const saisir = (selecteur, valeur) => {"
+    "  const champ = document.querySelector(selecteur);"
+    "  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value').set.call(champ, valeur);"
+    "  champ.dispatchEvent(new Event('input', { bubbles: true }));"
+    "};";
+
 class PageEssai {
  public:
   // Opens window "main" with the program's context; `commandes` is the table

@@ -5,6 +5,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
 import { ecrireTable } from './basePage';
 import { lancerChromium } from './chromium';
@@ -35,10 +36,10 @@ async function outil(nom: string) {
   await bouton.click();
 }
 
-/** The module's sample records, written into the page's store as the samples loader would. */
+/** The module's sample records, balances computed, written into the page's store as the samples loader would. */
 async function ecrireExemples() {
   const fiches = moduleVentes.exemples.map((exemple, i) => ({
-    ...exemple,
+    ...appliquerCalculs(moduleVentes, exemple),
     id: `e2e-vente-${i + 1}`,
     op_uuid: `op-e2e-vente-${i + 1}`,
     version_enregistrement: 1,

@@ -5,6 +5,8 @@ import { join, resolve } from 'node:path';
 import jsQR from 'jsqr';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
+import { modulesMetier } from '../web/foundation/modules/catalogue';
+import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { HarnaisLan } from './collaborateurBanc';
 import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
@@ -17,6 +19,7 @@ import { servirDist } from './serveurDist';
 const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 const ATTENTE = { timeout: 20_000 };
 const captures = process.env.TALMOR_CAPTURES;
+const PARCELLES = modulesMetier[0];
 const dist = process.env.TALMOR_DIST ?? resolve(import.meta.dirname, '..', 'dist');
 
 let dossier: string;
@@ -78,6 +81,42 @@ async function lireQrCode(page: Page): Promise<string> {
   return lu.data;
 }
 
+/** A plot through the module form, as the collaborator types it. */
+async function creerParcelle(page: Page, nomParcelle: string) {
+  await page.getByRole('button', { name: `Ajouter ${PARCELLES.objetCentral}` }).click();
+  await page.getByRole('heading', { name: `Enregistrer — ${PARCELLES.objetCentral}` }).waitFor();
+  await page.locator('#f-nom_parcelle').fill(nomParcelle);
+  await page.locator('#f-superficie_hectares').fill('3');
+  await page.locator('#f-densite_pieds').fill('1200');
+  await page.locator('#f-cout_mise_en_place').fill('150000');
+  await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
+  await expect.poll(() => page.locator('.talmor-alert-info').first().textContent(), ATTENTE).toContain('Enregistrement créé avec succès.');
+}
+
+/** Opens the record's form from the desktop list and types a new name, without saving. */
+async function modifierNom(page: Page, ancien: string, nouveau: string) {
+  await page.locator('tr', { hasText: ancien }).getByRole('button', { name: /Modifier/ }).click();
+  await page.getByRole('heading', { name: `Modifier — ${PARCELLES.objetCentral}` }).waitFor(ATTENTE);
+  await page.locator('#f-nom_parcelle').fill(nouveau);
+}
+
+async function ouvrirParcelles(page: Page) {
+  await page.getByTestId(`nav-${PARCELLES.id}`).first().click();
+  await page.getByRole('heading', { name: PARCELLES.nom }).waitFor(ATTENTE);
+}
+
+/** The plot names in the LAN server's shared copy, read with the collaborator's session. */
+const nomsSurServeur = () =>
+  collaborateur.evaluate(async (table) => {
+    const jeton = sessionStorage.getItem('talmor-wifi-secondary-token') ?? '';
+    const reponse = await fetch('/api/wifi/snapshot', { headers: { Authorization: `Bearer ${jeton}` } });
+    const copie = (await reponse.json()) as { tables?: Record<string, { nom_parcelle?: string }[]> };
+    return (copie.tables?.[table] ?? []).map((fiche) => fiche.nom_parcelle ?? '');
+  }, PARCELLES.table);
+
+const fichePatron = async (nomParcelle: string) =>
+  (await lireTable(patron, PARCELLES.table)).find((fiche) => fiche.nom_parcelle === nomParcelle);
+
 beforeAll(async () => {
   dossier = await mkdtemp(join(tmpdir(), 'talmor-partage-'));
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), dist);
@@ -122,7 +161,7 @@ test('le propriétaire crée son compte, active le partage et invite un collabor
 });
 
 test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propriétaire accepte depuis la bannière', async () => {
-  collaborateur = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.telephone }));
+  collaborateur = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.tablette }));
   await collaborateur.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${code}&express=1`);
   await collaborateur.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
   expect(await collaborateur.getByTestId('wifi-input-code').inputValue()).toBe(code);
@@ -140,5 +179,57 @@ test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propr
 
   await collaborateur.getByTestId('accueil').waitFor(ATTENTE);
   await capturer(patron, 'equipe-connecte');
+  expect(erreursConsole).toEqual([]);
+});
+
+test('la parcelle créée par le collaborateur arrive chez le propriétaire : magasin, journal à son nom, liste ouverte', async () => {
+  await ouvrirParcelles(patron);
+  await ouvrirParcelles(collaborateur);
+  await creerParcelle(collaborateur, 'Colline est');
+  // The owner's open list shows it without leaving the screen.
+  await patron.locator('tr', { hasText: 'Colline est' }).waitFor(ATTENTE);
+  const fiche = await fichePatron('Colline est');
+  expect(fiche).toMatchObject({ version_enregistrement: 1, est_formation: false, superficie_hectares: 3 });
+  const journal = await lireTable(patron, 'journal');
+  expect(journal.filter((entree) => entree.cible === `${PARCELLES.table}:${fiche?.id}`)).toMatchObject([
+    { utilisateur: 'awa_diallo', action: 'CREATION', details: 'version=1' },
+  ]);
+});
+
+test('le propriétaire modifie la parcelle : le collaborateur voit la nouvelle version', async () => {
+  await modifierNom(patron, 'Colline est', 'Colline est (piquetée)');
+  await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+  await patron.locator('tr', { hasText: 'Colline est (piquetée)' }).waitFor(ATTENTE);
+  await collaborateur.locator('tr', { hasText: 'Colline est (piquetée)' }).waitFor(ATTENTE);
+  expect(await fichePatron('Colline est (piquetée)')).toMatchObject({ version_enregistrement: 2 });
+});
+
+test('une écriture sur une version dépassée ouvre la fenêtre de conflit chez le collaborateur', async () => {
+  await modifierNom(collaborateur, 'Colline est (piquetée)', 'Colline est (clôturée)');
+  // Meanwhile the owner changes the same plot: the collaborator's form now holds an old version.
+  await modifierNom(patron, 'Colline est (piquetée)', 'Colline est (drainée)');
+  await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+  await patron.locator('tr', { hasText: 'Colline est (drainée)' }).waitFor(ATTENTE);
+  // The owner's change reaches the server with the next snapshot.
+  await expect.poll(nomsSurServeur, ATTENTE).toContain('Colline est (drainée)');
+  await collaborateur.getByRole('button', { name: 'Mettre à jour' }).click();
+  const modale = collaborateur.getByTestId('modal-conflits-sync');
+  await modale.waitFor(ATTENTE);
+  expect(await modale.textContent()).toContain('Colline est (drainée)');
+  if (captures) await collaborateur.screenshot({ path: join(captures, 'conflit-collaborateur-tablette.png'), fullPage: false });
+  await collaborateur.getByTestId('conflit-prendre-distant').click();
+  await modale.waitFor({ state: 'detached', ...ATTENTE });
+  await collaborateur.locator('tr', { hasText: 'Colline est (drainée)' }).waitFor(ATTENTE);
+  expect(await fichePatron('Colline est (drainée)')).toMatchObject({ version_enregistrement: 3 });
+  expect(await fichePatron('Colline est (clôturée)')).toBeUndefined();
+});
+
+test('arrêter le partage met fin à l’accès du collaborateur', async () => {
+  await patron.getByTestId('nav-equipe').click();
+  await patron.getByTestId('btn-toggle-wifi').click();
+  await patron.getByText('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.').waitFor(ATTENTE);
+  await expect.poll(() => collaborateur.getByTestId('statut-wifi-secondaire').textContent(), ATTENTE).toContain('Hors du réseau');
+  const joignable = await collaborateur.evaluate(() => fetch('/api/wifi/info').then(() => true, () => false));
+  expect(joignable).toBe(false);
   expect(erreursConsole).toEqual([]);
 });

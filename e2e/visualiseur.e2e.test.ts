@@ -189,6 +189,72 @@ describe('the alignment editor', () => {
     await barre.getByRole('button', { name: 'Réinitialiser' }).click();
   });
 
+});
+
+const TAILLES = [
+  ['telephone', { width: 390, height: 844 }],
+  ['tablette', { width: 800, height: 1280 }],
+  ['bureau', { width: 1366, height: 768 }],
+] as const;
+
+/**
+ * What is wrong with the open viewer's layout: a backdrop that leaves part of the window
+ * uncovered, a window or a bar cut by the screen's edges, content wider than its bar, or
+ * a sheet wider than the stage once fitted to its width.
+ */
+function defautsMiseEnPage(): Promise<string[]> {
+  return page.evaluate(async () => {
+    // The fit runs on the next animation frame.
+    await new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(fin)));
+    const defauts: string[] = [];
+    const rect = (selecteur: string) => document.querySelector(selecteur)!.getBoundingClientRect();
+    const fond = rect('.talmor-doc-viewer-bg');
+    if (fond.top !== 0 || fond.left !== 0 || fond.bottom !== innerHeight || fond.right !== innerWidth) defauts.push('fond');
+    for (const selecteur of ['.talmor-doc-viewer-box', '.talmor-doc-v-hdr', '.talmor-doc-v-ftr']) {
+      const boite = rect(selecteur);
+      if (boite.top < 0 || boite.left < 0 || boite.bottom > innerHeight || boite.right > innerWidth) defauts.push(`${selecteur} hors écran`);
+    }
+    for (const selecteur of ['.talmor-doc-viewer-box', '.talmor-doc-v-hdr', '.talmor-doc-v-zoombar', '.talmor-doc-v-ftr', '.talmor-doc-v-actions']) {
+      const element = document.querySelector(selecteur)!;
+      if (element.scrollWidth > element.clientWidth + 1) defauts.push(`${selecteur} déborde`);
+    }
+    const scene = document.querySelector('.talmor-doc-v-stage')!;
+    if (scene.scrollWidth > scene.clientWidth + 1) defauts.push('feuille plus large que la scène');
+    return defauts;
+  });
+}
+
+describe('the viewer at phone, tablet and desktop sizes, in both themes', () => {
+  test.each(['clair', 'sombre'].flatMap((theme) => TAILLES.map(([nom, taille]) => [theme, nom, taille] as const)))(
+    'theme %s, %s: the list and the record previews fit the window',
+    async (theme, nom, taille) => {
+      if ((await page.evaluate(() => document.documentElement.dataset.theme)) !== theme) {
+        await page.setViewportSize(TAILLES[2][1]);
+        await page.getByTestId('bouton-theme').click();
+        await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
+      }
+      await page.setViewportSize(taille);
+      await outil('PDF / Imprimer la liste');
+      await visualiseur().waitFor();
+      expect(await defautsMiseEnPage()).toEqual([]);
+      await page.screenshot({ path: join(CAPTURES, `visualiseur-liste-${nom}-${theme}.png`) });
+      await fermerVisualiseur();
+
+      // A desktop row opens with its " Ouvrir" button, a phone row with a tap on a cell.
+      const ligne = page.locator('tr[data-ligne]', { hasText: 'VAG-2026-092' });
+      const ouvrir = ligne.getByRole('button', { name: 'Ouvrir' });
+      await ((await ouvrir.isVisible()) ? ouvrir : ligne.locator('td').nth(1)).click();
+      await page.getByRole('button', { name: 'Aperçu & PDF A4' }).click();
+      await visualiseur().waitFor();
+      expect(await defautsMiseEnPage()).toEqual([]);
+      await page.screenshot({ path: join(CAPTURES, `visualiseur-fiche-${nom}-${theme}.png`) });
+      await fermerVisualiseur();
+      await page.getByRole('button', { name: 'Fermer', exact: true }).click();
+    },
+  );
+});
+
+describe('the whole road', () => {
   test('leaves no error in the page', () => {
     expect(erreurs).toEqual([]);
   });

@@ -46,6 +46,20 @@ describe('imprimerDocument', () => {
     expect(cadres()).toHaveLength(0);
   });
 
+  it('gives the focus back to the element that held it once the frame has printed', async () => {
+    const bouton = document.body.appendChild(document.createElement('button'));
+    bouton.focus();
+    await imprimerDocument('', PAGE, 'fiche');
+    const fenetreCadre = cadres()[0].contentWindow!;
+    // Focusing the frame takes the focus off the page's element.
+    fenetreCadre.focus = vi.fn(() => bouton.blur());
+    fenetreCadre.print = vi.fn();
+    vi.advanceTimersByTime(180);
+    expect(fenetreCadre.print).toHaveBeenCalledTimes(1);
+    expect(impressionPage).not.toHaveBeenCalled();
+    expect(document.activeElement).toBe(bouton);
+  });
+
   it("falls back to the page's print when the frame's print throws", async () => {
     await imprimerDocument('', PAGE, 'fiche');
     cadres()[0].contentWindow!.focus = vi.fn();

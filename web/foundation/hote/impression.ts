@@ -34,6 +34,9 @@ export async function imprimerDocument(
     doc.write(html);
     doc.close();
     setTimeout(() => {
+      // The frame takes the focus to print; the keys go back where they were once the
+      // dialog is done, not into a frame that is about to go (Escape in a viewer, Tab...).
+      const focusAvant = document.activeElement;
       try {
         cadre.contentWindow?.focus();
         if (!cadre.contentWindow) throw new Error('cadre fermé');
@@ -41,6 +44,7 @@ export async function imprimerDocument(
       } catch {
         window.print();
       }
+      if (focusAvant instanceof HTMLElement && focusAvant.isConnected) focusAvant.focus();
       setTimeout(() => {
         if (cadre.isConnected) cadre.remove();
       }, DELAI_RETRAIT_MS);

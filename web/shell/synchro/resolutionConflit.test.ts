@@ -42,6 +42,8 @@ function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
     jetonSession: '',
     enLigne: true,
     fileHorsLigneAffichee: [],
+    tablesRecues: {},
+    comptesParModule: {},
     ...etat,
   };
   return {
@@ -168,7 +170,10 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     envoyer.mockResolvedValue(reponse as never);
     const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
     const racine = collaborateur(conflit);
+    racine.mettreAJour({ tablesRecues: { [PARCELLES]: [conflit.distant as never, { id: 'p2' }] } });
     await resoudreConflit(racine, conflit, 'local');
+    expect(racine.lireEtat().tablesRecues[PARCELLES]).toEqual([conflit.local, { id: 'p2' }]);
+    expect(racine.lireEtat().comptesParModule[modulesMetier[0].id]).toBe(2);
     const file = lireFileHorsLigne();
     expect(file.map((m) => m.op_uuid).slice(0, 3)).toEqual(['d', 'b', 'c']);
     expect(file[3]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5 });

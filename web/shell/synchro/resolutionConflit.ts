@@ -5,10 +5,13 @@
 import { ecrireJournalise } from '../../foundation/journal/journal';
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
+import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
+import { compterTables } from '../tableau/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
 
 export type ChoixConflit = 'local' | 'distant';
@@ -18,6 +21,8 @@ export interface EtatResolutionRacine extends EtatPaquetRacine {
   jetonSession: string;
   enLigne: boolean;
   fileHorsLigneAffichee: MutationWifi[];
+  tablesRecues: TablesRecues;
+  comptesParModule: Record<string, number>;
 }
 
 export interface RacineResolution extends RacinePaquet<EtatResolutionRacine> {
@@ -89,6 +94,9 @@ async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSyn
     // Kept nowhere else: the conflict stays pending so the choice can be made again.
     if (!ajout.ok) throw new Error(ajout.erreur);
     file = ajout.file;
+    // The copy shows the kept version at once, as for any write made off the network.
+    const tablesRecues = appliquerMutation(racine.lireEtat().tablesRecues, forcee);
+    racine.mettreAJour({ tablesRecues, comptesParModule: compterTables(tablesRecues as Record<string, FicheModule[]>) });
   }
   racine.mettreAJour({ fileHorsLigneAffichee: file });
   if (jetonSession) await racine.rafraichirSnapshotCollaborateur?.(jetonSession);

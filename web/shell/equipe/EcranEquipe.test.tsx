@@ -180,13 +180,21 @@ describe('accès de l’équipe', () => {
     expect(within(screen.getByTestId('table-comptes-equipe')).getByText('Patron')).toBeTruthy();
   });
 
-  it('« Retirer » d’un appareil connecté le révoque seul et le dit', async () => {
+  it('« Retirer » d’un appareil connecté le révoque seul, renouvelle le secret de reconnexion du compte et le dit', async () => {
     serveur.actif = true;
     serveur.sessions = [{ token: 'jeton-abcdefghijk', compte_id: 'awa', identifiant: 'awa', nom_complet: 'Awa Nom', role: 'operateur', device_label: 'Tecno' }];
-    await ouvrirEquipe([compte('awa', 'operateur')]);
+    const ancienSecret = 'c'.repeat(64);
+    await ouvrirEquipe([compte('awa', 'operateur', { reconnect_secret: ancienSecret })]);
     fireEvent.click(screen.getByRole('button', { name: "Retirer l'appareil awa (Tecno)" }));
     await attendreMessage('Appareil « awa (Tecno) » déconnecté et révoqué immédiatement.');
     expect(serveur.revocations).toEqual(['jeton-abcdefghijk']);
+    // The revoked device holds the old secret: it must not open a new session with it.
+    const apres = await baseLocale.comptes.get('awa');
+    expect(apres).toMatchObject({ actif: true });
+    expect(apres?.reconnect_secret).toMatch(/^[0-9a-f]{64}$/);
+    expect(apres?.reconnect_secret).not.toBe(ancienSecret);
+    const publie = serveur.snapshots.at(-1) as { comptes: Compte[] };
+    expect(publie.comptes.find((c) => c.id === 'awa')?.reconnect_secret).toBe(apres?.reconnect_secret);
     expect(screen.getByText("Aucun collaborateur connecté pour l'instant. Invitez un membre ci-dessous en saisissant son nom et son rôle.")).toBeTruthy();
     expect(await journal()).toEqual([['koffi', 'REVOCATION_APPAREIL_WIFI', 'awa (Tecno)', 'jeton-abcd']]);
   });

@@ -19,11 +19,7 @@ export async function basculerAccesCollaborateur(racine: RacineEquipe, compte: C
   }
   const auteur = auteurProprietaire(racine.lireEtat().utilisateurCourant);
   await journaliser(auteur, actif ? 'REACTIVATION_COLLAB' : 'REVOCATION_COLLAB', compte.identifiant, compte.role);
-  racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
-  if (racine.lireEtat().etatServeurWifi.actif) {
-    await publierSnapshotEquipe(racine);
-    await racine.synchroniserPosteMaitre?.();
-  }
+  await publierComptes(racine);
   racine.mettreAJour({
     messageEquipe: actif ? `Accès de ${compte.nom_complet} réactivé.` : `${compte.nom_complet} a été retiré de l'équipe immédiatement.`,
   });
@@ -31,10 +27,28 @@ export async function basculerAccesCollaborateur(racine: RacineEquipe, compte: C
 
 /** `libelle` is "<identifiant> (<appareil>)" of the session. */
 export async function revoquerAppareil(racine: RacineEquipe, token: string, libelle: string): Promise<void> {
+  const session = racine.lireEtat().etatServeurWifi.sessions.find((s) => s.token === token);
   await revoquerSessionWifi(token);
+  // The device keeps the account's reconnect secret: without a new one it would
+  // open a fresh session on its next request. The account's other devices keep
+  // their sessions and ask for a new code only when those end.
+  const compte = typeof session?.compte_id === 'string' ? await baseLocale.comptes.get(session.compte_id) : undefined;
+  if (compte?.actif && compte.role !== 'proprietaire') {
+    await baseLocale.comptes.put({ ...compte, reconnect_secret: nouveauSecretReconnexion() });
+  }
   await journaliser(auteurProprietaire(racine.lireEtat().utilisateurCourant), 'REVOCATION_APPAREIL_WIFI', libelle, token.slice(0, 10));
   racine.mettreAJour(({ etatServeurWifi }) => ({
     etatServeurWifi: { ...etatServeurWifi, sessions: etatServeurWifi.sessions.filter((session) => session.token !== token) },
   }));
+  await publierComptes(racine);
   racine.mettreAJour({ messageEquipe: `Appareil « ${libelle} » déconnecté et révoqué immédiatement.` });
+}
+
+/** The changed accounts shown, and handed to the LAN server while sharing is on. */
+async function publierComptes(racine: RacineEquipe): Promise<void> {
+  racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
+  if (racine.lireEtat().etatServeurWifi.actif) {
+    await publierSnapshotEquipe(racine);
+    await racine.synchroniserPosteMaitre?.();
+  }
 }

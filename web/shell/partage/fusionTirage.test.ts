@@ -31,6 +31,13 @@ describe('les comptes tirés', () => {
     expect(comptesApresTirage([retire], [{ ...compte('awa'), reconnect_secret: 'r2' }])).toEqual([retire]);
   });
 
+  it.each([
+    ['renouvelé par le propriétaire (appareil retiré)', 'r-neuf', 'r-ancien'],
+    ['réactivé avant que le serveur ait repris le snapshot', 'r-neuf', ''],
+  ])('gardent le secret de reconnexion d’un compte %s', (_cas, local, serveur) => {
+    expect(comptesApresTirage([compte('awa', { reconnect_secret: local })], [{ ...compte('awa'), reconnect_secret: serveur }])[0].reconnect_secret).toBe(local);
+  });
+
   it('laissent de côté le compte du propriétaire et les ids inconnus', () => {
     const patron = compte('patron', { role: 'proprietaire' });
     expect(comptesApresTirage([patron], [{ ...patron, pin_hash_hex: '' }, { ...compte('inconnu') }])).toEqual([]);

@@ -14,8 +14,9 @@ const SECRETS_SERVEUR = ['sel_hex', 'pin_hash_hex', 'mot_de_passe_hash_hex', 'pr
 
 /**
  * The owner's accounts updated by the server's list: a known collaborator takes the
- * server's secrets; its activity, role and names stay the owner's, and a withdrawn
- * account gets no reconnect secret back. The owner's own account and unknown ids stay out.
+ * server's secrets; its activity, role and names stay the owner's. The server only
+ * gives a reconnect secret to an account that has none, so a withdrawn account gets
+ * none back and one the owner renewed keeps its new one. The owner's own account and unknown ids stay out.
  */
 export function comptesApresTirage(locaux: readonly Compte[], tires: readonly ObjetWifi[]): Compte[] {
   const parId = new Map(locaux.map((compte) => [compte.id, compte]));
@@ -25,7 +26,7 @@ export function comptesApresTirage(locaux: readonly Compte[], tires: readonly Ob
     if (!local || local.role === 'proprietaire') continue;
     const fusion: Compte = { ...local };
     for (const cle of SECRETS_SERVEUR) if (cle in tire) (fusion as unknown as ObjetWifi)[cle] = tire[cle];
-    if (local.actif && typeof tire.reconnect_secret === 'string') fusion.reconnect_secret = tire.reconnect_secret;
+    if (local.actif && !local.reconnect_secret && typeof tire.reconnect_secret === 'string') fusion.reconnect_secret = tire.reconnect_secret;
     resultat.push(fusion);
   }
   return resultat;

@@ -5,6 +5,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lancerChromium } from './chromium';
+import { noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The owner's road on the built page, as a new user takes it: first start,
@@ -24,10 +25,7 @@ const erreursConsole: string[] = [];
 
 async function nouvellePage(): Promise<Page> {
   const nouvelle = await contexte.newPage();
-  nouvelle.on('console', (message) => {
-    if (message.type() === 'error') erreursConsole.push(message.text());
-  });
-  nouvelle.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+  noterErreursPage(nouvelle, erreursConsole);
   return nouvelle;
 }
 

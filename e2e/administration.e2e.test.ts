@@ -11,6 +11,7 @@ import { configApplication, hoteSiteEditeur } from '../web/foundation/configurat
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
 import { BASE, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The owner's administration roads on the built page, as a new user takes them:
@@ -36,10 +37,7 @@ async function nouveauProfil(): Promise<Page> {
   const contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
   contextes.push(contexte);
   const page = await contexte.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') erreursConsole.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+  noterErreursPage(page, erreursConsole);
   return page;
 }
 
@@ -60,91 +58,6 @@ async function capturer(page: Page, nom: string) {
   await page.screenshot({ path: join(captures, `${nom}-bureau-sombre.png`), fullPage: true });
   await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t ?? 'clair'), theme);
   if (taille) await page.setViewportSize(taille);
-}
-
-/** The owner of a fresh profile: through the setup wizard where the page offers it. */
-async function creerProprietaire(page: Page, identifiant: string, structure: string) {
-  await page.goto(url);
-  const assistant = page.getByTestId('assistant-initialisation');
-  const avecAssistant = await assistant.waitFor({ timeout: 5_000 }).then(() => true, () => false);
-  if (avecAssistant) {
-    await page.getByTestId('champ-identifiant').fill(identifiant);
-    await page.getByTestId('champ-pin').fill(PIN);
-    await page.getByText('Configurer ma structure').click();
-    await page.getByLabel('Nom de votre structure').fill(structure);
-    await page.getByTestId('bouton-creer-proprietaire').click();
-  } else {
-    await inscrireProprietaire(page, identifiant, structure);
-    await page.reload();
-  }
-  await page.getByTestId('bouton-parametres').waitFor();
-}
-
-/** Writes what the wizard writes (account, identity, chained first journal entry) and opens the session. */
-async function inscrireProprietaire(page: Page, identifiant: string, nomOrganisme: string) {
-  await page.evaluate(
-    ([base, identifiant, nomOrganisme]) =>
-      new Promise<void>((fini, echec) => {
-        const hex = (octets: ArrayBuffer) => [...new Uint8Array(octets)].map((o) => o.toString(16).padStart(2, '0')).join('');
-        const horodatage = new Date().toISOString();
-        const precedent = '0'.repeat(64);
-        const texte = [precedent, horodatage, identifiant, 'INITIALISATION', 'appareil_maitre', nomOrganisme].join('|');
-        void crypto.subtle.digest('SHA-256', new TextEncoder().encode(texte)).then((empreinte) => {
-          const ouverture = indexedDB.open(base);
-          ouverture.onerror = () => echec(ouverture.error);
-          ouverture.onsuccess = () => {
-            const transaction = ouverture.result.transaction(['comptes', 'parametres', 'journal'], 'readwrite');
-            const id = crypto.randomUUID();
-            transaction.objectStore('comptes').put({
-              id,
-              identifiant,
-              nom_affiche: identifiant,
-              nom_complet: identifiant,
-              role: 'proprietaire',
-              sel_hex: '0'.repeat(32),
-              pin_hash_hex: '0'.repeat(64),
-              actif: true,
-              cree_le: horodatage,
-            });
-            transaction.objectStore('parametres').put({
-              cle: 'structure',
-              valeur: {
-                nomOrganisme,
-                niveaux: [],
-                paysCode: 'CG',
-                devise: 'FCFA',
-                mentionsDroite: 'République du Congo\nDevise : FCFA (XAF)',
-                villeSignature: 'Brazzaville',
-                signataireTitre: '',
-                signataireNom: '',
-                signataireFonction: 'Le Responsable',
-                afficherLogo: false,
-                apposerSignature: false,
-                apposerCachet: false,
-              },
-            });
-            transaction.objectStore('journal').put({
-              id: crypto.randomUUID(),
-              horodatage,
-              utilisateur: identifiant,
-              action: 'INITIALISATION',
-              cible: 'appareil_maitre',
-              details: nomOrganisme,
-              hash_precedent: precedent,
-              hash_courant: hex(empreinte),
-              sequence: 1,
-            });
-            transaction.oncomplete = () => {
-              ouverture.result.close();
-              sessionStorage.setItem('talmor-session-uid', id);
-              fini();
-            };
-            transaction.onerror = () => echec(transaction.error);
-          };
-        }, echec);
-      }),
-    [BASE, identifiant, nomOrganisme] as const,
-  );
 }
 
 const parSequence = (entrees: Record<string, unknown>[]) => [...entrees].sort((a, b) => Number(a.sequence) - Number(b.sequence));
@@ -197,7 +110,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 
   test("le nom et le logo de l'organisation changent et restent après un rechargement", async () => {
     premier = await nouveauProfil();
-    await creerProprietaire(premier, 'Awa', 'Ferme Kaya');
+    await creerProprietaire(premier, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
     await ouvrirParametres(premier);
     await premier.getByTestId('param-nom-org').fill('Ferme des Collines');
     await premier.getByTestId('btn-sauver-structure').click();
@@ -269,7 +182,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 
   test("restaurée dans un profil neuf : mêmes fiches et identité, comptes et journal de cet ordinateur intacts, la restauration journalisée", async () => {
     second = await nouveauProfil();
-    await creerProprietaire(second, 'Bintou', 'Autre ferme');
+    await creerProprietaire(second, url, { identifiant: 'Bintou', pin: PIN, structure: 'Autre ferme' });
     const comptesAvant = await lireTable(second, 'comptes');
     const journalAvant = parSequence(await lireTable(second, 'journal'));
     await ouvrirParametres(second);
@@ -406,7 +319,7 @@ describe('les mises à jour', () => {
       for (const cle of configApplication.clesPubliquesBase64Url) corps = corps.split(cle).join(clePublique);
       await route.fulfill({ response: reponse, body: corps });
     });
-    await creerProprietaire(page, 'Awa', 'Ferme Kaya');
+    await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
   });
 
   afterAll(async () => {

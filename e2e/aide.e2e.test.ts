@@ -7,6 +7,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The interactive help on the built page, as a new owner finds it: from the dashboard,
@@ -56,19 +57,9 @@ beforeAll(async () => {
   contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
   await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
   page = await contexte.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.text().includes('net::ERR_FAILED')) erreurs.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  noterErreursPage(page, erreurs, /net::ERR_FAILED/);
   await mkdir(CAPTURES, { recursive: true });
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill('Awa');
-  await page.getByTestId('champ-pin').fill(PIN);
-  await page.getByText('Configurer ma structure').click();
-  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.locator('.talmor-layout').waitFor();
+  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
 });
 
 afterAll(async () => {

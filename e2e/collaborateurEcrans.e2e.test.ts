@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lancerChromium } from './chromium';
 import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './collaborateurBanc';
+import { noterErreursPage } from './pageApplication';
 
 // A new collaborator's road on a phone, through the real built page that the
 // real LAN server serves on loopback: the invitation link, the wait for the
@@ -63,12 +64,9 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
       navigateur = await lancerChromium(drapeaux);
       const contexte = await navigateur.newContext({ viewport: TELEPHONE, isMobile: true, hasTouch: true });
       page = await contexte.newPage();
-      page.on('console', (message) => {
-        // The browser logs each refused or failed request; on this road the stopped
-        // server and the withdrawn session cause them, not a fault of the page.
-        if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) erreurs.push(message.text());
-      });
-      page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+      // The browser logs each refused or failed request; on this road the stopped
+      // server and the withdrawn session cause them, not a fault of the page.
+      noterErreursPage(page, erreurs, /^Failed to load resource/);
     });
 
     afterAll(async () => {

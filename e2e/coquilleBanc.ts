@@ -8,6 +8,7 @@ import type { AddressInfo } from 'node:net';
 import { extname, join, normalize } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
+import { noterErreursPage } from './pageApplication';
 
 const racine = new URL('..', import.meta.url).pathname;
 
@@ -59,10 +60,7 @@ export async function servirFrontEnd(dossier: string): Promise<{ serveur: Server
 /** Errors the page reports: console errors and uncaught exceptions. */
 export function suivreErreurs(page: Page): string[] {
   const erreurs: string[] = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') erreurs.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  noterErreursPage(page, erreurs);
   return erreurs;
 }
 

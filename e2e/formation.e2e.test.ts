@@ -12,6 +12,7 @@ import type { DemandeTitreOfficiel } from '../web/documents/titres/textesTitre';
 import { genererQuestionsEvaluation } from '../web/modules/formation/evaluation';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Training on the built page, as a new owner goes through it: practice in training
@@ -50,19 +51,6 @@ async function capturer(nom: string) {
 
 /** How far the page runs past the window's width, in pixels. */
 const debordement = () => page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-
-/** The owner of a fresh profile, whose full name is the signatory's. */
-async function creerProprietaire() {
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill('marie');
-  await page.getByTestId('champ-pin').fill(PIN);
-  await page.getByText('Configurer ma structure').click();
-  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-  await page.getByLabel('Nom complet du signataire').fill(APPRENANT);
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.locator('.talmor-layout').waitFor();
-}
 
 async function ouvrirFormation() {
   await page.getByTestId('nav-formation').first().click();
@@ -117,12 +105,10 @@ beforeAll(async () => {
   navigateur = await lancerChromium();
   contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
   page = await contexte.newPage();
-  page.on('console', (m) => {
-    if (m.type() === 'error') erreurs.push(m.text());
-  });
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  noterErreursPage(page, erreurs);
   await mkdir(CAPTURES, { recursive: true });
-  await creerProprietaire();
+  // The owner's full name, the signatory's, is the learner's on the certificates.
+  await creerProprietaire(page, url, { identifiant: 'marie', pin: PIN, structure: 'Ferme Kaya', signataire: APPRENANT });
 });
 
 afterAll(async () => {

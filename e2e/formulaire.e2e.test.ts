@@ -8,6 +8,7 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The module form on the built page, as a new owner uses it: one record created in
@@ -40,18 +41,6 @@ function saisiesDe(module: DescripteurModule): Array<{ cle: string; type: string
 
 const champ = (cle: string) => page.locator(`[id="f-${cle}"], [data-testid="champ-${cle}"]`).first();
 const banniere = () => page.locator('.talmor-alert-info').first();
-
-/** The owner of a fresh profile, through the setup wizard. */
-async function creerProprietaire() {
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill('Awa');
-  await page.getByTestId('champ-pin').fill(PIN);
-  await page.getByText('Configurer ma structure').click();
-  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.locator('.talmor-layout').waitFor();
-}
 
 /** Leaves an open form without saving, answering "Abandonner" when the form asks. */
 async function quitterFormulaire() {
@@ -95,12 +84,9 @@ beforeAll(async () => {
   navigateur = await lancerChromium();
   contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
   page = await contexte.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') erreurs.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  noterErreursPage(page, erreurs);
   await mkdir(CAPTURES, { recursive: true });
-  await creerProprietaire();
+  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
 });
 
 afterAll(async () => {

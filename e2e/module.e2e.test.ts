@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { moduleVentes } from '../web/foundation/modules/ventes';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The module screens on the built page, as a new owner uses them: samples loaded from the
@@ -46,10 +47,7 @@ describe('écrans des modules sur la page construite', () => {
     navigateur = await lancerChromium();
     contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
     page = await contexte.newPage();
-    page.on('console', (message) => {
-      if (message.type() === 'error') erreursConsole.push(message.text());
-    });
-    page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+    noterErreursPage(page, erreursConsole);
   });
 
   afterAll(async () => {
@@ -59,12 +57,7 @@ describe('écrans des modules sur la page construite', () => {
   });
 
   test('un nouveau propriétaire charge les exemples depuis le tableau de bord', async () => {
-    await page.goto(url);
-    await page.getByTestId('assistant-initialisation').waitFor();
-    await page.getByTestId('champ-identifiant').fill('Awa');
-    await page.getByTestId('champ-pin').fill(PIN);
-    await page.getByTestId('bouton-creer-proprietaire').click();
-    await page.getByTestId('accueil').waitFor();
+    await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN });
     await page.getByTestId('charger-exemples-accueil').click();
     await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
   });

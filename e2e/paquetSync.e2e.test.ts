@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { ecrireTable, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Sync packages on the built page, between two owners' computers: each is a
@@ -36,16 +37,8 @@ async function nouveauPoste(identifiant: string, pin: string): Promise<Page> {
   const contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
   contextes.push(contexte);
   const page = await contexte.newPage();
-  page.on('console', (entree) => {
-    if (entree.type() === 'error') erreursConsole.push(entree.text());
-  });
-  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill(identifiant);
-  await page.getByTestId('champ-pin').fill(pin);
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('accueil').waitFor();
+  noterErreursPage(page, erreursConsole);
+  await creerProprietaire(page, url, { identifiant, pin });
   return page;
 }
 

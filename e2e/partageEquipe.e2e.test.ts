@@ -9,6 +9,7 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { HarnaisLan } from './collaborateurBanc';
+import { noterErreursPage } from './pageApplication';
 import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
 import { servirDist } from './serveurDist';
 
@@ -37,11 +38,8 @@ const erreursConsole: string[] = [];
 async function nouvellePage(contexte: BrowserContext): Promise<Page> {
   contextes.push(contexte);
   const page = await contexte.newPage();
-  page.on('console', (message) => {
-    // A collaborator's page reports refused LAN requests (a stopped server) in the console by itself.
-    if (message.type() === 'error' && !/Failed to load resource/.test(message.text())) erreursConsole.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
+  // A collaborator's page reports refused LAN requests (a stopped server) in the console by itself.
+  noterErreursPage(page, erreursConsole, /Failed to load resource/);
   return page;
 }
 

@@ -1,0 +1,38 @@
+// What every road through the built page starts with: the page's errors noted,
+// and a new owner created through the setup wizard.
+import type { Page } from 'playwright-core';
+
+/**
+ * Notes the page's uncaught errors and console errors into `erreurs`. `ignorees`
+ * leaves out the console lines a road causes on purpose (a stopped server, an
+ * outside address the test refuses).
+ */
+export function noterErreursPage(page: Page, erreurs: string[], ignorees?: RegExp): void {
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !ignorees?.test(message.text())) erreurs.push(message.text());
+  });
+  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+}
+
+export interface NouveauProprietaire {
+  identifiant: string;
+  pin: string;
+  /** Given, they are typed in the wizard's optional structure step. */
+  structure?: string;
+  signataire?: string;
+}
+
+/** Opens the page on the setup wizard and creates its owner; resolves on the dashboard. */
+export async function creerProprietaire(page: Page, url: string, proprietaire: NouveauProprietaire): Promise<void> {
+  await page.goto(url);
+  await page.getByTestId('assistant-initialisation').waitFor();
+  await page.getByTestId('champ-identifiant').fill(proprietaire.identifiant);
+  await page.getByTestId('champ-pin').fill(proprietaire.pin);
+  if (proprietaire.structure !== undefined || proprietaire.signataire !== undefined) {
+    await page.getByText('Configurer ma structure').click();
+    if (proprietaire.structure !== undefined) await page.getByLabel('Nom de votre structure').fill(proprietaire.structure);
+    if (proprietaire.signataire !== undefined) await page.getByLabel('Nom complet du signataire').fill(proprietaire.signataire);
+  }
+  await page.getByTestId('bouton-creer-proprietaire').click();
+  await page.getByTestId('accueil').waitFor();
+}

@@ -8,6 +8,7 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The CSV round trip on the built page, as an owner does it: each module's sample records
@@ -80,16 +81,8 @@ beforeAll(async () => {
   navigateur = await lancerChromium();
   contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
   page = await contexte.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') erreursConsole.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreursConsole.push(erreur.message));
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill('Awa');
-  await page.getByTestId('champ-pin').fill(PIN);
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.getByTestId('accueil').waitFor();
+  noterErreursPage(page, erreursConsole);
+  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN });
   await page.getByTestId('charger-exemples-accueil').click();
   await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
 });

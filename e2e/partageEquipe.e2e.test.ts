@@ -9,7 +9,7 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { HarnaisLan } from './collaborateurBanc';
-import { noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
 import { servirDist } from './serveurDist';
 
@@ -134,12 +134,7 @@ afterAll(async () => {
 });
 
 test('le propriétaire crée son compte, active le partage et invite un collaborateur en mode rapide', async () => {
-  await patron.goto(urlPage);
-  await patron.getByTestId('champ-identifiant').fill('koffi');
-  await patron.getByTestId('champ-pin').fill('246810');
-  await patron.getByText('Configurer ma structure').click();
-  await patron.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-  await patron.getByTestId('bouton-creer-proprietaire').click();
+  await creerProprietaire(patron, urlPage, { identifiant: 'koffi', pin: '246810', structure: 'Ferme Kaya' });
   await patron.getByTestId('nav-equipe').click(ATTENTE);
   await expect.poll(() => patron.getByTestId('badge-serveur-wifi').textContent()).toBe('Partage arrêté');
 

@@ -9,6 +9,7 @@ import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
 import { ecrireTable } from './basePage';
 import { lancerChromium } from './chromium';
+import { creerProprietaire, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Module documents on the built page, as a new owner uses them: the list preview in the
@@ -63,19 +64,9 @@ beforeAll(async () => {
   // WhatsApp opens an outside address: nothing leaves the loopback.
   await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
   page = await contexte.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !message.text().includes('net::ERR_FAILED')) erreurs.push(message.text());
-  });
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+  noterErreursPage(page, erreurs, /net::ERR_FAILED/);
   await mkdir(CAPTURES, { recursive: true });
-  await page.goto(url);
-  await page.getByTestId('assistant-initialisation').waitFor();
-  await page.getByTestId('champ-identifiant').fill('Awa');
-  await page.getByTestId('champ-pin').fill(PIN);
-  await page.getByText('Configurer ma structure').click();
-  await page.getByLabel('Nom de votre structure').fill('Ferme Kaya');
-  await page.getByTestId('bouton-creer-proprietaire').click();
-  await page.locator('.talmor-layout').waitFor();
+  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
   await ecrireExemples();
   await page.reload();
   await page.locator('.talmor-layout').waitFor();

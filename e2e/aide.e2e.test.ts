@@ -7,7 +7,7 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The interactive help on the built page, as a new owner finds it: from the dashboard,
@@ -145,17 +145,7 @@ describe('the help guide', () => {
   });
 
   test('prints: the guide reaches the print frame', async () => {
-    await page.evaluate(() => {
-      window.print = () => undefined;
-    });
-    await page.getByTestId('apercu-imprimer').click();
-    await expect
-      .poll(() =>
-        page.evaluate(() =>
-          Array.from(document.querySelectorAll('iframe')).some((cadre) => (cadre.contentDocument?.body?.textContent ?? '').includes('Module : Ventes Bord Champ')),
-        ),
-      )
-      .toBe(true);
+    await imprimerDepuisVisualiseur(page, 'Module : Ventes Bord Champ');
     // The print path's own sentence stands in the status.
     await expect.poll(() => page.locator('.talmor-doc-v-status').textContent()).toContain("Aperçu d'impression A4");
     await page.getByTestId('fermer-apercu').click();

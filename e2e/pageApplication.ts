@@ -36,3 +36,18 @@ export async function creerProprietaire(page: Page, url: string, proprietaire: N
   await page.getByTestId('bouton-creer-proprietaire').click();
   await page.getByTestId('accueil').waitFor();
 }
+
+/**
+ * Presses the viewer's "Imprimer" with the browser's print dialog stubbed, and waits
+ * until a print frame holds `texte`.
+ */
+export async function imprimerDepuisVisualiseur(page: Page, texte: string): Promise<void> {
+  await page.evaluate(() => {
+    window.print = () => undefined;
+  });
+  await page.getByTestId('apercu-imprimer').click();
+  await page.waitForFunction(
+    (attendu) => Array.from(document.querySelectorAll('iframe')).some((cadre) => (cadre.contentDocument?.body?.textContent ?? '').includes(attendu)),
+    texte,
+  );
+}

@@ -9,7 +9,7 @@ import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
 import { ecrireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Module documents on the built page, as a new owner uses them: the list preview in the
@@ -116,17 +116,7 @@ describe('the list preview in the A4 viewer', () => {
   });
 
   test('prints: the print page reaches the print frame', async () => {
-    await page.evaluate(() => {
-      window.print = () => undefined;
-    });
-    await page.getByTestId('apercu-imprimer').click();
-    await expect
-      .poll(() =>
-        page.evaluate(() =>
-          Array.from(document.querySelectorAll('iframe')).some((cadre) => (cadre.contentDocument?.body?.textContent ?? '').includes('VAG-2026-091')),
-        ),
-      )
-      .toBe(true);
+    await imprimerDepuisVisualiseur(page, 'VAG-2026-091');
     await expect.poll(() => page.locator('.talmor-doc-v-status').textContent()).toContain('(Portrait (A4 vertical))');
   });
 

@@ -5,14 +5,13 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lancerChromium } from './chromium';
-import { noterErreursPage } from './pageApplication';
+import { noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The owner's road on the built page, as a new user takes it: first start,
 // setup wizard, dashboard, sample records, reload, a new window, the PIN lock
 // and the inactivity lock. The steps share one browser profile and run in order.
 const PIN = '135790';
-const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 

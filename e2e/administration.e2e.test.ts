@@ -11,7 +11,7 @@ import { configApplication, hoteSiteEditeur } from '../web/foundation/configurat
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
 import { BASE, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The owner's administration roads on the built page, as a new user takes them:
@@ -21,7 +21,6 @@ import { servirDist } from './serveurDist';
 // tests' own key.
 const PIN = '246810';
 const PHRASE = 'ma phrase de sauvegarde';
-const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 const captures = process.env.TALMOR_CAPTURES;
 // Key derivation, hashing and the store take their time on a loaded machine.
 const ATTENTE = { timeout: 20_000 };

@@ -6,15 +6,11 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { lancerChromium } from './chromium';
 import { construireFrontEnd, ouvrirSessionProprietaire, servirFrontEnd, suivreErreurs } from './coquilleBanc';
+import { TAILLES } from './pageApplication';
 
 // The shell in Chromium on the built front-end: the page under the host's
 // script policy, the frame at phone, tablet and desktop sizes in both themes,
 // the drawers, and Back by the header button and by the browser.
-const TAILLES = {
-  telephone: { width: 390, height: 844 },
-  tablette: { width: 800, height: 1280 },
-  bureau: { width: 1366, height: 768 },
-} as const;
 type Taille = keyof typeof TAILLES;
 
 // Screenshots for a person to look at; never committed.

@@ -8,14 +8,13 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The CSV round trip on the built page, as an owner does it: each module's sample records
 // exported through the screen (the plain browser downloads the file), the module emptied,
 // the file imported back through the screen, and the same field values found in the store.
 const PIN = '246812';
-const TAILLES = { telephone: { width: 390, height: 844 }, bureau: { width: 1366, height: 768 } };
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 

@@ -12,7 +12,7 @@ import type { DemandeTitreOfficiel } from '../web/documents/titres/textesTitre';
 import { genererQuestionsEvaluation } from '../web/modules/formation/evaluation';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Training on the built page, as a new owner goes through it: practice in training
@@ -20,7 +20,6 @@ import { servirDist } from './serveurDist';
 // modules passed and the diploma. The learner's name is 60 characters with accents.
 const PIN = '246801';
 const APPRENANT = 'Marie-Françoise Éléonore Ngoma-Kouassi de la Préfecture Kéni';
-const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 // Screenshots, PDF files and their page images, for a person to look at; never committed.
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formation');
 

@@ -8,14 +8,13 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The module form on the built page, as a new owner uses it: one record created in
 // each module (one of them with the keyboard alone), an edit, the validation
 // messages, the calendar, and the form at phone, tablet and desktop sizes.
 const PIN = '135790';
-const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 // Screenshots for a person to look at; never committed.
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formulaire');
 

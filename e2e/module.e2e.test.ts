@@ -6,14 +6,13 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { moduleVentes } from '../web/foundation/modules/ventes';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The module screens on the built page, as a new owner uses them: samples loaded from the
 // dashboard, each module opened, then search, filter, sort, selection and deletion in the
 // sales module, on a desktop window and on a phone. The steps share one profile, in order.
 const PIN = '246810';
-const TAILLES = { telephone: { width: 390, height: 844 }, bureau: { width: 1366, height: 768 } };
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 const nbsp = '\u00a0';

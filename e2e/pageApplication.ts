@@ -2,6 +2,13 @@
 // and a new owner created through the setup wizard.
 import type { Page } from 'playwright-core';
 
+/** The window sizes every screen is checked at: phone, tablet and desktop. */
+export const TAILLES = {
+  telephone: { width: 390, height: 844 },
+  tablette: { width: 800, height: 1280 },
+  bureau: { width: 1366, height: 768 },
+} as const;
+
 /**
  * Notes the page's uncaught errors and console errors into `erreurs`. `ignorees`
  * leaves out the console lines a road causes on purpose (a stopped server, an

@@ -7,18 +7,13 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { ecrireTable, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // Sync packages on the built page, between two owners' computers: each is a
 // browser context of its own (its own store), as two copies of the program are.
 // The first exports its records from the team screen, the second imports the
 // file twice, then settles the conflicts a changed record brings.
-const TAILLES = {
-  telephone: { width: 390, height: 844 },
-  tablette: { width: 800, height: 1280 },
-  bureau: { width: 1366, height: 768 },
-};
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 

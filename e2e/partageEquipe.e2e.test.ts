@@ -9,7 +9,7 @@ import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { HarnaisLan } from './collaborateurBanc';
-import { creerProprietaire, noterErreursPage } from './pageApplication';
+import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
 import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
 import { servirDist } from './serveurDist';
 
@@ -17,7 +17,6 @@ import { servirDist } from './serveurDist';
 // page runs in Chromium with a test-only bridge to the real LAN server (the
 // harness, on loopback), which serves the same built page to the collaborator's
 // browser. The steps share one server and run in order.
-const TAILLES = { telephone: { width: 390, height: 844 }, tablette: { width: 800, height: 1280 }, bureau: { width: 1366, height: 768 } };
 const ATTENTE = { timeout: 20_000 };
 const captures = process.env.TALMOR_CAPTURES;
 const PARCELLES = modulesMetier[0];

@@ -13,6 +13,10 @@ export async function servirPageConstruite(dossier: string): Promise<{ url: stri
     configFile: false,
     root: dossier,
     logLevel: 'error',
+    // vite-node runs this file with NODE_ENV=development, which Vite would otherwise
+    // carry into the bundle: React's development build is slower than the one shipped.
+    mode: 'production',
+    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
     esbuild: { jsx: 'automatic' },
     build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   });

@@ -10,6 +10,7 @@
 #include "host/liens/poste_patron.h"
 #include "host/platform/copie_unique.h"
 #include "host/platform/dossiers.h"
+#include "host/platform/impression.h"
 #include "host/platform/pont.h"
 #include "host/ressources/resolution.h"
 
@@ -201,6 +202,7 @@ FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeu
       webkit_web_view_get_settings(principale.vue), "TalmorBureau",
       contexte.configuration.version.c_str());
   installer_pont(principale.vue, constructeur);
+  installer_impression(principale.vue);
   gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(principale.vue));
 
   webkit_web_view_load_uri(principale.vue, (prefixe_application + reglages.contenu).c_str());

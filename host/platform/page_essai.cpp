@@ -95,6 +95,10 @@ Issue PageEssai::executer(const std::string& corps, std::chrono::seconds delai) 
   return issue;
 }
 
+bool PageEssai::attendre(const std::function<bool()>& fini, std::chrono::seconds delai) {
+  return tourner_jusqu_a(fini, delai);
+}
+
 Issue PageEssai::invoquer(const std::string& commande, const std::string& arguments_json) {
   const Issue issue = executer("try { return { ok: true, valeur: await window.__TALMOR__.invoke(" +
                                Json(commande).dump() + ", " + arguments_json +

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -59,6 +60,10 @@ class PageEssai {
   // Runs `corps`, the body of an async function, in the page; its result is
   // returned as JSON text, a thrown error as the rejection.
   Issue executer(const std::string& corps, std::chrono::seconds delai = std::chrono::seconds(30));
+
+  // Turns the main loop until `fini` gives true or the deadline passes; gives
+  // whether it did.
+  bool attendre(const std::function<bool()>& fini, std::chrono::seconds delai);
 
   // Calls `window.__TALMOR__.invoke(commande, arguments)` from the page.
   Issue invoquer(const std::string& commande, const std::string& arguments_json = "{}");

@@ -85,4 +85,54 @@ describe('imprimerDocument', () => {
     expect(await imprimerDocument('', PAGE, 'fiche')).toEqual({ ok: true, message: "Fenêtre d'impression ouverte." });
     expect(impressionPage).toHaveBeenCalledTimes(1);
   });
+
+  it.each([
+    ['landscape', 'landscape'],
+    ['portrait', 'portrait'],
+    ['an absent orientation', undefined],
+  ])("tells the window's print channel the orientation and prints once it has answered: %s", async (_cas, orientation) => {
+    const annonces: string[] = [];
+    let repondre = () => {};
+    (window as { webkit?: unknown }).webkit = {
+      messageHandlers: {
+        talmorImpression: {
+          postMessage: (o: string) => {
+            annonces.push(o);
+            return new Promise<void>((r) => (repondre = r));
+          },
+        },
+      },
+    };
+    try {
+      await imprimerDocument('', PAGE, 'liste', orientation);
+      const fenetreCadre = cadres()[0].contentWindow!;
+      fenetreCadre.focus = vi.fn();
+      fenetreCadre.print = vi.fn();
+      await vi.advanceTimersByTimeAsync(180);
+      expect(annonces).toEqual([orientation ?? 'portrait']);
+      expect(fenetreCadre.print).not.toHaveBeenCalled();
+      repondre();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(fenetreCadre.print).toHaveBeenCalledTimes(1);
+    } finally {
+      delete (window as { webkit?: unknown }).webkit;
+    }
+  });
+
+  it.each([
+    ['throws', () => { throw new Error('fermé'); }],
+    ['rejects', () => Promise.reject(new Error('refusé'))],
+  ])('prints all the same when the channel %s', async (_cas, postMessage) => {
+    (window as { webkit?: unknown }).webkit = { messageHandlers: { talmorImpression: { postMessage } } };
+    try {
+      await imprimerDocument('', PAGE, 'liste', 'landscape');
+      const fenetreCadre = cadres()[0].contentWindow!;
+      fenetreCadre.focus = vi.fn();
+      fenetreCadre.print = vi.fn();
+      await vi.advanceTimersByTimeAsync(180);
+      expect(fenetreCadre.print).toHaveBeenCalledTimes(1);
+    } finally {
+      delete (window as { webkit?: unknown }).webkit;
+    }
+  });
 });

@@ -9,12 +9,12 @@ import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundati
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
-import { CLE_INVITATIONS, estObjet, type Structure } from '../../foundation/store/types';
+import { estObjet, type Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
+import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
 import { construireSnapshotWifi } from './snapshotWifi';
 
@@ -58,11 +58,6 @@ async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
     return table;
   }
   return null;
-}
-
-/** The server's account changes into the store (see `comptesApresTirage`). */
-async function stockerComptesTires(comptes: readonly ObjetWifi[]): Promise<void> {
-  await baseLocale.comptes.bulkPut(comptesApresTirage(await baseLocale.comptes.toArray(), comptes));
 }
 
 function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>): EtatServeurWifi {
@@ -121,17 +116,14 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     }
     if (reste.comptes_maj !== null) {
       if (reste.comptes_maj.length > 0) {
-        await stockerComptesTires(reste.comptes_maj);
+        await fusionnerComptesTires(reste.comptes_maj);
         racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
       }
       reste = { ...reste, comptes_maj: null };
       await memoriser(reste);
     }
     if (reste.invitations_maj !== null) {
-      const stockees = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
-      const locales = Array.isArray(stockees) ? (stockees as Invitation[]) : racine.lireEtat().invitationsEquipe;
-      const invitations = invitationsApresTirage(locales, reste.invitations_maj);
-      await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
+      const invitations = await fusionnerInvitationsTirees(reste.invitations_maj, racine.lireEtat().invitationsEquipe);
       racine.mettreAJour({ invitationsEquipe: invitations });
       reste = { ...reste, invitations_maj: null };
     }

@@ -10,7 +10,7 @@ import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
 import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
-import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
 
 vi.mock('../../foundation/store/fiches', async (original) => {
@@ -204,6 +204,27 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.echecs.tirer_mutations_wifi = 'Serveur occupé';
     await nouveauCycle().synchroniserPosteMaitre();
     expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('un tirage encore en route quand le partage s’arrête', () => {
+  it('applique ce qu’il apporte mais ne touche pas à l’état du serveur et ne publie rien', async () => {
+    let liberer: () => void = () => undefined;
+    serveur.avantTirage = () => new Promise<void>((r) => (liberer = r));
+    serveur.mutations = [upsert('p1', 'awa')];
+    serveur.invitations_maj = [{ code: '444444', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
+    serveur.sessions = [{ token: 't1' }];
+    serveur.demandes = [{ id: 'd1', nom_complet: 'Awa' }];
+    const cycle = nouveauCycle().synchroniserPosteMaitre();
+    await vi.waitFor(() => expect(commandesRecues(serveur)).toContain('tirer_mutations_wifi'));
+    const arrete = { ...etatServeurWifiParDefaut, actif: false, sessions: [], demandes: [] };
+    etat.etatServeurWifi = arrete;
+    liberer();
+    await cycle;
+    expect(etat.etatServeurWifi).toBe(arrete);
+    expect(serveur.snapshots).toHaveLength(0);
+    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
+    expect(etat.invitationsEquipe).toMatchObject([{ code: '444444', statut: 'consommee' }]);
   });
 });
 

@@ -134,7 +134,9 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     if (!racine.lireEtat().etatServeurWifi.actif || !estHoteNatif()) return;
     lot ??= await lireLotStocke();
     const tire = await tirerMutationsWifi();
-    racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
+    // Sharing stopped while the pull was under way: its sessions and join requests belong to a
+    // server that no longer runs, but what it handed over is applied all the same.
+    if (racine.lireEtat().etatServeurWifi.actif) racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
     await memoriser(ajouterAuLot(lot, tire));
     const tablesModifiees = new Set<string>();
     try {
@@ -147,7 +149,7 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
       }
     }
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
-    await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
+    if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
   }
 
   function lancer(relancerSiOccupe: boolean): Promise<void> {

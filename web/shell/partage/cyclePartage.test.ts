@@ -11,6 +11,7 @@ import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../found
 import type { Compte } from '../../foundation/secrets/compte';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
 import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
 
 vi.mock('../../foundation/store/fiches', async (original) => {
@@ -96,6 +97,7 @@ describe('un cycle', () => {
       ['awa', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
       ['moussa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
       ['collab_wifi', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
+      ['collab_wifi', 'ECRITURE_WIFI_ECARTEE', TABLE, "type d'écriture inconnu « inconnu »"],
     ]);
     const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
     expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
@@ -115,12 +117,6 @@ describe('un cycle', () => {
     expect(await journal()).toHaveLength(1);
   });
 
-  it('une écriture sur une table inconnue est ignorée sans bloquer les suivantes', async () => {
-    serveur.mutations = [{ ...upsert('x', 'awa'), table: 'comptes' }, upsert('p1', 'awa')];
-    await nouveauCycle().synchroniserPosteMaitre();
-    expect(await baseLocale.comptes.count()).toBe(0);
-    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
-  });
 
   it('prend les sessions, les demandes et la révision tirées et garde le reste de l’état', async () => {
     serveur.sessions = [{ token: 't1' }];
@@ -204,6 +200,59 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.echecs.tirer_mutations_wifi = 'Serveur occupé';
     await nouveauCycle().synchroniserPosteMaitre();
     expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('une écriture tirée qui ne pourra jamais être appliquée', () => {
+  const refus = (nom: string) => new DOMException('refusée', nom);
+
+  it.each([
+    ['une valeur refusée par le magasin', upsert('p2', 'awa'), refus('DataError'), `${TABLE}:p2`, 'une valeur de la fiche est refusée par la base locale'],
+    ['une valeur impossible à copier', upsert('p2', 'awa'), refus('DataCloneError'), `${TABLE}:p2`, 'la fiche contient une valeur que la base locale ne sait pas enregistrer'],
+    ['une contrainte du magasin', upsert('p2', 'awa'), refus('ConstraintError'), `${TABLE}:p2`, "la fiche contredit une règle d'unicité de la base locale"],
+    ['une table inconnue', { ...upsert('p2', 'awa'), table: 'comptes' }, null, 'comptes:p2', 'table inconnue « comptes »'],
+    ['une modification sans fiche', { op_uuid: 'x', type: 'upsert', table: TABLE, utilisateur: 'awa' }, null, TABLE, 'modification sans fiche'],
+    ['une suppression sans identifiant', { op_uuid: 'x', type: 'delete', table: TABLE, utilisateur: 'awa' }, null, TABLE, 'suppression sans identifiant de fiche'],
+  ])('%s : mise de côté avec sa raison et journalisée, la suite appliquée et l’instantané publié', async (_cas, mutation, erreur, cible, raison) => {
+    if (erreur) vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(erreur);
+    serveur.mutations = [upsert('p1', 'awa'), mutation, upsert('p3', 'moussa')];
+    await nouveauCycle().synchroniserPosteMaitre();
+
+    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id).sort()).toEqual(['p1', 'p3']);
+    expect(await lireEcrituresEcartees()).toEqual([{ mutation, raison, auteur: 'awa', ecartee_le: expect.any(String) }]);
+    expect((await journal()).filter((e) => e[1] === 'ECRITURE_WIFI_ECARTEE')).toEqual([['awa', 'ECRITURE_WIFI_ECARTEE', cible, raison]]);
+    expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p3']);
+    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+  });
+
+  it.each([
+    ['le quota', refus('QuotaExceededError')],
+    ['une base fermée', Object.assign(new Error('Database has been closed'), { name: 'DatabaseClosedError' })],
+    ['une transaction interrompue', refus('AbortError')],
+  ])('un échec passager (%s) n’est pas mis de côté : la même écriture est reprise au cycle suivant', async (_cas, erreur) => {
+    vi.mocked(fiches.enregistrerFiche).mockRejectedValueOnce(erreur);
+    serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa')];
+    const cycle = nouveauCycle();
+    await cycle.synchroniserPosteMaitre();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(serveur.snapshots).toHaveLength(0);
+
+    await cycle.synchroniserPosteMaitre();
+    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect(serveur.snapshots).toHaveLength(1);
+  });
+
+  it('les écritures mises de côté s’ajoutent d’un cycle à l’autre jusqu’à ce que le propriétaire efface la liste', async () => {
+    const cycle = nouveauCycle();
+    for (const id of ['a', 'b']) {
+      serveur.mutations = [{ op_uuid: id, type: 'delete', table: 'inconnue', id, utilisateur: 'awa' }];
+      await cycle.synchroniserPosteMaitre();
+    }
+    expect((await lireEcrituresEcartees()).map((e) => e.mutation.id)).toEqual(['a', 'b']);
+    await effacerEcrituresEcartees();
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect((await journal()).map((e) => e[2])).toEqual(['inconnue:a', 'inconnue:b']);
   });
 });
 

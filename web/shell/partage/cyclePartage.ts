@@ -6,14 +6,14 @@
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
-import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
-import { estObjet, type Structure } from '../../foundation/store/types';
+import type { Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
+import { defautMutation, ecarterEcriture, raisonRefusMagasin } from './ecrituresEcartees';
 import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
 import { construireSnapshotWifi } from './snapshotWifi';
@@ -42,22 +42,29 @@ export interface CyclePartage {
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
-/** Applies one pulled write; gives the table it changed, or null for an element it skips. */
+/**
+ * Applies one pulled write; gives the table it changed, or null for a write set aside
+ * because it is malformed or its content is refused by the store. Any other failure
+ * rejects, and the write waits in the lot for the next cycle.
+ */
 async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
-  const table = texte(mutation.table);
-  // A write for a table this store does not hold could never be applied and would hold up every later one.
-  if (!tablesModules.includes(table)) return null;
   const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
-  if (mutation.type === 'upsert' && estObjet(mutation.record)) {
-    await enregistrerFiche(table, mutation.record, auteur, false);
-    return table;
+  const defaut = defautMutation(mutation);
+  if (defaut !== null) {
+    await ecarterEcriture(mutation, defaut, auteur);
+    return null;
   }
-  const id = typeof mutation.id === 'number' ? String(mutation.id) : texte(mutation.id);
-  if (mutation.type === 'delete' && id) {
-    await supprimerFiches(table, [id], auteur);
+  const table = texte(mutation.table);
+  try {
+    if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false);
+    else await supprimerFiches(table, [String(mutation.id)], auteur);
     return table;
+  } catch (erreur) {
+    const refus = raisonRefusMagasin(erreur);
+    if (refus === null) throw erreur;
+    await ecarterEcriture(mutation, refus, auteur);
+    return null;
   }
-  return null;
 }
 
 function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>): EtatServeurWifi {

@@ -9,10 +9,12 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS, completerStructure } from '../../foundation/store/types';
+import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { basculerAccesCollaborateur, revoquerAppareil } from '../equipe/accesEquipe';
 import { inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } from '../equipe/invitationsEquipe';
 import type { EtatEquipeRacine, RacineEquipe } from '../equipe/racineEquipe';
+import { etatInitialRacine } from '../racine/etatRacine';
+import { compteEssai } from './compteEssai';
 import { creerCyclePartage, type CyclePartage } from './cyclePartage';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 
@@ -24,23 +26,11 @@ vi.mock('../../foundation/secrets/hachage', async (original) => ({
 
 const TABLE = modulesMetier[0].table;
 
-const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
-  id,
-  identifiant: id,
-  nom_affiche: id,
-  nom_complet: `${id} Nom`,
-  role,
-  sel_hex: `sel-${id}`,
-  pin_hash_hex: `pin-${id}`,
-  actif: true,
-  cree_le: '2026-12-01T00:00:00.000Z',
-  ...extra,
-});
-const patron = compte('koffi', 'proprietaire');
-const awa = compte('awa', 'operateur', { express_wifi: true, reconnect_secret: 'r-ancien' });
+const patron = compteEssai('koffi', 'proprietaire');
+const awa = compteEssai('awa', 'operateur', { express_wifi: true, reconnect_secret: 'r-ancien' });
 const sessionAwa = { token: 'jeton-awa-tecno', compte_id: 'awa', identifiant: 'awa', device_label: 'Tecno' };
 // An invitation still valid for a while, as the owner made it a moment ago.
-const invitationAwa = (): Invitation => ({ ...creerInvitation('awa', 'awa', 'awa Nom', '', 'http://192.168.1.20:47820', true), code: '111111' });
+const invitationAwa = (): Invitation => ({ ...creerInvitation('awa', 'awa', 'awa', '', 'http://192.168.1.20:47820', true), code: '111111' });
 
 let serveur: ServeurFactice;
 let etat: EtatEquipeRacine;
@@ -64,21 +54,12 @@ beforeEach(async () => {
   serveur.actif = true;
   serveur.sessions = [sessionAwa];
   etat = {
+    ...etatInitialRacine({ miseEnPageTelephone: false, themeCourant: 'clair', preferencesAffichageCourantes: { hauteurChampPx: 44, espacementLibellePx: 8 } }),
     etatServeurWifi: { ...etatServeurWifiParDefaut, actif: true, url_base: 'http://192.168.1.20:47820', sessions: [sessionAwa], demandes: [] },
     comptesLocaux: [patron, awa],
     invitationsEquipe: [invitation],
-    invitationCourante: null,
     utilisateurCourant: patron,
-    structureCourante: completerStructure(undefined),
-    messageEquipe: '',
-    nomCollaborateur: '',
-    roleInvite: 'operateur',
-    identifiantInitial: '',
-    pinInitial: '',
-    motDePasseInitial: '',
     numeroWhatsapp: '',
-    nomReseauWifi: '',
-    codeAVerifier: '',
   };
   cycle = creerCyclePartage(racine, { current: false });
   // The server still holds the team as it was before the action, and hands it back whole.

@@ -9,6 +9,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
 import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
 import type { Compte } from '../../foundation/secrets/compte';
+import { compteEssai } from './compteEssai';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
 import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
@@ -24,18 +25,6 @@ const vraiEnregistrerFiche = async () =>
 
 const TABLE = modulesMetier[0].table;
 
-const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
-  id,
-  identifiant: id,
-  nom_affiche: id,
-  nom_complet: id,
-  role,
-  sel_hex: `sel-${id}`,
-  pin_hash_hex: `pin-${id}`,
-  actif: true,
-  cree_le: '2026-12-01T00:00:00.000Z',
-  ...extra,
-});
 
 const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = {}): ObjetWifi => ({
   op_uuid: `op-${id}-${utilisateur}`,
@@ -127,12 +116,12 @@ describe('un cycle', () => {
   });
 
   it('prend du serveur les secrets des collaborateurs et les invitations, jamais le compte du propriétaire', async () => {
-    const patron = compte('patron', 'proprietaire');
-    await baseLocale.comptes.bulkPut([patron, compte('awa', 'operateur', { premier_acces: true })]);
+    const patron = compteEssai('patron', 'proprietaire');
+    await baseLocale.comptes.bulkPut([patron, compteEssai('awa', 'operateur', { premier_acces: true })]);
     await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' }] });
     serveur.comptes_maj = [
       { ...patron, sel_hex: '', pin_hash_hex: '' },
-      { ...compte('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
+      { ...compteEssai('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
     ];
     serveur.invitations_maj = [{ code: '111111', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
     await nouveauCycle().synchroniserPosteMaitre();
@@ -164,8 +153,8 @@ describe('un cycle', () => {
 describe('écritures tirées mais pas encore appliquées', () => {
   it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
-    await baseLocale.comptes.put(compte('awa', 'operateur', { premier_acces: true }));
-    serveur.comptes_maj = [{ ...compte('awa', 'operateur'), premier_acces: false }];
+    await baseLocale.comptes.put(compteEssai('awa', 'operateur', { premier_acces: true }));
+    serveur.comptes_maj = [{ ...compteEssai('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
     await cycle.synchroniserPosteMaitre();

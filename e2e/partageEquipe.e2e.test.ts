@@ -225,3 +225,34 @@ test('arrêter le partage met fin à l’accès du collaborateur', async () => {
   expect(joignable).toBe(false);
   expect(erreursConsole).toEqual([]);
 });
+
+test('retirer le collaborateur pendant un cycle de partage : le retrait tient et part vers le serveur', async () => {
+  await patron.getByTestId('btn-toggle-wifi').click();
+  await patron.getByText("Partage d'équipe Wi-Fi actif.", { exact: false }).waitFor(ATTENTE);
+  // The next cycle stops at its pull until the withdrawal is in the owner's store.
+  let liberer: () => void = () => undefined;
+  await new Promise<void>((tenu) => {
+    pont.avantTirage = () => {
+      pont.avantTirage = undefined;
+      tenu();
+      return new Promise<void>((reprendre) => (liberer = reprendre));
+    };
+  });
+  const retirer = patron.getByTestId('btn-retirer-collab-awa_diallo');
+  expect(await retirer.textContent()).toBe('Retirer');
+  await retirer.click();
+  const compteAwa = async () => (await lireTable(patron, 'comptes')).find((compte) => compte.identifiant === 'awa_diallo');
+  await expect.poll(async () => (await compteAwa())?.actif, ATTENTE).toBe(false);
+  liberer();
+  await patron.getByText("Awa Diallo a été retiré de l'équipe immédiatement.").waitFor(ATTENTE);
+
+  // Later cycles keep it, and the server's copy has it.
+  const versionServeur = () => (pont.dernierSnapshot?.comptes as { identifiant: string; actif: boolean; reconnect_secret?: string }[] | undefined)?.find((compte) => compte.identifiant === 'awa_diallo');
+  pont.dernierSnapshot = null;
+  await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
+  pont.dernierSnapshot = null;
+  await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
+  expect(await compteAwa()).toMatchObject({ actif: false, reconnect_secret: '' });
+  expect(await retirer.textContent()).toBe('Réactiver');
+  expect(erreursConsole).toEqual([]);
+});

@@ -10,12 +10,16 @@ export interface PontHarnais {
   port: number;
   /** Links the page asked the host to open. */
   liensOuverts: string[];
+  /** The last snapshot the page handed the server, parsed. */
+  dernierSnapshot: Record<string, unknown> | null;
+  /** Called before each pull reaches the server; a test holds a sharing cycle at its pull through it. */
+  avantTirage?: () => Promise<void>;
 }
 
 type Arguments = Record<string, unknown>;
 
 export async function brancherPontHarnais(contexte: BrowserContext, harnais: HarnaisLan): Promise<PontHarnais> {
-  const pont: PontHarnais = { port: 0, liensOuverts: [] };
+  const pont: PontHarnais = { port: 0, liensOuverts: [], dernierSnapshot: null };
   const etatLocal = (etat: Record<string, unknown>) => {
     if (typeof etat.port === 'number' && etat.actif === true) pont.port = etat.port;
     return JSON.stringify({ ...etat, url_base: etat.actif === true ? `http://127.0.0.1:${pont.port}` : '' });
@@ -28,9 +32,14 @@ export async function brancherPontHarnais(contexte: BrowserContext, harnais: Har
       return null;
     },
     etat_serveur_wifi: async () => etatLocal(await harnais.commande({ commande: 'etat' })),
-    maj_snapshot_wifi: async (args) =>
-      JSON.stringify(await harnais.commande({ commande: 'snapshot', snapshot: JSON.parse(String(args.snapshotJson)) })),
-    tirer_mutations_wifi: async () => JSON.stringify(await harnais.commande({ commande: 'tirer' })),
+    maj_snapshot_wifi: async (args) => {
+      pont.dernierSnapshot = JSON.parse(String(args.snapshotJson));
+      return JSON.stringify(await harnais.commande({ commande: 'snapshot', snapshot: pont.dernierSnapshot }));
+    },
+    tirer_mutations_wifi: async () => {
+      await pont.avantTirage?.();
+      return JSON.stringify(await harnais.commande({ commande: 'tirer' }));
+    },
     decider_demande_wifi: async (args) => etatLocal(await harnais.commande({ commande: 'decider', demandeId: args.demandeId, accepter: args.accepter })),
     revoquer_session_wifi: async (args) => {
       await harnais.commande({ commande: 'revoquer', token: args.token });

@@ -2,11 +2,13 @@
 import 'fake-indexeddb/auto';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { modulesMetier } from '../../foundation/modules/catalogue';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
@@ -281,5 +283,28 @@ describe('le partage', () => {
     fireEvent.click(screen.getByTestId('btn-toggle-wifi'));
     await attendreMessage(/^Le serveur Wi-Fi local intégré s'exécute nativement/);
     expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('écritures mises de côté', () => {
+  it('le cycle en met une de côté : l’écran dit combien et pourquoi, jusqu’à ce que le propriétaire efface la liste', async () => {
+    serveur.actif = true;
+    const table = modulesMetier[0].table;
+    serveur.mutations = [
+      { op_uuid: 'op-1', type: 'upsert', table, record: { id: 'P-1', op_uuid: 'op-1' }, utilisateur: 'awa' },
+      { op_uuid: 'op-2', type: 'effacer', table, id: 'P-2', utilisateur: 'awa' },
+    ];
+    await ouvrirEquipe();
+    const bloc = await screen.findByTestId('bloc-ecritures-ecartees', undefined, { timeout: 6_000 });
+    expect(within(bloc).getByTestId('phrase-ecritures-ecartees').textContent).toBe(
+      "1 écriture d'un collaborateur a été mise de côté : cet appareil ne peut pas l'enregistrer. Elle est notée au journal d'audit.",
+    );
+    expect(within(bloc).getByRole('listitem').textContent).toBe(`${modulesMetier[0].nom} · fiche P-2, par awa : type d'écriture inconnu « effacer ».`);
+    expect(await baseLocale.tableFiches(table).get('P-1')).toBeDefined();
+
+    fireEvent.click(within(bloc).getByRole('button', { name: 'Effacer la liste' }));
+    await waitFor(() => expect(screen.queryByTestId('bloc-ecritures-ecartees')).toBeNull());
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect(await journal()).toContainEqual(['awa', 'ECRITURE_WIFI_ECARTEE', `${table}:P-2`, "type d'écriture inconnu « effacer »"]);
   });
 });

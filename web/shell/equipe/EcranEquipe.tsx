@@ -6,6 +6,7 @@ import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { BoutonFichier } from '../BoutonFichier';
 import { afficherIcone } from '../icones/afficherIcone';
+import { BlocEcrituresEcartees } from './BlocEcrituresEcartees';
 import { BlocInvitation } from './BlocInvitation';
 import { CartePartage } from './CartePartage';
 import { chiffresSeuls, FormulaireInvitation, type SaisieFormulaire } from './FormulaireInvitation';
@@ -64,6 +65,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
         onRevoquerAppareil={props.onRevoquerAppareil}
         onOuvrirDocument={props.onOuvrirDocument}
       />
+      <BlocEcrituresEcartees />
       <section className="talmor-card">
         <h2 style={{ marginTop: 0 }}>Geste 1 — Inviter un collaborateur (nom + rôle, 15 min)</h2>
         <FormulaireInvitation saisie={props.saisie} enCours={invitation} onChamp={props.onChamp} onInviter={inviter} />

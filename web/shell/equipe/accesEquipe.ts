@@ -4,6 +4,7 @@ import { revoquerSessionWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { auteurProprietaire } from '../partage/decisionDemande';
+import { modifierCompteStocke } from '../partage/equipeStockee';
 import { nouveauSecretReconnexion } from './compteInvite';
 import { publierSnapshotEquipe } from './partageEquipe';
 import type { RacineEquipe } from './racineEquipe';
@@ -11,8 +12,13 @@ import type { RacineEquipe } from './racineEquipe';
 export async function basculerAccesCollaborateur(racine: RacineEquipe, compte: Compte): Promise<void> {
   if (compte.role === 'proprietaire') return;
   const actif = !compte.actif;
-  const reconnect_secret = actif ? compte.reconnect_secret || nouveauSecretReconnexion() : '';
-  await baseLocale.comptes.put({ ...compte, actif, reconnect_secret });
+  const secretNeuf = nouveauSecretReconnexion();
+  // Applied to the stored account: the secrets a sharing cycle has just taken from the server stay.
+  await modifierCompteStocke(compte.id, (stocke = compte) => ({
+    ...stocke,
+    actif,
+    reconnect_secret: actif ? stocke.reconnect_secret || secretNeuf : '',
+  }));
   if (!actif) {
     const sessions = racine.lireEtat().etatServeurWifi.sessions.filter((session) => session.compte_id === compte.id);
     for (const session of sessions) await revoquerSessionWifi(String(session.token ?? ''));
@@ -32,9 +38,11 @@ export async function revoquerAppareil(racine: RacineEquipe, token: string, libe
   // The device keeps the account's reconnect secret: without a new one it would
   // open a fresh session on its next request. The account's other devices keep
   // their sessions and ask for a new code only when those end.
-  const compte = typeof session?.compte_id === 'string' ? await baseLocale.comptes.get(session.compte_id) : undefined;
-  if (compte?.actif && compte.role !== 'proprietaire') {
-    await baseLocale.comptes.put({ ...compte, reconnect_secret: nouveauSecretReconnexion() });
+  if (typeof session?.compte_id === 'string') {
+    const reconnect_secret = nouveauSecretReconnexion();
+    await modifierCompteStocke(session.compte_id, (compte) =>
+      compte?.actif && compte.role !== 'proprietaire' ? { ...compte, reconnect_secret } : undefined,
+    );
   }
   await journaliser(auteurProprietaire(racine.lireEtat().utilisateurCourant), 'REVOCATION_APPAREIL_WIFI', libelle, token.slice(0, 10));
   racine.mettreAJour(({ etatServeurWifi }) => ({

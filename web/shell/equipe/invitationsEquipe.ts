@@ -6,9 +6,9 @@ import { journaliser } from '../../foundation/journal/journal';
 import { creerInvitation, messageInvitationWhatsapp, validerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { envoyerSurWhatsapp } from '../../documents/impression/actionsDocument';
 import { auteurProprietaire } from '../partage/decisionDemande';
+import { modifierInvitationsStockees } from '../partage/equipeStockee';
 import { ajouterInvitation } from '../partage/fusionTirage';
 import { analyserSaisieInvitation, baseInvitation, construireCompteInvite } from './compteInvite';
 import { demarrerPartageEnSilence, publierSnapshotEquipe } from './partageEquipe';
@@ -18,8 +18,9 @@ export const MESSAGE_CODE_A_SAISIR = "Saisissez le code d'invitation à 6 chiffr
 export const MESSAGE_CODE_INCONNU = "Aucun code d'invitation correspondant trouvé sur cet appareil maître.";
 export const MESSAGE_CODE_COPIE = 'Code à 6 chiffres copié dans le presse-papiers.';
 
-async function stockerInvitations(racine: RacineEquipe, invitations: Invitation[]): Promise<void> {
-  await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
+/** Changes the stored list, which a sharing cycle may have changed since the root last showed it, and shows the result. */
+async function modifierInvitations(racine: RacineEquipe, changer: (liste: Invitation[]) => Invitation[]): Promise<void> {
+  const invitations = await modifierInvitationsStockees(changer, racine.lireEtat().invitationsEquipe);
   racine.mettreAJour({ invitationsEquipe: invitations });
 }
 
@@ -27,7 +28,7 @@ async function stockerInvitations(racine: RacineEquipe, invitations: Invitation[
 async function inviterCompte(racine: RacineEquipe, compte: Compte, telephone: string, express: boolean): Promise<Invitation> {
   const etat = await demarrerPartageEnSilence(racine);
   const invitation = creerInvitation(compte.id, compte.identifiant, compte.nom_complet, telephone, baseInvitation(etat), express);
-  await stockerInvitations(racine, ajouterInvitation(racine.lireEtat().invitationsEquipe, invitation));
+  await modifierInvitations(racine, (liste) => ajouterInvitation(liste, invitation));
   racine.mettreAJour({ invitationCourante: invitation });
   return invitation;
 }
@@ -72,22 +73,21 @@ export async function verifierCodeInvitation(racine: RacineEquipe, evenement?: F
     racine.mettreAJour({ messageEquipe: MESSAGE_CODE_A_SAISIR });
     return;
   }
-  const invitations = racine.lireEtat().invitationsEquipe;
-  const invitation = invitations.find((candidate) => candidate.code === code);
-  if (!invitation) {
-    racine.mettreAJour({ messageEquipe: MESSAGE_CODE_INCONNU });
+  // Looked up and marked on the stored list in one step, so the status a cycle has just brought in counts.
+  let verification: { invitation?: Invitation; raison?: string } = {};
+  await modifierInvitations(racine, (invitations) => {
+    const invitation = invitations.find((candidate) => candidate.code === code);
+    const validation = invitation && validerInvitation(invitation, code);
+    verification = { invitation, raison: validation && !validation.valide ? validation.raison || 'Code refusé.' : undefined };
+    if (!invitation || verification.raison !== undefined) return invitations;
+    // The next sharing cycle carries the change to the server.
+    return invitations.map((candidate) => (candidate.code === code ? { ...candidate, statut: 'consommee' } : candidate));
+  });
+  const { invitation, raison } = verification;
+  if (!invitation || raison !== undefined) {
+    racine.mettreAJour({ messageEquipe: raison ?? MESSAGE_CODE_INCONNU });
     return;
   }
-  const validation = validerInvitation(invitation, code);
-  if (!validation.valide) {
-    racine.mettreAJour({ messageEquipe: validation.raison || 'Code refusé.' });
-    return;
-  }
-  // The next sharing cycle carries the change to the server.
-  await stockerInvitations(
-    racine,
-    invitations.map((candidate) => (candidate.code === code ? { ...candidate, statut: 'consommee' } : candidate)),
-  );
   await journaliser(invitation.identifiant, 'INVITATION_VALIDEE', code, '15min_ok');
   racine.mettreAJour({
     codeAVerifier: '',

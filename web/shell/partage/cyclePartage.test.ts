@@ -9,8 +9,10 @@ import { baseLocale } from '../../foundation/store/base';
 import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
 import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
 import type { Compte } from '../../foundation/secrets/compte';
+import { compteEssai } from './compteEssai';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
-import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
 
 vi.mock('../../foundation/store/fiches', async (original) => {
@@ -23,18 +25,6 @@ const vraiEnregistrerFiche = async () =>
 
 const TABLE = modulesMetier[0].table;
 
-const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
-  id,
-  identifiant: id,
-  nom_affiche: id,
-  nom_complet: id,
-  role,
-  sel_hex: `sel-${id}`,
-  pin_hash_hex: `pin-${id}`,
-  actif: true,
-  cree_le: '2026-12-01T00:00:00.000Z',
-  ...extra,
-});
 
 const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = {}): ObjetWifi => ({
   op_uuid: `op-${id}-${utilisateur}`,
@@ -96,6 +86,7 @@ describe('un cycle', () => {
       ['awa', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
       ['moussa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
       ['collab_wifi', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
+      ['collab_wifi', 'ECRITURE_WIFI_ECARTEE', TABLE, "type d'écriture inconnu « inconnu »"],
     ]);
     const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
     expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
@@ -115,12 +106,6 @@ describe('un cycle', () => {
     expect(await journal()).toHaveLength(1);
   });
 
-  it('une écriture sur une table inconnue est ignorée sans bloquer les suivantes', async () => {
-    serveur.mutations = [{ ...upsert('x', 'awa'), table: 'comptes' }, upsert('p1', 'awa')];
-    await nouveauCycle().synchroniserPosteMaitre();
-    expect(await baseLocale.comptes.count()).toBe(0);
-    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
-  });
 
   it('prend les sessions, les demandes et la révision tirées et garde le reste de l’état', async () => {
     serveur.sessions = [{ token: 't1' }];
@@ -131,12 +116,12 @@ describe('un cycle', () => {
   });
 
   it('prend du serveur les secrets des collaborateurs et les invitations, jamais le compte du propriétaire', async () => {
-    const patron = compte('patron', 'proprietaire');
-    await baseLocale.comptes.bulkPut([patron, compte('awa', 'operateur', { premier_acces: true })]);
+    const patron = compteEssai('patron', 'proprietaire');
+    await baseLocale.comptes.bulkPut([patron, compteEssai('awa', 'operateur', { premier_acces: true })]);
     await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' }] });
     serveur.comptes_maj = [
       { ...patron, sel_hex: '', pin_hash_hex: '' },
-      { ...compte('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
+      { ...compteEssai('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
     ];
     serveur.invitations_maj = [{ code: '111111', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
     await nouveauCycle().synchroniserPosteMaitre();
@@ -168,8 +153,8 @@ describe('un cycle', () => {
 describe('écritures tirées mais pas encore appliquées', () => {
   it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
-    await baseLocale.comptes.put(compte('awa', 'operateur', { premier_acces: true }));
-    serveur.comptes_maj = [{ ...compte('awa', 'operateur'), premier_acces: false }];
+    await baseLocale.comptes.put(compteEssai('awa', 'operateur', { premier_acces: true }));
+    serveur.comptes_maj = [{ ...compteEssai('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
     await cycle.synchroniserPosteMaitre();
@@ -204,6 +189,80 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.echecs.tirer_mutations_wifi = 'Serveur occupé';
     await nouveauCycle().synchroniserPosteMaitre();
     expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('une écriture tirée qui ne pourra jamais être appliquée', () => {
+  const refus = (nom: string) => new DOMException('refusée', nom);
+
+  it.each([
+    ['une valeur refusée par le magasin', upsert('p2', 'awa'), refus('DataError'), `${TABLE}:p2`, 'une valeur de la fiche est refusée par la base locale'],
+    ['une valeur impossible à copier', upsert('p2', 'awa'), refus('DataCloneError'), `${TABLE}:p2`, 'la fiche contient une valeur que la base locale ne sait pas enregistrer'],
+    ['une contrainte du magasin', upsert('p2', 'awa'), refus('ConstraintError'), `${TABLE}:p2`, "la fiche contredit une règle d'unicité de la base locale"],
+    ['une table inconnue', { ...upsert('p2', 'awa'), table: 'comptes' }, null, 'comptes:p2', 'table inconnue « comptes »'],
+    ['une modification sans fiche', { op_uuid: 'x', type: 'upsert', table: TABLE, utilisateur: 'awa' }, null, TABLE, 'modification sans fiche'],
+    ['une suppression sans identifiant', { op_uuid: 'x', type: 'delete', table: TABLE, utilisateur: 'awa' }, null, TABLE, 'suppression sans identifiant de fiche'],
+  ])('%s : mise de côté avec sa raison et journalisée, la suite appliquée et l’instantané publié', async (_cas, mutation, erreur, cible, raison) => {
+    if (erreur) vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(erreur);
+    serveur.mutations = [upsert('p1', 'awa'), mutation, upsert('p3', 'moussa')];
+    await nouveauCycle().synchroniserPosteMaitre();
+
+    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id).sort()).toEqual(['p1', 'p3']);
+    expect(await lireEcrituresEcartees()).toEqual([{ mutation, raison, auteur: 'awa', ecartee_le: expect.any(String) }]);
+    expect((await journal()).filter((e) => e[1] === 'ECRITURE_WIFI_ECARTEE')).toEqual([['awa', 'ECRITURE_WIFI_ECARTEE', cible, raison]]);
+    expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p3']);
+    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+  });
+
+  it.each([
+    ['le quota', refus('QuotaExceededError')],
+    ['une base fermée', Object.assign(new Error('Database has been closed'), { name: 'DatabaseClosedError' })],
+    ['une transaction interrompue', refus('AbortError')],
+  ])('un échec passager (%s) n’est pas mis de côté : la même écriture est reprise au cycle suivant', async (_cas, erreur) => {
+    vi.mocked(fiches.enregistrerFiche).mockRejectedValueOnce(erreur);
+    serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa')];
+    const cycle = nouveauCycle();
+    await cycle.synchroniserPosteMaitre();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(serveur.snapshots).toHaveLength(0);
+
+    await cycle.synchroniserPosteMaitre();
+    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect(serveur.snapshots).toHaveLength(1);
+  });
+
+  it('les écritures mises de côté s’ajoutent d’un cycle à l’autre jusqu’à ce que le propriétaire efface la liste', async () => {
+    const cycle = nouveauCycle();
+    for (const id of ['a', 'b']) {
+      serveur.mutations = [{ op_uuid: id, type: 'delete', table: 'inconnue', id, utilisateur: 'awa' }];
+      await cycle.synchroniserPosteMaitre();
+    }
+    expect((await lireEcrituresEcartees()).map((e) => e.mutation.id)).toEqual(['a', 'b']);
+    await effacerEcrituresEcartees();
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect((await journal()).map((e) => e[2])).toEqual(['inconnue:a', 'inconnue:b']);
+  });
+});
+
+describe('un tirage encore en route quand le partage s’arrête', () => {
+  it('applique ce qu’il apporte mais ne touche pas à l’état du serveur et ne publie rien', async () => {
+    let liberer: () => void = () => undefined;
+    serveur.avantTirage = () => new Promise<void>((r) => (liberer = r));
+    serveur.mutations = [upsert('p1', 'awa')];
+    serveur.invitations_maj = [{ code: '444444', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
+    serveur.sessions = [{ token: 't1' }];
+    serveur.demandes = [{ id: 'd1', nom_complet: 'Awa' }];
+    const cycle = nouveauCycle().synchroniserPosteMaitre();
+    await vi.waitFor(() => expect(commandesRecues(serveur)).toContain('tirer_mutations_wifi'));
+    const arrete = { ...etatServeurWifiParDefaut, actif: false, sessions: [], demandes: [] };
+    etat.etatServeurWifi = arrete;
+    liberer();
+    await cycle;
+    expect(etat.etatServeurWifi).toBe(arrete);
+    expect(serveur.snapshots).toHaveLength(0);
+    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
+    expect(etat.invitationsEquipe).toMatchObject([{ code: '444444', statut: 'consommee' }]);
   });
 });
 

@@ -6,15 +6,15 @@
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
-import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
-import { CLE_INVITATIONS, estObjet, type Structure } from '../../foundation/store/types';
+import type { Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
+import { defautMutation, ecarterEcriture, raisonRefusMagasin } from './ecrituresEcartees';
+import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
 import { construireSnapshotWifi } from './snapshotWifi';
 
@@ -42,27 +42,29 @@ export interface CyclePartage {
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
-/** Applies one pulled write; gives the table it changed, or null for an element it skips. */
+/**
+ * Applies one pulled write; gives the table it changed, or null for a write set aside
+ * because it is malformed or its content is refused by the store. Any other failure
+ * rejects, and the write waits in the lot for the next cycle.
+ */
 async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
-  const table = texte(mutation.table);
-  // A write for a table this store does not hold could never be applied and would hold up every later one.
-  if (!tablesModules.includes(table)) return null;
   const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
-  if (mutation.type === 'upsert' && estObjet(mutation.record)) {
-    await enregistrerFiche(table, mutation.record, auteur, false);
-    return table;
+  const defaut = defautMutation(mutation);
+  if (defaut !== null) {
+    await ecarterEcriture(mutation, defaut, auteur);
+    return null;
   }
-  const id = typeof mutation.id === 'number' ? String(mutation.id) : texte(mutation.id);
-  if (mutation.type === 'delete' && id) {
-    await supprimerFiches(table, [id], auteur);
+  const table = texte(mutation.table);
+  try {
+    if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false);
+    else await supprimerFiches(table, [String(mutation.id)], auteur);
     return table;
+  } catch (erreur) {
+    const refus = raisonRefusMagasin(erreur);
+    if (refus === null) throw erreur;
+    await ecarterEcriture(mutation, refus, auteur);
+    return null;
   }
-  return null;
-}
-
-/** The server's account changes into the store (see `comptesApresTirage`). */
-async function stockerComptesTires(comptes: readonly ObjetWifi[]): Promise<void> {
-  await baseLocale.comptes.bulkPut(comptesApresTirage(await baseLocale.comptes.toArray(), comptes));
 }
 
 function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>): EtatServeurWifi {
@@ -121,17 +123,14 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     }
     if (reste.comptes_maj !== null) {
       if (reste.comptes_maj.length > 0) {
-        await stockerComptesTires(reste.comptes_maj);
+        await fusionnerComptesTires(reste.comptes_maj);
         racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
       }
       reste = { ...reste, comptes_maj: null };
       await memoriser(reste);
     }
     if (reste.invitations_maj !== null) {
-      const stockees = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
-      const locales = Array.isArray(stockees) ? (stockees as Invitation[]) : racine.lireEtat().invitationsEquipe;
-      const invitations = invitationsApresTirage(locales, reste.invitations_maj);
-      await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
+      const invitations = await fusionnerInvitationsTirees(reste.invitations_maj, racine.lireEtat().invitationsEquipe);
       racine.mettreAJour({ invitationsEquipe: invitations });
       reste = { ...reste, invitations_maj: null };
     }
@@ -142,7 +141,9 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     if (!racine.lireEtat().etatServeurWifi.actif || !estHoteNatif()) return;
     lot ??= await lireLotStocke();
     const tire = await tirerMutationsWifi();
-    racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
+    // Sharing stopped while the pull was under way: its sessions and join requests belong to a
+    // server that no longer runs, but what it handed over is applied all the same.
+    if (racine.lireEtat().etatServeurWifi.actif) racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
     await memoriser(ajouterAuLot(lot, tire));
     const tablesModifiees = new Set<string>();
     try {
@@ -155,7 +156,7 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
       }
     }
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
-    await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
+    if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
   }
 
   function lancer(relancerSiOccupe: boolean): Promise<void> {

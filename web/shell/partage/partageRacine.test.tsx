@@ -128,3 +128,23 @@ describe('écritures des collaborateurs', () => {
     await waitFor(async () => expect(await baseLocale.tableFiches(module.table).get('PAR-3')).toBeDefined(), { timeout: 5_000 });
   });
 });
+
+describe('un tirage encore en route quand le partage s’arrête', () => {
+  it('n’affiche aucune demande à accepter et ne publie rien, mais garde les écritures qu’il apporte', async () => {
+    await demarrer();
+    let liberer: (() => void) | null = null;
+    serveur.avantTirage = () => new Promise<void>((r) => (liberer = r));
+    await waitFor(() => expect(liberer).not.toBeNull(), { timeout: 5_000 });
+    fireEvent.click(screen.getByTestId('nav-equipe'));
+    fireEvent.click(await screen.findByText('Arrêter le partage Wi-Fi'));
+    await screen.findByText('Activer le partage Wi-Fi local');
+    const snapshotsAvant = serveur.snapshots.length;
+    serveur.demandes = [{ id: 'd1', nom_complet: 'Awa Diallo', role: 'operateur', device_label: 'Tecno' }];
+    serveur.mutations = [ecriture('PAR-9', 'Parcelle tardive')];
+    act(() => liberer?.());
+    await waitFor(async () => expect(await baseLocale.tableFiches(module.table).get('PAR-9')).toBeDefined());
+    expect(screen.queryByTestId('banniere-demandes-wifi')).toBeNull();
+    expect(screen.getByTestId('badge-serveur-wifi').textContent).toBe('Partage arrêté');
+    expect(serveur.snapshots).toHaveLength(snapshotsAvant);
+  });
+});

@@ -10,7 +10,7 @@ import {
 } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
 import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
-import type { MutationWifi } from './types';
+import type { MutationEnFile, MutationWifi } from './types';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: () => false }));
 vi.mock('../lan-controle/serveurWifi', () => ({ decouvrirMaitreWifi: async () => ({ ok: false }) }));
@@ -93,6 +93,13 @@ describe('envoyerMutation', () => {
       entetes: { authorization: 'Bearer jt', 'content-type': 'application/json' },
       corps: { ...MUTATION, force: false },
     });
+    expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
+  });
+
+  test('a queued write posts without its author, which stays on this device', async () => {
+    const appels = scripterFetch(repondre(200, { ok: true, revision: 10 }));
+    const enFile: MutationEnFile = { ...MUTATION, auteur: { id: 'c-awa', nom: 'Awa Diallo' } };
+    await envoyerMutation('jt', enFile);
     expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
   });
 

@@ -7,7 +7,7 @@ import { jetonObtenu, reconnecter, revoque } from './adhesion';
 import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import { lireReconnexion } from './etatCollaborateur';
 import { urlApiWifi } from './localisation';
-import type { HorsLigneWifi, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
+import type { HorsLigneWifi, MutationEnFile, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
 
 export const MESSAGE_REVOQUEE = 'Votre session a été révoquée par le patron.';
 export const MESSAGE_SNAPSHOT_HORS_RESEAU =
@@ -96,7 +96,9 @@ function trierMutation(echange: EchangeHttp): ResultatMutation {
 }
 
 export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false): Promise<ResultatMutation> {
-  const corps = JSON.stringify({ ...mutation, force });
+  // A queued write's author stays on this device: the owner's computer knows the session's account.
+  const { auteur: _auteur, ...envoi } = mutation as MutationEnFile;
+  const corps = JSON.stringify({ ...envoi, force });
   return envoyerAvecReconnexion<ResultatMutation>(jeton, {
     envoyer: (j) =>
       echanger(urlApiWifi('/api/wifi/mutate'), {

@@ -171,3 +171,23 @@ describe('envoyerMutation', () => {
     expect(lireReconnexion()).toBeNull();
   });
 });
+
+describe('a session of another account than the reconnect record', () => {
+  test.each([
+    ['the read', () => lireSnapshotWifi('jt-moussa', 'moussa')],
+    ['a write', () => envoyerMutation('jt-moussa', MUTATION, false, 'moussa')],
+  ])('%s refused for it is not renewed with the record: revoked, record kept', async (_cas, demander) => {
+    memoriserReconnexion(RECORD);
+    const appels = scripterFetch(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    expect(await demander()).toEqual({ ok: false, revoque: true, erreur: 'Session expirée.' });
+    expect(appels).toHaveLength(1);
+    expect(lireReconnexion()).toEqual(RECORD);
+  });
+
+  test('the record’s own account is renewed as before', async () => {
+    memoriserReconnexion(RECORD);
+    const appels = scripterFetch(repondre(401, {}), RECONNECTE, repondre(200, { ok: true, revision: 11 }));
+    expect(await envoyerMutation('vieux', MUTATION, false, RECORD.identifiant)).toEqual({ ok: true, revision: 11 });
+    expect(appels).toHaveLength(3);
+  });
+});

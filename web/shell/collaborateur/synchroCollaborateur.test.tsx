@@ -397,4 +397,18 @@ describe('deux comptes sur un appareil', () => {
     expect(lireFileHorsLigne()).toEqual([]);
     expect(autres()).toBeNull();
   });
+
+  it('une session refusée n’est pas reprise avec la reconnexion d’un autre compte : ses saisies restent en file', async () => {
+    // The device's reconnect record is Awa's; Moussa signed in on it by himself.
+    localStorage.setItem('talmor-wifi-reconnect-v2', JSON.stringify({ identifiant: 'awa', reconnect_secret: 's', master_url: '' }));
+    enFile(deMoussa('op-m1'));
+    monter();
+    memoriserJetonWifi('jt-moussa');
+    banc.changer({ jetonSession: 'jt-moussa', utilisateurCourant: moussa });
+    appels = scripterFetch(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    await tic();
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-m1']);
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-m1']);
+  });
 });

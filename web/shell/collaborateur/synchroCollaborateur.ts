@@ -46,6 +46,9 @@ const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur 
 const marque = (reponse: ResultatMutation, cle: 'revoque' | 'horsLigne' | 'conflit') =>
   (reponse as Record<string, unknown>)[cle] === true;
 
+/** The session account's name: a request of its session is never renewed as another account's. */
+const compteSession = (racine: RacineCollaborateur) => texte(racine.lireEtat().utilisateurCourant?.identifiant) || undefined;
+
 /** The queued writes that the signed-in account's session sends; other accounts' wait. */
 export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
   return fileDuCompte(lireFileHorsLigne(), racine.lireEtat().utilisateurCourant);
@@ -91,7 +94,7 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
   if (!jeton) return;
   racine.mettreAJour({ miseAJourEnCours: true });
   try {
-    const reponse = await lireSnapshotWifi(jeton);
+    const reponse = await lireSnapshotWifi(jeton, compteSession(racine));
     if (!racine.lireEtat().jetonSession) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
@@ -134,7 +137,7 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
   const refus: RefusFileHorsLigne = { nombre: 0, raison: '' };
   let horsLigne = false;
   for (const mutation of file) {
-    const reponse = await envoyerMutation(jeton, mutation, false);
+    const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
     if (marque(reponse, 'revoque')) {
       finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeFile);
       return;
@@ -190,7 +193,7 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
   }
   const jeton = racine.lireEtat().jetonSession;
   if (!jeton) return { ok: false, message: racine.lireEtat().messageSession || messagesSynchro.sessionInactive };
-  const reponse = await envoyerMutation(jeton, mutation, false);
+  const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
   if (marque(reponse, 'revoque')) {
     finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeEcriture);
     return { ok: false, message: texte(reponse.erreur) || messagesSynchro.revoqueeEcriture };

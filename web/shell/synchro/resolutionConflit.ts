@@ -79,7 +79,7 @@ export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
   const { jetonSession, utilisateurCourant } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null) as {
+  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, utilisateurCourant?.identifiant) : null) as {
     horsLigne?: unknown;
     revoque?: unknown;
   } | null;

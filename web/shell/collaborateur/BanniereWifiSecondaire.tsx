@@ -65,8 +65,8 @@ export function BanniereWifiSecondaire({
       </span>
       {enAttenteAutres.length > 0 ? (
         <span className="talmor-banniere-wifi-refus" data-testid="attente-autres-comptes-wifi">
-          {enAttenteAutres.map(({ nom, nombre }) => (
-            <span key={nom}>{`${nombre} opération(s) de ${nom} en attente : elles partiront quand ce compte se reconnectera sur cet appareil.`}</span>
+          {enAttenteAutres.map(({ nom, nombre }, rang) => (
+            <span key={rang}>{`${nombre} opération(s) de ${nom} en attente : elles partiront quand ce compte se reconnectera sur cet appareil.`}</span>
           ))}
         </span>
       ) : null}

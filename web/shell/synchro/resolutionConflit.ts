@@ -79,7 +79,8 @@ export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
   const { jetonSession, utilisateurCourant } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, utilisateurCourant?.identifiant) : null) as {
+  const compte = utilisateurCourant?.identifiant;
+  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null) as {
     horsLigne?: unknown;
     revoque?: unknown;
   } | null;

@@ -36,8 +36,8 @@ export function messageLectureComptes(erreur: unknown): string {
   return `Lecture des comptes impossible sur cet appareil (${texteEchec(erreur)}). Fermez les autres fenêtres du programme puis appuyez sur « Réessayer ».`;
 }
 
-export const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
-export const MESSAGE_NOUVEAU_CODE = 'Pour revenir, demandez au patron un nouveau code à 6 chiffres.';
+const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
+const MESSAGE_NOUVEAU_CODE = 'Pour revenir, demandez au patron un nouveau code à 6 chiffres.';
 
 // The collaborator's session ends on this device; the device stays in collaborator
 // mode with its reconnect record and offline queue. The log-out is not waited for.
@@ -96,9 +96,9 @@ export function useSessionRacine({ etat, lireEtat, mettreAJour, references, base
     if (courant.modeCollaborateur) {
       // A sign-out that a reload would undo is none: the reconnect record goes, so
       // the next start shows the join screen. Mode, owner's address and queue stay.
-      const sansRetour = lireReconnexion() !== null;
+      const oubliee = lireReconnexion() !== null;
       memoriserReconnexion(null);
-      const message = sansRetour ? `${MESSAGE_DECONNEXION_EQUIPE} ${MESSAGE_NOUVEAU_CODE}` : MESSAGE_DECONNEXION_EQUIPE;
+      const message = oubliee ? `${MESSAGE_DECONNEXION_EQUIPE} ${MESSAGE_NOUVEAU_CODE}` : MESSAGE_DECONNEXION_EQUIPE;
       mettreAJour(finSessionCollaborateur(courant, message));
       return;
     }

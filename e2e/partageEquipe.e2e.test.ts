@@ -216,6 +216,31 @@ test('une écriture sur une version dépassée ouvre la fenêtre de conflit chez
   expect(await fichePatron('Colline est (clôturée)')).toBeUndefined();
 });
 
+test('un collaborateur qui se déconnecte le reste après un rechargement : il lui faut un nouveau code du patron', async () => {
+  // A second collaborator, on a phone of his own, joined by the owner's approval.
+  await patron.getByTestId('nav-equipe').click();
+  await patron.getByTestId('collab-nom').fill('Moussa Keita');
+  await patron.getByTestId('btn-creer-collab').click();
+  await patron.getByText('Invitation prête pour Moussa Keita', { exact: false }).waitFor(ATTENTE);
+  const codeMoussa = (await patron.getByTestId('code-invitation-genere').textContent()) ?? '';
+  const moussa = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.telephone }));
+  await moussa.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${codeMoussa}&express=1`);
+  await moussa.getByTestId('btn-verifier-invitation-wifi').click();
+  await patron.getByTestId('btn-accepter-demande-wifi').click(ATTENTE);
+  await moussa.getByTestId('banniere-wifi-secondaire').waitFor(ATTENTE);
+
+  await moussa.getByTestId('btn-deconnexion-wifi').click();
+  const message = "Vous avez été déconnecté de l'équipe. Pour revenir, demandez au patron un nouveau code à 6 chiffres.";
+  await expect.poll(() => moussa.getByTestId('erreur-rejoindre').textContent(), ATTENTE).toBe(message);
+  await capturer(moussa, 'collaborateur-deconnecte');
+  await moussa.reload();
+  await moussa.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
+  expect(await moussa.getByTestId('banniere-wifi-secondaire').count()).toBe(0);
+  const stocke = await moussa.evaluate(() => [localStorage.getItem('talmor-wifi-reconnect-v2'), localStorage.getItem('talmor-wifi-mode-secondaire')]);
+  expect(stocke).toEqual([null, '1']);
+  expect(erreursConsole).toEqual([]);
+});
+
 test('arrêter le partage met fin à l’accès du collaborateur', async () => {
   await patron.getByTestId('nav-equipe').click();
   await patron.getByTestId('btn-toggle-wifi').click();

@@ -52,7 +52,7 @@ async function chronometrer(travail: () => Promise<unknown> | unknown): Promise<
 function monterEcran() {
   const racine = createRoot(conteneur());
   racine.render(
-    <EcranModule config={moduleVentes} utilisateur={UTILISATEUR} devise="FCFA" structure={structureParDefaut} modeFormation={false} />,
+    <EcranModule config={moduleVentes} utilisateur={UTILISATEUR} role="proprietaire" devise="FCFA" structure={structureParDefaut} modeFormation={false} />,
   );
   return racine;
 }

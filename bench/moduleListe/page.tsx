@@ -68,7 +68,7 @@ window.mesurerModule = async (tours) => {
     const racine = createRoot(conteneur);
     const debut = performance.now();
     racine.render(
-      <EcranModule config={moduleVentes} utilisateur="banc" devise="FCFA" structure={structureParDefaut} modeFormation={false} />,
+      <EcranModule config={moduleVentes} utilisateur="banc" role="proprietaire" devise="FCFA" structure={structureParDefaut} modeFormation={false} />,
     );
     await attendre(() => document.querySelector('.talmor-table tbody tr') !== null);
     await apresPeinture();

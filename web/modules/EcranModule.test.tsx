@@ -179,6 +179,7 @@ describe('droits', () => {
   });
 
   it.each([
+    [undefined, false, false],
     ['lecteur', false, false],
     ['operateur', true, false],
     ['gestionnaire', true, true],

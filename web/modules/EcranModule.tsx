@@ -50,7 +50,8 @@ function titreVue(vue: VueModule, edition: boolean, objetCentral: string, nom: s
 
 function EcranModuleOuvert(props: ProprietesEcranModule) {
   const { config, utilisateur, devise, structure, modeFormation, onMutationExterne, onDonneesModifiees, onDirtyChange, onVueChange } = props;
-  const role = props.role ?? 'proprietaire';
+  // An account without a role (an older store, a session's account) reads only: no right is granted on a guess.
+  const role = props.role;
   const droits = permissionsDuRole(role);
   const liste = useListeModule(props);
   const { fiches, visibles, chargerEnregistrements, memoriser, scrollRetour } = liste;

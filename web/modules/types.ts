@@ -47,7 +47,7 @@ export interface ProprietesEcranModule {
 export interface ProprietesVueFormulaire {
   config: DescripteurModule;
   devise: string;
-  role: string;
+  role?: string;
   modeFormation: boolean;
   /** The record being edited; none for a new one. */
   fiche?: FicheModule;
@@ -74,7 +74,7 @@ export interface ProprietesVueFiche {
   config: DescripteurModule;
   devise: string;
   structure: Structure;
-  role: string;
+  role?: string;
   fiche: FicheModule;
   /** Opens the form on the record (rights checked by the screen). */
   onModifier: (fiche: FicheModule) => void;

@@ -199,6 +199,18 @@ describe('reconnecter', () => {
     expect(lireReconnexion()).toEqual(RECORD);
     expect(nav.session.valeurs.get(CLE_JETON)).toBe('ancien');
   });
+
+  test('a sign-out made while the answer travels stores neither the new token nor the record again', async () => {
+    memoriserReconnexion(RECORD);
+    let repondreReconnexion: (reponse: Response) => void = () => undefined;
+    vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((resoudre) => (repondreReconnexion = resoudre))));
+    const enCours = reconnecter();
+    await vi.waitFor(() => expect(fetch).toHaveBeenCalledTimes(1));
+    memoriserReconnexion(null);
+    repondreReconnexion(new Response(JSON.stringify({ ok: true, token: 'neuf' }), { headers: { 'Content-Type': 'application/json' } }));
+    expect(await enCours).toEqual({ ok: false, erreur: MESSAGE_AUCUNE_SESSION });
+    expect([lireJetonWifi(), lireReconnexion()]).toEqual(['', null]);
+  });
 });
 
 describe('lireSelCompte', () => {

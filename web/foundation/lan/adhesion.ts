@@ -94,6 +94,12 @@ export async function reconnecter(): Promise<ResultatReconnexion> {
     // Marked apart from a refusal: callers keep a session that only the network lost.
     return { ok: false, horsLigne: true, erreur: MESSAGE_HORS_RESEAU };
   }
+  // Signed out while the answer travelled: the record is gone, and neither it nor
+  // a token comes back, or the next start would sign in again.
+  const courant = lireReconnexion();
+  if (courant?.identifiant !== enregistrement.identifiant || courant.reconnect_secret !== enregistrement.reconnect_secret) {
+    return { ok: false, erreur: MESSAGE_AUCUNE_SESSION };
+  }
   const corps = echange.corps ?? {};
   if (echange.statut === 401 || corps.revoque === true) {
     memoriserJetonWifi(null);

@@ -10,7 +10,7 @@ import {
 } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
 import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
-import type { MutationWifi } from './types';
+import type { MutationEnFile, MutationWifi } from './types';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: () => false }));
 vi.mock('../lan-controle/serveurWifi', () => ({ decouvrirMaitreWifi: async () => ({ ok: false }) }));
@@ -96,6 +96,13 @@ describe('envoyerMutation', () => {
     expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
   });
 
+  test('a queued write posts without its author, which stays on this device', async () => {
+    const appels = scripterFetch(repondre(200, { ok: true, revision: 10 }));
+    const enFile: MutationEnFile = { ...MUTATION, auteur: { id: 'c-awa', nom: 'Awa Diallo' } };
+    await envoyerMutation('jt', enFile);
+    expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
+  });
+
   test('force true travels', async () => {
     const appels = scripterFetch(repondre(200, { ok: true, idempotent: true, revision: 10 }));
     expect(await envoyerMutation('jt', MUTATION, true)).toEqual({ ok: true, idempotent: true, revision: 10 });
@@ -162,5 +169,25 @@ describe('envoyerMutation', () => {
     scripterFetch(repondre(401, { erreur: 'Première.' }), repondre(401, { revoque: true, erreur: 'Seconde.' }));
     expect(await envoyerMutation('jt', MUTATION)).toEqual({ ok: false, revoque: true, erreur: 'Première.' });
     expect(lireReconnexion()).toBeNull();
+  });
+});
+
+describe('a session of another account than the reconnect record', () => {
+  test.each([
+    ['the read', () => lireSnapshotWifi('jt-moussa', 'moussa')],
+    ['a write', () => envoyerMutation('jt-moussa', MUTATION, false, 'moussa')],
+  ])('%s refused for it is not renewed with the record: revoked, record kept', async (_cas, demander) => {
+    memoriserReconnexion(RECORD);
+    const appels = scripterFetch(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    expect(await demander()).toEqual({ ok: false, revoque: true, erreur: 'Session expirée.' });
+    expect(appels).toHaveLength(1);
+    expect(lireReconnexion()).toEqual(RECORD);
+  });
+
+  test('the record’s own account is renewed as before', async () => {
+    memoriserReconnexion(RECORD);
+    const appels = scripterFetch(repondre(401, {}), RECONNECTE, repondre(200, { ok: true, revision: 11 }));
+    expect(await envoyerMutation('vieux', MUTATION, false, RECORD.identifiant)).toEqual({ ok: true, revision: 11 });
+    expect(appels).toHaveLength(3);
   });
 });

@@ -7,7 +7,7 @@ import { jetonObtenu, reconnecter, revoque } from './adhesion';
 import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import { lireReconnexion } from './etatCollaborateur';
 import { urlApiWifi } from './localisation';
-import type { HorsLigneWifi, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
+import type { HorsLigneWifi, MutationEnFile, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
 
 export const MESSAGE_REVOQUEE = 'Votre session a été révoquée par le patron.';
 export const MESSAGE_SNAPSHOT_HORS_RESEAU =
@@ -27,10 +27,21 @@ interface Regles<R> {
   horsLigne: () => R;
   /** A revocation reported by the reconnection is passed on with its own sentence. */
   erreurDeLaReconnexion: boolean;
+  /** The session account's `identifiant`, when the caller knows it. */
+  compte?: string;
+}
+
+/**
+ * The device's reconnect record renews only its own account's session: used for
+ * another account's, it would carry that session's requests under its name.
+ */
+function reconnexionPour(compte: string | undefined): boolean {
+  const enregistrement = lireReconnexion();
+  return enregistrement !== null && (compte === undefined || enregistrement.identifiant === compte);
 }
 
 async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Promise<R | RevoqueWifi> {
-  const { envoyer, refuse, trier, horsLigne } = regles;
+  const { envoyer, refuse, trier, horsLigne, compte } = regles;
   let premier: EchangeHttp;
   try {
     premier = await envoyer(jeton);
@@ -38,7 +49,7 @@ async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Prom
     return horsLigne();
   }
   if (!refuse(premier.statut)) return trier(premier);
-  if (lireReconnexion()) {
+  if (reconnexionPour(compte)) {
     const reconnexion = await reconnecter();
     const nouveauJeton = jetonObtenu(reconnexion);
     // The owner's computer could not be reached to renew the session: nothing
@@ -60,7 +71,7 @@ async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Prom
   return revoque(erreurOu(premier.corps, MESSAGE_REVOQUEE));
 }
 
-export function lireSnapshotWifi(jeton: string): Promise<ResultatSnapshot> {
+export function lireSnapshotWifi(jeton: string, compte?: string): Promise<ResultatSnapshot> {
   const horsLigne = (): RefusWifi => ({ ok: false, erreur: MESSAGE_SNAPSHOT_HORS_RESEAU });
   return envoyerAvecReconnexion<ResultatSnapshot>(jeton, {
     envoyer: (j) =>
@@ -73,6 +84,7 @@ export function lireSnapshotWifi(jeton: string): Promise<ResultatSnapshot> {
     trier: (echange) => echange.corps ?? horsLigne(),
     horsLigne,
     erreurDeLaReconnexion: true,
+    compte,
   });
 }
 
@@ -95,8 +107,10 @@ function trierMutation(echange: EchangeHttp): ResultatMutation {
   return corps ?? horsLigneMutation();
 }
 
-export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false): Promise<ResultatMutation> {
-  const corps = JSON.stringify({ ...mutation, force });
+export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false, compte?: string): Promise<ResultatMutation> {
+  // A queued write's author stays on this device: the owner's computer knows the session's account.
+  const { auteur: _auteur, ...envoi } = mutation as MutationEnFile;
+  const corps = JSON.stringify({ ...envoi, force });
   return envoyerAvecReconnexion<ResultatMutation>(jeton, {
     envoyer: (j) =>
       echanger(urlApiWifi('/api/wifi/mutate'), {
@@ -108,5 +122,6 @@ export function envoyerMutation(jeton: string, mutation: MutationWifi, force = f
     trier: trierMutation,
     horsLigne: horsLigneMutation,
     erreurDeLaReconnexion: false,
+    compte,
   });
 }

@@ -119,6 +119,18 @@ describe('offline queue', () => {
     expect(lireFileHorsLigne()).toEqual([]);
   });
 
+  test('each write keeps its author; an author of another shape reads as none, like a write queued before authors were kept', () => {
+    const auteur = { id: 'c-awa', nom: 'Awa Diallo' };
+    const stockee = [
+      { ...mutation('a'), auteur },
+      mutation('b'),
+      { ...mutation('c'), auteur: { nom: 'sans id' } },
+      { ...mutation('d'), auteur: 'c-awa' },
+    ];
+    nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify(stockee));
+    expect(lireFileHorsLigne()).toEqual([{ ...mutation('a'), auteur }, mutation('b'), mutation('c'), mutation('d')]);
+  });
+
   test('elements that are not writes are skipped, so appending never trips on them', () => {
     nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify([null, 3, { op_uuid: 'x' }, mutation('a')]));
     expect(ajouterFileHorsLigne(mutation('b')).file.map((m) => m.op_uuid)).toEqual(['a', 'b']);

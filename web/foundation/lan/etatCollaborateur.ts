@@ -3,7 +3,7 @@
 // (session storage, so it ends with the browser session) and the offline queue.
 import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estObjet } from '../store/types';
-import type { MutationWifi, ReconnexionWifi, ResultatFileHorsLigne } from './types';
+import type { AuteurFile, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
 
 export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
 export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
@@ -85,25 +85,30 @@ export function memoriserJetonWifi(jeton: string | null | undefined): void {
   else retirerStockage(CLE_JETON, 'session');
 }
 
-function estMutationWifi(valeur: unknown): valeur is MutationWifi {
-  return (
-    estObjet(valeur) &&
-    typeof valeur.op_uuid === 'string' &&
-    (valeur.type === 'upsert' || valeur.type === 'delete') &&
-    typeof valeur.table === 'string'
-  );
+function estAuteurFile(valeur: unknown): valeur is AuteurFile {
+  return estObjet(valeur) && typeof valeur.id === 'string' && valeur.id !== '' && typeof valeur.nom === 'string';
 }
 
-export function lireFileHorsLigne(): MutationWifi[] {
+/** A queued write as read back; an author of another shape counts as none, as in an older queue. */
+function mutationEnFile(valeur: unknown): MutationEnFile | null {
+  if (!estObjet(valeur) || typeof valeur.op_uuid !== 'string' || typeof valeur.table !== 'string') return null;
+  if (valeur.type !== 'upsert' && valeur.type !== 'delete') return null;
+  const mutation = { ...valeur } as unknown as MutationEnFile;
+  if (!estAuteurFile(mutation.auteur)) delete mutation.auteur;
+  return mutation;
+}
+
+export function lireFileHorsLigne(): MutationEnFile[] {
   const brut = lireJson(CLE_FILE_HORS_LIGNE);
-  return Array.isArray(brut) ? brut.filter(estMutationWifi) : [];
+  if (!Array.isArray(brut)) return [];
+  return brut.map(mutationEnFile).filter((mutation): mutation is MutationEnFile => mutation !== null);
 }
 
 /**
  * Replaces the stored queue. Unlike every other write here, a failure is
  * reported: the queue holds writes that exist nowhere else.
  */
-export function ecrireFileHorsLigne(operations: MutationWifi[]): ResultatFileHorsLigne {
+export function ecrireFileHorsLigne(operations: MutationEnFile[]): ResultatFileHorsLigne {
   try {
     globalThis.localStorage.setItem(CLE_FILE_HORS_LIGNE, JSON.stringify(operations));
     return { ok: true, file: operations };
@@ -114,7 +119,7 @@ export function ecrireFileHorsLigne(operations: MutationWifi[]): ResultatFileHor
 }
 
 /** Appends a write; an operation id already queued moves to the end with its latest version. */
-export function ajouterFileHorsLigne(mutation: MutationWifi): ResultatFileHorsLigne {
+export function ajouterFileHorsLigne(mutation: MutationEnFile): ResultatFileHorsLigne {
   const file = lireFileHorsLigne().filter((m) => m.op_uuid !== mutation.op_uuid);
   file.push(mutation);
   return ecrireFileHorsLigne(file);

@@ -18,6 +18,17 @@ export interface MutationWifi {
   cree_le: string;
 }
 
+/** The account that typed a queued write: kept on this device, never posted. */
+export interface AuteurFile {
+  id: string;
+  nom: string;
+}
+
+/** A write in the offline queue; one queued before writes kept their author has none. */
+export interface MutationEnFile extends MutationWifi {
+  auteur?: AuteurFile;
+}
+
 /** What lets this device open a new session without the owner. */
 export interface ReconnexionWifi {
   identifiant: string;
@@ -76,8 +87,8 @@ export type ResultatMutation = ReponseWifi | RevoqueWifi | RefusWifi | ConflitWi
 
 /** The queue as it stands after a change; `ok` false when it could not be stored. */
 export type ResultatFileHorsLigne =
-  | { ok: true; file: MutationWifi[] }
-  | { ok: false; file: MutationWifi[]; erreur: string };
+  | { ok: true; file: MutationEnFile[] }
+  | { ok: false; file: MutationEnFile[]; erreur: string };
 
 export interface ParametresConnexion {
   identifiant: string;

@@ -1,15 +1,19 @@
 // The collaborator's banner above the frame: the link with the owner's
-// computer, who is signed in, the writes waiting to leave, and those the
-// owner's computer refused.
+// computer, who is signed in, the writes waiting to leave (this account's, and
+// other accounts' that wait for their own session), and those the owner's
+// computer refused.
 import type { RefusFileHorsLigne } from '../racine/etatRacine';
 import { libelleRole } from '../tableau/libelleRole';
+import type { AttenteCompte } from './fileParCompte';
 
 export interface ProprietesBanniereWifi {
   miseAJourEnCours: boolean;
   enLigne: boolean;
   nomComplet: string;
   role: string | undefined;
+  /** The signed-in account's queued writes. */
   enAttente: number;
+  enAttenteAutres: readonly AttenteCompte[];
   refus: RefusFileHorsLigne | null;
   onSynchroniser: () => void;
   onDeconnexion: () => void;
@@ -29,6 +33,7 @@ export function BanniereWifiSecondaire({
   nomComplet,
   role,
   enAttente,
+  enAttenteAutres,
   refus,
   onSynchroniser,
   onDeconnexion,
@@ -58,6 +63,13 @@ export function BanniereWifiSecondaire({
           Déconnexion
         </button>
       </span>
+      {enAttenteAutres.length > 0 ? (
+        <span className="talmor-banniere-wifi-refus" data-testid="attente-autres-comptes-wifi">
+          {enAttenteAutres.map(({ nom, nombre }, rang) => (
+            <span key={rang}>{`${nombre} opération(s) de ${nom} en attente : elles partiront quand ce compte se reconnectera sur cet appareil.`}</span>
+          ))}
+        </span>
+      ) : null}
       {refus ? (
         <span className="talmor-banniere-wifi-refus" data-testid="refus-brouillons-wifi">
           {`${refus.nombre} saisie(s) hors ligne refusée(s) par le poste patron : ${refus.raison}`}

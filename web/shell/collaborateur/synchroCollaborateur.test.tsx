@@ -2,7 +2,14 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { forwardRef, useImperativeHandle } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ajouterFileHorsLigne, lireFileHorsLigne, lireJetonWifi, memoriserJetonWifi, type MutationWifi } from '../../foundation/lan';
+import {
+  ajouterFileHorsLigne,
+  lireFileHorsLigne,
+  lireJetonWifi,
+  memoriserJetonWifi,
+  type MutationEnFile,
+  type MutationWifi,
+} from '../../foundation/lan';
 import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foundation/lan/outilsTest';
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -10,6 +17,7 @@ import type { DemandeEcriture } from '../../modules/types';
 import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
 import { useEtatBanc } from '../outilsTestEtat';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
+import { attentesBanniere } from './fileParCompte';
 import { messagesSynchro } from './synchroCollaborateur';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 
@@ -22,6 +30,7 @@ const horsLigne: Etape = 'reseau';
 
 interface Banc {
   etat: () => EtatRacine;
+  changer: (changement: Partial<EtatRacine>) => void;
   operations: OperationsCollaborateur;
 }
 
@@ -36,7 +45,7 @@ const BancCollaborateur = forwardRef<Banc>(function BancCollaborateur(_props, re
   });
   const { etat } = banc;
   const operations = useCollaborateur({ ...banc, actif: etat.modeCollaborateur && etat.jetonSession !== '' && etat.utilisateurCourant !== null });
-  useImperativeHandle(ref, () => ({ etat: banc.lireEtat, operations }));
+  useImperativeHandle(ref, () => ({ etat: banc.lireEtat, changer: banc.mettreAJour, operations }));
   if (!etat.utilisateurCourant) return <p data-testid="rejoindre">{etat.messageSession}</p>;
   return (
     <BanniereWifiSecondaire
@@ -44,7 +53,7 @@ const BancCollaborateur = forwardRef<Banc>(function BancCollaborateur(_props, re
       enLigne={etat.enLigne}
       nomComplet={etat.utilisateurCourant.nom_complet}
       role={etat.utilisateurCourant.role}
-      enAttente={etat.fileHorsLigneAffichee.length}
+      {...attentesBanniere(etat.fileHorsLigneAffichee, etat.utilisateurCourant)}
       refus={etat.refusFileHorsLigne}
       onSynchroniser={() => void operations.synchroniserCollaborateur()}
       onDeconnexion={() => undefined}
@@ -63,6 +72,7 @@ function monter(...etapes: Etape[]) {
   // Each read goes to the latest render's handle.
   banc = {
     etat: () => (ref.current as Banc).etat(),
+    changer: (changement) => act(() => (ref.current as Banc).changer(changement)),
     get operations() {
       return (ref.current as Banc).operations;
     },
@@ -326,5 +336,79 @@ describe('la file hors ligne', () => {
     expect(resultat).toMatchObject({ ok: true, horsLigne: true });
     expect(banc.etat().jetonSession).toBe('jt');
     expect(compteur()).toBe('· 1 opération(s) en attente');
+  });
+});
+
+describe('deux comptes sur un appareil', () => {
+  const moussa = { id: 'c-moussa', identifiant: 'moussa', nom_complet: 'Moussa Keita', role: 'lecteur' } as Compte;
+  const deMoussa = (op: string): MutationEnFile => ({ ...mutation(op), auteur: { id: 'c-moussa', nom: 'Moussa Keita' } });
+  const autres = () => screen.queryByTestId('attente-autres-comptes-wifi')?.textContent ?? null;
+  const postes = () => appels.filter((a) => a.methode === 'POST').map((a) => ({ corps: a.corps as Record<string, unknown>, jeton: a.entetes.authorization }));
+
+  it('les saisies d’un autre compte attendent : ni envoyées sous cette session, ni rejouées, ni devant les nouvelles', async () => {
+    enFile(deMoussa('op-m1'), deMoussa('op-m2'));
+    monter(snapshot({ [T]: [p1] }), accepte(), snapshot());
+    expect(compteur()).toBeNull();
+    expect(autres()).toBe('2 opération(s) de Moussa Keita en attente : elles partiront quand ce compte se reconnectera sur cet appareil.');
+    // The loop refreshes instead of sending them, and the copy shows only what the owner's computer holds.
+    await tic();
+    expect(routes()).toEqual(['GET /api/wifi/snapshot']);
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+    // A new write goes out at once, not held behind them.
+    expect(await envoyer(creer('p-9', 'Verger'))).toMatchObject({ ok: true });
+    expect(routes().slice(1)).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-m1', 'op-m2']);
+  });
+
+  it('chaque compte envoie ses saisies sous sa propre session, sans leur auteur ; une saisie d’avant part avec la session suivante', async () => {
+    enFile(mutation('op-ancienne'));
+    monter(horsLigne);
+    await envoyer(creer('p-A', 'A'));
+    expect(compteur()).toBe('· 2 opération(s) en attente');
+    expect(lireFileHorsLigne().map((m) => [m.op_uuid, m.auteur?.id])).toEqual([
+      ['op-ancienne', undefined],
+      ['op-p-A-A', 'c-awa'],
+    ]);
+
+    // Awa leaves; Moussa, a reader, signs in on the same device and writes off the network.
+    memoriserJetonWifi('jt-moussa');
+    banc.changer({ jetonSession: 'jt-moussa', utilisateurCourant: moussa, enLigne: false });
+    expect(compteur()).toBe('· 1 opération(s) en attente');
+    expect(autres()).toBe('1 opération(s) de Awa Diallo en attente : elles partiront quand ce compte se reconnectera sur cet appareil.');
+    await envoyer(creer('p-M', 'M'));
+    appels = scripterFetch(accepte(), accepte(), snapshot({ [T]: [p1] }, { compte: moussa }));
+    await tic();
+    expect(postes().map(({ corps, jeton }) => [corps.op_uuid, jeton])).toEqual([
+      ['op-ancienne', 'Bearer jt-moussa'],
+      ['op-p-M-M', 'Bearer jt-moussa'],
+    ]);
+    expect(postes().every(({ corps }) => !('auteur' in corps))).toBe(true);
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-p-A-A']);
+    // Awa's waiting write stays out of Moussa's copy.
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+
+    // Awa comes back: her write leaves under her session.
+    memoriserJetonWifi('jt');
+    banc.changer({ jetonSession: 'jt', utilisateurCourant: compte });
+    appels = scripterFetch(accepte(), snapshot());
+    await tic();
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-A-A', 'GET /api/wifi/snapshot']);
+    expect(appels[0].entetes.authorization).toBe('Bearer jt');
+    expect(lireFileHorsLigne()).toEqual([]);
+    expect(autres()).toBeNull();
+  });
+
+  it('une session refusée n’est pas reprise avec la reconnexion d’un autre compte : ses saisies restent en file', async () => {
+    // The device's reconnect record is Awa's; Moussa signed in on it by himself.
+    localStorage.setItem('talmor-wifi-reconnect-v2', JSON.stringify({ identifiant: 'awa', reconnect_secret: 's', master_url: '' }));
+    enFile(deMoussa('op-m1'));
+    monter();
+    memoriserJetonWifi('jt-moussa');
+    banc.changer({ jetonSession: 'jt-moussa', utilisateurCourant: moussa });
+    appels = scripterFetch(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    await tic();
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-m1']);
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-m1']);
   });
 });

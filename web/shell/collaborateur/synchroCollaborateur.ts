@@ -11,6 +11,7 @@ import {
   lireSnapshotWifi,
   memoriserJetonWifi,
   type FicheWifi,
+  type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
 } from '../../foundation/lan';
@@ -24,6 +25,7 @@ import type { EtatPartage } from '../etatPartage';
 import type { EtatRacine, RefusFileHorsLigne } from '../racine/etatRacine';
 import { compterTables } from '../tableau/compterFiches';
 import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
+import { fileDuCompte, signerMutation } from './fileParCompte';
 
 /** The root's state, and the flush under way on this page, if any. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {
@@ -43,6 +45,14 @@ export const messagesSynchro = {
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 const marque = (reponse: ResultatMutation, cle: 'revoque' | 'horsLigne' | 'conflit') =>
   (reponse as Record<string, unknown>)[cle] === true;
+
+/** The session account's name: a request of its session is never renewed as another account's. */
+const compteSession = (racine: RacineCollaborateur) => texte(racine.lireEtat().utilisateurCourant?.identifiant) || undefined;
+
+/** The queued writes that the signed-in account's session sends; other accounts' wait. */
+export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
+  return fileDuCompte(lireFileHorsLigne(), racine.lireEtat().utilisateurCourant);
+}
 
 /** The session ends here; the collaborator mode, the queue and the reconnect record stay. */
 export function finirSessionCollaborateur(racine: RacineCollaborateur, messageSession: string): void {
@@ -84,7 +94,7 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
   if (!jeton) return;
   racine.mettreAJour({ miseAJourEnCours: true });
   try {
-    const reponse = await lireSnapshotWifi(jeton);
+    const reponse = await lireSnapshotWifi(jeton, compteSession(racine));
     if (!racine.lireEtat().jetonSession) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
@@ -101,7 +111,7 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
       ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
       ...(estObjet(reponse.compte) ? { utilisateurCourant: reponse.compte as unknown as Compte } : {}),
     });
-    if (estObjet(reponse.tables)) changerCopie(racine, copieDepuisSnapshot(reponse.tables, lireFileHorsLigne()));
+    if (estObjet(reponse.tables)) changerCopie(racine, copieDepuisSnapshot(reponse.tables, fileDeLaSession(racine)));
   } finally {
     racine.mettreAJour({ miseAJourEnCours: false });
   }
@@ -120,14 +130,14 @@ function retirerEnvoyees(envoyees: readonly MutationWifi[]): MutationWifi[] {
 }
 
 async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<void> {
-  const file = lireFileHorsLigne();
+  const file = fileDeLaSession(racine);
   if (file.length === 0 || !jeton) return;
   const envoyees: MutationWifi[] = [];
   const conflits: ConflitSynchronisation[] = [];
   const refus: RefusFileHorsLigne = { nombre: 0, raison: '' };
   let horsLigne = false;
   for (const mutation of file) {
-    const reponse = await envoyerMutation(jeton, mutation, false);
+    const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
     if (marque(reponse, 'revoque')) {
       finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeFile);
       return;
@@ -156,9 +166,9 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
 }
 
 /**
- * Sends the offline queue in order. One flush at a time: a call made while one
- * runs (a tick, "Synchroniser", a new write) waits for it instead of sending
- * the same writes again.
+ * Sends the signed-in account's queued writes in order. One flush at a time: a
+ * call made while one runs (a tick, "Synchroniser", a new write) waits for it
+ * instead of sending the same writes again.
  */
 export function viderFileHorsLigne(racine: RacineCollaborateur, jeton: string): Promise<void> {
   if (racine.vidageEnCours.current) return racine.vidageEnCours.current;
@@ -176,14 +186,14 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
   // Writes reach the owner's computer in the order they were made: older
   // queued ones go first. Off the network the write waits behind them without
   // a request of its own; the loop sends them all once the network is back.
-  if (lireFileHorsLigne().length > 0) {
+  if (fileDeLaSession(racine).length > 0) {
     if (!racine.lireEtat().enLigne) return mettreEnFile(racine, mutation);
     await viderFileHorsLigne(racine, racine.lireEtat().jetonSession);
-    if (lireFileHorsLigne().length > 0 && racine.lireEtat().jetonSession) return mettreEnFile(racine, mutation);
+    if (fileDeLaSession(racine).length > 0 && racine.lireEtat().jetonSession) return mettreEnFile(racine, mutation);
   }
   const jeton = racine.lireEtat().jetonSession;
   if (!jeton) return { ok: false, message: racine.lireEtat().messageSession || messagesSynchro.sessionInactive };
-  const reponse = await envoyerMutation(jeton, mutation, false);
+  const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
   if (marque(reponse, 'revoque')) {
     finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeEcriture);
     return { ok: false, message: texte(reponse.erreur) || messagesSynchro.revoqueeEcriture };
@@ -206,7 +216,7 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
 
 /** Off the network the write waits in the queue and shows in the copy at once. */
 function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi): ResultatEcriture {
-  const ajout = ajouterFileHorsLigne(mutation);
+  const ajout = ajouterFileHorsLigne(signerMutation(mutation, racine.lireEtat().utilisateurCourant));
   racine.mettreAJour({ enLigne: false, fileHorsLigneAffichee: ajout.file });
   // A queue the storage refused holds nothing: the write is not reported as kept.
   if (!ajout.ok) return { ok: false, message: ajout.erreur };

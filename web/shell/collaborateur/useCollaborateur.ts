@@ -1,14 +1,14 @@
 // The collaborator's operations as the root offers them, and the loop that
 // keeps the copy fresh: every 4 s while signed in, the queue is sent when it
-// holds writes, else the copy is read again. A tick starts only once the
+// holds the account's writes, else the copy is read again. A tick starts only once the
 // previous one has ended, so a slow owner's computer never piles them up.
 import { useCallback, useEffect, useMemo, useRef } from 'react';
-import { lireFileHorsLigne } from '../../foundation/lan';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
 import type { EtatRacine } from '../racine/etatRacine';
 import {
   envoyerMutationCollaborateur,
+  fileDeLaSession,
   rafraichirSnapshotCollaborateur,
   viderFileHorsLigne,
   type RacineCollaborateur,
@@ -20,7 +20,7 @@ export interface OperationsCollaborateur {
   rafraichirSnapshotCollaborateur(jeton: string): Promise<void>;
   viderFileHorsLigne(jeton: string): Promise<void>;
   envoyerMutationCollaborateur(demande: DemandeEcriture): Promise<ResultatEcriture>;
-  /** The banner's "Synchroniser": the queue when it holds writes, else a refresh. */
+  /** The banner's "Synchroniser": the queue when it holds the account's writes, else a refresh. */
   synchroniserCollaborateur(): Promise<void>;
   oublierRefusFile(): void;
 }
@@ -36,7 +36,7 @@ export function useCollaborateur({ lireEtat, mettreAJour, actif }: Parametres): 
 
   const synchroniser = useCallback(async () => {
     const jeton = racine.lireEtat().jetonSession;
-    if (lireFileHorsLigne().length > 0) await viderFileHorsLigne(racine, jeton);
+    if (fileDeLaSession(racine).length > 0) await viderFileHorsLigne(racine, jeton);
     else await rafraichirSnapshotCollaborateur(racine, jeton);
   }, [racine]);
 

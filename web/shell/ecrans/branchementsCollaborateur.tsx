@@ -5,6 +5,7 @@ import { estHoteNatif } from '../../foundation/hote/hote';
 import { pageServieParMaitre } from '../../foundation/lan/page';
 import { BanniereWifiSecondaire } from '../collaborateur/BanniereWifiSecondaire';
 import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
+import { attentesBanniere } from '../collaborateur/fileParCompte';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../collaborateur/fenetreProgramme';
 import type { ContexteRacine } from '../racine/contexteRacine';
 
@@ -42,7 +43,7 @@ export function vueBanniereCollaborateur(ctx: ContexteRacine): ReactNode {
       enLigne={etat.enLigne}
       nomComplet={etat.utilisateurCourant?.nom_complet ?? ''}
       role={etat.utilisateurCourant?.role}
-      enAttente={etat.fileHorsLigneAffichee.length}
+      {...attentesBanniere(etat.fileHorsLigneAffichee, etat.utilisateurCourant)}
       refus={etat.refusFileHorsLigne}
       onSynchroniser={() => void operations.synchroniserCollaborateur?.()}
       onDeconnexion={() => operations.verrouillerOuDeconnecter?.()}

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { envoyerMutation, lireFileHorsLigne, ecrireFileHorsLigne, type MutationWifi } from '../../foundation/lan';
 import { StockageFactice } from '../../foundation/lan/outilsTest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
+import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etatPartage';
@@ -152,6 +153,22 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
     expect(racine.lireEtat().conflitsSync).toEqual([]);
     expect(await baseLocale.journal.count()).toBe(0);
+  });
+
+  it('sur un appareil partagé, seules les saisies du compte connecté sont remplacées ; la sienne part en file à son nom', async () => {
+    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
+    const awa = { id: 'c-awa', nom: 'Awa Diallo' };
+    const moussa = { id: 'c-moussa', identifiant: 'moussa', nom_complet: 'Moussa Keita' } as Compte;
+    ecrireFileHorsLigne([{ ...upsert('a', 'p1'), auteur: awa }, { ...upsert('m', 'p1'), auteur: { id: 'c-moussa', nom: 'Moussa Keita' } }, upsert('v', 'p1')]);
+    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
+    const racine = collaborateur(conflit);
+    racine.mettreAJour({ utilisateurCourant: moussa });
+    await resoudreConflit(racine, conflit, 'local');
+    const file = lireFileHorsLigne();
+    expect(file.map((m) => [m.op_uuid, m.auteur?.id])).toEqual([
+      ['a', 'c-awa'],
+      [envoyer.mock.calls[0][1].op_uuid, 'c-moussa'],
+    ]);
   });
 
   it('« Prendre la version distante » n’envoie rien et rafraîchit la copie', async () => {

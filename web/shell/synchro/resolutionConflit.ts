@@ -11,6 +11,7 @@ import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
 import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
+import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 import { compterTables } from '../tableau/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
 
@@ -76,20 +77,24 @@ export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date
 }
 
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {
-  const { jetonSession } = racine.lireEtat();
+  const { jetonSession, utilisateurCourant } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true) : null) as {
+  const compte = utilisateurCourant?.identifiant;
+  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null) as {
     horsLigne?: unknown;
     revoque?: unknown;
   } | null;
-  // The record's queued upserts are superseded by the choice (queued deletes carry no record and stay).
-  let file = ecrireFileHorsLigne(lireFileHorsLigne().filter((mutation) => !memeFiche(mutation, conflit))).file;
+  // The account's queued upserts of the record are superseded by the choice (queued
+  // deletes carry no record and stay; other accounts' writes wait for their own session).
+  const stockee = lireFileHorsLigne();
+  const remplacees = new Set(fileDuCompte(stockee, utilisateurCourant).filter((mutation) => memeFiche(mutation, conflit)));
+  let file = ecrireFileHorsLigne(stockee.filter((mutation) => !remplacees.has(mutation))).file;
   const horsLigne = reponse?.horsLigne === true;
   // Not delivered (no network, or no live session): kept like any write made off the network.
   if (forcee && (!jetonSession || horsLigne || reponse?.revoque === true)) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
-    const ajout = ajouterFileHorsLigne(forcee);
+    const ajout = ajouterFileHorsLigne(signerMutation(forcee, utilisateurCourant));
     racine.mettreAJour({ fileHorsLigneAffichee: ajout.file, ...(horsLigne ? { enLigne: false } : {}) });
     // Kept nowhere else: the conflict stays pending so the choice can be made again.
     if (!ajout.ok) throw new Error(ajout.erreur);

@@ -2,7 +2,7 @@
 // after inactivity), the lock screen's account list, and the switches between
 // the owner's computer and collaborator mode. The state they change is the root's.
 import { useCallback } from 'react';
-import { definirModeSecondaire, deconnecterWifi, memoriserJetonWifi } from '../../foundation/lan';
+import { definirModeSecondaire, deconnecterWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from '../../foundation/lan';
 import { paysParCode } from '../../foundation/pays/pays';
 import { appliquerTheme } from '../../foundation/preferences/affichage';
 import { ecrireStockage, retirerStockage } from '../../foundation/preferences/stockageWeb';
@@ -35,6 +35,9 @@ export interface OperationsSession {
 export function messageLectureComptes(erreur: unknown): string {
   return `Lecture des comptes impossible sur cet appareil (${texteEchec(erreur)}). Fermez les autres fenêtres du programme puis appuyez sur « Réessayer ».`;
 }
+
+const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
+const MESSAGE_NOUVEAU_CODE = 'Pour revenir, demandez au patron un nouveau code à 6 chiffres.';
 
 // The collaborator's session ends on this device; the device stays in collaborator
 // mode with its reconnect record and offline queue. The log-out is not waited for.
@@ -91,7 +94,12 @@ export function useSessionRacine({ etat, lireEtat, mettreAJour, references, base
     const courant = lireEtat();
     appliquerTheme(courant.themeCourant, courant.utilisateurCourant?.id);
     if (courant.modeCollaborateur) {
-      mettreAJour(finSessionCollaborateur(courant, "Vous avez été déconnecté de l'équipe."));
+      // A sign-out that a reload would undo is none: the reconnect record goes, so
+      // the next start shows the join screen. Mode, owner's address and queue stay.
+      const oubliee = lireReconnexion() !== null;
+      memoriserReconnexion(null);
+      const message = oubliee ? `${MESSAGE_DECONNEXION_EQUIPE} ${MESSAGE_NOUVEAU_CODE}` : MESSAGE_DECONNEXION_EQUIPE;
+      mettreAJour(finSessionCollaborateur(courant, message));
       return;
     }
     mettreAJour({ ...verrouiller('Session verrouillée manuellement.'), tiroirModulesOuvert: false, tiroirPlusOuvert: false });

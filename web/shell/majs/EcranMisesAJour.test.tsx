@@ -212,8 +212,7 @@ describe("l'installation", () => {
     await cliquer('btn-installer-maj');
     await waitFor(() => expect(h.telechargements).toHaveLength(1));
     expect(bouton('btn-installer-maj').textContent).toBe('Téléchargement sécurisé…');
-    const telechargement = h.invoke.mock.calls.find(([commande]) => commande === 'telecharger_et_lancer_maj_exe');
-    expect(telechargement?.[1]).toMatchObject({ url: nouvelle.download_url });
+    expect(h.invoke).toHaveBeenCalledWith('telecharger_et_lancer_maj_exe', expect.objectContaining({ url: nouvelle.download_url }));
     await act(async () => h.relacherVerification());
     await act(async () => h.telechargements[0].resoudre(JSON.stringify({ ok: true, path: 'C:\\maj.exe', message: 'Installeur vérifié et lancé.' })));
     await waitFor(() => expect(screen.getByTestId('statut-verification-maj').textContent).toBe('Installeur vérifié et lancé.'));

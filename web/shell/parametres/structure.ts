@@ -8,6 +8,8 @@ import type { Compte } from '../../foundation/secrets/compte';
 import type { EtatPartage } from '../etatPartage';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
+export const MESSAGE_STRUCTURE_NON_ENREGISTREE =
+  "Échec de l'enregistrement de l'identité : vos saisies restent affichées mais ne sont pas enregistrées. Réessayez.";
 
 /** A country choice sets the currency label and rewrites the header mentions. */
 export function structureAvecPays(structure: Structure, code: string): Structure {
@@ -41,14 +43,25 @@ export interface RacineStructure extends EtatPartage<EtatStructureRacine> {
   synchroniserPosteMaitre?: () => unknown;
 }
 
-/** Every change made on the settings screen stores the identity through here. */
+/**
+ * Every change made on the settings screen stores the identity through here. The previous
+ * message goes first, so that an earlier success never stands over a failed attempt; on a
+ * failure the edits stay in memory, the message says they are not stored, and the answer
+ * is false.
+ */
 export async function enregistrerStructure(
   racine: RacineStructure,
   structure: Structure,
   message: string = MESSAGE_STRUCTURE_ENREGISTREE,
-): Promise<void> {
-  racine.mettreAJour({ structureCourante: structure });
-  await stockerStructure(structure, racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
+): Promise<boolean> {
+  racine.mettreAJour({ structureCourante: structure, messageParametres: '' });
+  try {
+    await stockerStructure(structure, racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
+  } catch {
+    racine.mettreAJour({ messageParametres: MESSAGE_STRUCTURE_NON_ENREGISTREE });
+    return false;
+  }
   racine.mettreAJour({ messageParametres: message });
   if (racine.lireEtat().etatServeurWifi.actif) await racine.synchroniserPosteMaitre?.();
+  return true;
 }

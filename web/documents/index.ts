@@ -63,6 +63,7 @@ export {
   LIGNE_ENTETE,
   lirePreferencesAlignement,
   normaliserPreferencesAlignement,
+  oublierLignesAlignement,
   preferencesAlignementParDefaut,
   reinitialiserAlignement,
   resoudreAlignement,

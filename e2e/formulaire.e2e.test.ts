@@ -274,6 +274,7 @@ describe('the module form', () => {
     });
     expect(largeurs.some((c) => c.court)).toBe(true);
     expect(largeurs.filter((c) => c.ecart > 1)).toEqual([]);
+    await capturer(`formulaire-${largeur}`);
     await quitterFormulaire();
     await page.setViewportSize(TAILLES.bureau);
   });

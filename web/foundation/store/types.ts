@@ -60,9 +60,10 @@ export const structureParDefaut: Readonly<Structure> = {
 };
 
 type CleStructure = keyof Structure;
+type GenreChamp = 'texte' | 'textes' | 'drapeau' | 'image';
 
 /** The kind each identity key must hold; an image key may also be absent. */
-const GENRES_STRUCTURE: Record<CleStructure, 'texte' | 'textes' | 'drapeau' | 'image'> = {
+const GENRES_STRUCTURE: Record<CleStructure, GenreChamp> = {
   nomOrganisme: 'texte',
   niveaux: 'textes',
   paysCode: 'texte',
@@ -80,7 +81,7 @@ const GENRES_STRUCTURE: Record<CleStructure, 'texte' | 'textes' | 'drapeau' | 'i
   cachetDataUrl: 'image',
 };
 
-function deGenre(genre: (typeof GENRES_STRUCTURE)[CleStructure], valeur: unknown): boolean {
+function deGenre(genre: GenreChamp, valeur: unknown): boolean {
   if (genre === 'textes') return Array.isArray(valeur) && valeur.every((ligne) => typeof ligne === 'string');
   if (genre === 'drapeau') return typeof valeur === 'boolean';
   return typeof valeur === 'string';
@@ -96,7 +97,7 @@ function deGenre(genre: (typeof GENRES_STRUCTURE)[CleStructure], valeur: unknown
 export function lireStructure(stockee: unknown): { structure: Structure; remplaces: CleStructure[] } {
   const valeur: Record<string, unknown> = { ...structureParDefaut, niveaux: [...structureParDefaut.niveaux], ...(estObjet(stockee) ? stockee : {}) };
   const remplaces: CleStructure[] = [];
-  for (const [cle, genre] of Object.entries(GENRES_STRUCTURE) as [CleStructure, (typeof GENRES_STRUCTURE)[CleStructure]][]) {
+  for (const [cle, genre] of Object.entries(GENRES_STRUCTURE) as [CleStructure, GenreChamp][]) {
     if (valeur[cle] === undefined || deGenre(genre, valeur[cle])) continue;
     remplaces.push(cle);
     if (genre === 'image') delete valeur[cle];

@@ -9,9 +9,10 @@ import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
+import { chiffrerSauvegarde, type ContenuSauvegarde } from '../web/foundation/sauvegarde/sauvegarde';
 import { BASE, lireTable } from './basePage';
 import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage, TAILLES } from './pageApplication';
 import { servirDist } from './serveurDist';
 
 // The owner's administration roads on the built page, as a new user takes them:
@@ -258,6 +259,52 @@ describe("l'identité, la sauvegarde et le journal", () => {
     await second.keyboard.press('Escape');
     await visualiseur.waitFor({ state: 'detached' });
     await second.getByTestId('ecran-journal').waitFor();
+  });
+});
+
+describe("une identité mal formée restaurée d'une sauvegarde", () => {
+  test("le visualiseur s'ouvre, imprime et enregistre son PDF ; les paramètres nomment les champs remplacés, même après un rechargement", async () => {
+    const page = await nouveauProfil();
+    await creerProprietaire(page, url, { identifiant: 'Mariam', pin: PIN });
+    // As a backup from another program version or a hand-edited file could hold it.
+    const contenu = {
+      application: configApplication.identifiantPaquet,
+      exporte_le: '2026-12-01T10:00:00.000Z',
+      structure: { nomOrganisme: 'Ferme mal formée', niveaux: 'Direction', mentionsDroite: 42 },
+      parcelles_terres_vives: [],
+    } as unknown as ContenuSauvegarde;
+    const enveloppe = await chiffrerSauvegarde(contenu, PHRASE, 1_000);
+    await ouvrirParametres(page);
+    await page.getByTestId('input-restaurer-sauvegarde').setInputFiles({
+      name: 'tvx-sauvegarde-1.talmor.json',
+      mimeType: 'application/json',
+      buffer: Buffer.from(JSON.stringify(enveloppe)),
+    });
+    await page.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
+    await page.getByTestId('confirmer-sauvegarde').click();
+    await page.getByTestId('confirmer-restauration').click();
+    const avis =
+      "Identité : valeur illisible remplacée par la valeur par défaut pour « Niveaux de l'organisation », « Mentions en-tête A4 ». " +
+      "Vérifiez puis enregistrez l'identité.";
+    await expect.poll(() => messageParametres(page), ATTENTE).toBe(`Sauvegarde restaurée : 1 module(s), 0 fiche(s). ${avis}`);
+    await capturer(page, 'identite-mal-formee-parametres');
+
+    await page.getByTestId('nav-accueil').click();
+    await page.getByTestId('btn-pdf-synthese-accueil').click();
+    const visualiseur = visualiseurDocument(page, 'Rapport de synthèse — Ferme mal formée');
+    await visualiseur.waitFor();
+    expect(await visualiseur.getByTestId('doc-a4-header-3col').textContent()).toContain('Ferme mal formée');
+    expect(await page.getByTestId('erreur-affichage').count()).toBe(0);
+    await capturer(page, 'identite-mal-formee-visualiseur');
+    await imprimerDepuisVisualiseur(page, 'Ferme mal formée');
+    expect((await enregistrerPdf(visualiseur)).texte).toContain('Ferme mal formée');
+    await visualiseur.getByTestId('fermer-apercu').click();
+
+    // The file's row is stored as it came; every start-up reads it through the same check.
+    await page.reload();
+    await page.getByTestId('bouton-parametres').waitFor();
+    await ouvrirParametres(page);
+    expect(await messageParametres(page)).toBe(avis);
   });
 });
 

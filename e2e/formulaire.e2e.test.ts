@@ -259,6 +259,26 @@ describe('the module form', () => {
     },
   );
 
+  // Between the phone and the flowing rows, a half-row field would squeeze a date beside a long label.
+  test.each([640, 700, 767])('at %i px every field of a form takes the whole width, short ones and dates included', async (largeur) => {
+    const module = modulesMetier.find((m) => m.id === 'module5')!;
+    await ouvrirModule(module);
+    await page.setViewportSize({ width: largeur, height: 1000 });
+    await page.getByRole('button', { name: `Ajouter ${module.objetCentral}` }).click();
+    const largeurs = await page.locator('form .talmor-form-grid').first().evaluate((grille) => {
+      const pleine = grille.getBoundingClientRect().width;
+      return Array.from(grille.querySelectorAll(':scope > .talmor-field'), (c) => ({
+        court: c.classList.contains('court'),
+        ecart: Math.abs(c.getBoundingClientRect().width - pleine),
+      }));
+    });
+    expect(largeurs.some((c) => c.court)).toBe(true);
+    expect(largeurs.filter((c) => c.ecart > 1)).toEqual([]);
+    await capturer(`formulaire-${largeur}`);
+    await quitterFormulaire();
+    await page.setViewportSize(TAILLES.bureau);
+  });
+
   test('no error reached the console', () => {
     expect(erreurs).toEqual([]);
   });

@@ -2,6 +2,7 @@
 // record sheet of a financial piece and a help-guide page, holding every character
 // the documents print (accents, « », —, …, œ, no-break and narrow no-break spaces).
 import { moduleVentes, resteAPayer } from '../foundation/modules/ventes';
+import { versNombre } from '../foundation/pays/nombre';
 import type { ValeursFiche } from '../foundation/modules/types';
 import { structureParDefaut, type Structure } from '../foundation/store/types';
 import type { OptionsDocument, Orientation } from './modele/types';
@@ -42,7 +43,7 @@ export function listeVentesExemple(n: number, orientation: Orientation = 'landsc
   const champs = colonnes.map((cle) => moduleVentes.champs.find((c) => c.cle === cle)!);
   const fiches = Array.from({ length: n }, (_, i) => venteExemple(i));
   const argent = (cle: string) => champs.find((c) => c.cle === cle)!;
-  const somme = (cle: string) => fiches.reduce((total, f) => total + Number(f[cle] ?? 0), 0);
+  const somme = (cle: string) => fiches.reduce((total, f) => total + versNombre(f[cle]), 0);
   const alignements = champs.map((c) => (c.type === 'montant' || c.type === 'calcule' ? 'right' : c.type === 'date' || c.type === 'statut' ? 'center' : 'left'));
   return {
     titre: `${moduleVentes.nom} — Liste (${n})`,

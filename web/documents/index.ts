@@ -26,7 +26,7 @@ export {
   motsDizaines,
   motsUnites,
 } from './valeurs/montantEnLettres';
-export { ESPACE_FINE, formaterNombreFrancais, lireNombre } from './valeurs/nombres';
+export { ESPACE_FINE, formaterNombreFrancais } from './valeurs/nombres';
 export { analyserSaisieNombre, formaterSaisieNombre } from './valeurs/saisieNombre';
 export { couleurStatut, statutCourt, type CouleurStatut } from './valeurs/statuts';
 export { optionsFicheVierge } from './modele/ficheVierge';
@@ -63,6 +63,7 @@ export {
   LIGNE_ENTETE,
   lirePreferencesAlignement,
   normaliserPreferencesAlignement,
+  oublierLignesAlignement,
   preferencesAlignementParDefaut,
   reinitialiserAlignement,
   resoudreAlignement,

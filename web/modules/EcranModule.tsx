@@ -140,6 +140,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     afficherMessage: setMessage,
     apresSuppression: async (ids) => {
       setSelection((avant) => retirerDeSelection(avant, ids));
+      alignement.oublierFiches(ids);
       if (ficheOuverte && ids.includes(ficheOuverte.id)) {
         setFicheOuverte(undefined);
         retourListe(true);

@@ -8,6 +8,7 @@ import * as whatsapp from '../foundation/hote/whatsapp';
 import { moduleVentes } from '../foundation/modules/ventes';
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
+import { cleCellule, enregistrerPreferencesAlignement, lirePreferencesAlignement, preferencesAlignementParDefaut } from '../documents';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
 
@@ -117,5 +118,24 @@ describe('éditeur d’alignement', () => {
     fireEvent.click(screen.getByTestId('fermer-apercu'));
     fireEvent.click(within(barre).getByRole('button', { name: 'Réinitialiser' }));
     expect(screen.getByRole('button', { name: 'Alignement' })).toBeTruthy();
+  });
+
+  it('supprimer une fiche oublie les réglages de ses cellules : le compte suit et le stockage ne grossit pas', async () => {
+    const cle = moduleVentes.colonnes[0];
+    const cellules = Object.fromEntries(exemples.map((fiche) => [cleCellule(fiche.id, cle), { h: 'right' as const }]));
+    enregistrerPreferencesAlignement(moduleVentes.id, { ...preferencesAlignementParDefaut(), colonnes: { [cle]: { h: 'center' } }, cellules });
+    await ouvrir();
+    expect(screen.getByRole('button', { name: `Alignement (${exemples.length + 1})` })).toBeTruthy();
+    fireEvent.click(screen.getAllByRole('button', { name: 'Ouvrir' })[0]);
+    fireEvent.click(screen.getByRole('button', { name: 'Supprimer' }));
+    const modale = screen.getByRole('dialog', { name: 'Confirmer la suppression' });
+    await act(async () => void fireEvent.click(within(modale).getByRole('button', { name: 'Confirmer la suppression' })));
+    await waitFor(() => expect(screen.getByRole('button', { name: `Alignement (${exemples.length})` })).toBeTruthy());
+    const restantes = new Set((await baseLocale.tableFiches(moduleVentes.table).toArray()).map((fiche) => fiche.id));
+    const supprimee = exemples.find((fiche) => !restantes.has(fiche.id))!;
+    const gardees = lirePreferencesAlignement(moduleVentes.id);
+    expect(Object.keys(gardees.cellules)).toHaveLength(exemples.length - 1);
+    expect(gardees.cellules[cleCellule(supprimee.id, cle)]).toBeUndefined();
+    expect(gardees.colonnes).toEqual({ [cle]: { h: 'center' } });
   });
 });

@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { BarriereErreur } from './erreurs/BarriereErreur';
 import { ApplicationRacine } from './racine/ApplicationRacine';
 import './style.css';
 
@@ -7,7 +8,9 @@ const racine = document.getElementById('root');
 if (racine) {
   createRoot(racine).render(
     <StrictMode>
-      <ApplicationRacine />
+      <BarriereErreur quoi="l'application">
+        <ApplicationRacine />
+      </BarriereErreur>
     </StrictMode>,
   );
 }

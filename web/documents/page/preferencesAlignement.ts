@@ -104,6 +104,20 @@ export function enregistrerPreferencesAlignement(moduleId: string, preferences: 
   return normalisees;
 }
 
+/**
+ * Drops the cell overrides of deleted records, so that the count of overrides stays true
+ * and the browser's storage does not keep growing with records that are gone.
+ */
+export function oublierLignesAlignement(moduleId: string, ids: readonly string[]): PreferencesAlignement {
+  const preferences = lirePreferencesAlignement(moduleId);
+  const prefixes = ids.map((id) => cleCellule(id, ''));
+  const cellules = Object.fromEntries(
+    Object.entries(preferences.cellules).filter(([cle]) => !prefixes.some((prefixe) => cle.startsWith(prefixe))),
+  );
+  if (Object.keys(cellules).length === Object.keys(preferences.cellules).length) return preferences;
+  return enregistrerPreferencesAlignement(moduleId, { ...preferences, cellules });
+}
+
 export function reinitialiserAlignement(moduleId: string): PreferencesAlignement {
   return enregistrerPreferencesAlignement(moduleId, preferencesAlignementParDefaut());
 }

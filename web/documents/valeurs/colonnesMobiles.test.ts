@@ -73,9 +73,9 @@ describe('totauxMontants', () => {
     expect(totauxMontants([{ prix: 1 }], colonnes.slice(0, 1))).toBeNull();
   });
 
-  it('sums plain numbers, counts absent values as 0 and skips texts with spaces', () => {
-    const fiches = [{ prix: 1000, reste: '0.105' }, { prix: '1 000', reste: 0.1 }, { prix: '250.5' }, { prix: 'abc', reste: '' }];
-    expect(totauxMontants(fiches, colonnes)).toEqual({ prix: 1250.5, reste: 0.21 });
+  it('sums numbers and grouped texts alike, counts absent or unreadable values as 0', () => {
+    const fiches = [{ prix: 1000, reste: '0.105' }, { prix: '1 000', reste: 0.1 }, { prix: '250,5' }, { prix: 'abc', reste: '' }];
+    expect(totauxMontants(fiches, colonnes)).toEqual({ prix: 2250.5, reste: 0.21 });
   });
 
   it('rounds half cents upward', () => {

@@ -1,5 +1,6 @@
 // The few columns a module's phone list shows, and the money totals under a list.
 import type { DescripteurModule } from '../../foundation/modules/types';
+import { versNombre } from '../../foundation/pays/nombre';
 import { libelleCourtColonne } from '../libelles/libelleCourtColonne';
 import { estChampMontant } from './genresChamp';
 import { arrondirVersLeHaut } from './nombres';
@@ -50,16 +51,6 @@ export function colonnesMobiles(module: ModuleColonnes, nombre = 3): ColonneMobi
   });
 }
 
-// A plain number only: a text holding spaces or letters is left out of the sum.
-const NOMBRE_SIMPLE = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?$/i;
-
-function montantSimple(valeur: unknown): number | null {
-  if (valeur === null || valeur === undefined || valeur === '') return 0;
-  if (typeof valeur === 'number') return Number.isFinite(valeur) ? valeur : null;
-  if (typeof valeur === 'string' && NOMBRE_SIMPLE.test(valeur)) return Number(valeur);
-  return null;
-}
-
 /** Money column key to its sum in cents, or null when there is nothing to total. */
 export function totauxMontants(
   fiches: ReadonlyArray<Readonly<Record<string, unknown>>>,
@@ -70,7 +61,7 @@ export function totauxMontants(
   const totaux: Record<string, number> = {};
   for (const colonne of montants) {
     let somme = 0;
-    for (const fiche of fiches) somme += montantSimple(fiche[colonne.cle]) ?? 0;
+    for (const fiche of fiches) somme += versNombre(fiche[colonne.cle]);
     totaux[colonne.cle] = arrondirVersLeHaut(somme, 2);
   }
   return totaux;

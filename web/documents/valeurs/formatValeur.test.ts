@@ -1,7 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { estChampKilometrage, estChampMontant, estChampPourcentage } from './genresChamp';
 import { formaterValeurChamp } from './formatValeur';
-import { formaterNombreFrancais, lireNombre } from './nombres';
+import { sommeMontants } from '../../foundation/modules/indicateurs';
+import { formaterMontant } from '../../foundation/pays/montant';
+import { lireNombre } from '../../foundation/pays/nombre';
+import { totauxMontants } from './colonnesMobiles';
+import { formaterNombreFrancais } from './nombres';
 
 const NB = '\u00a0';
 const FINE = '\u202f';
@@ -66,8 +70,39 @@ describe('lireNombre', () => {
     [42, 42],
     ['-3.5', -3.5],
     [undefined, null],
+    ['  7 500\t', 7500],
+    ['0x10', null],
+    [true, null],
   ])('%j reads %s', (valeur, attendu) => {
     expect(lireNombre(valeur)).toBe(attendu);
+  });
+});
+
+// A record from a package, a backup or the LAN may hold its amount as grouped text: the
+// phone list and desktop table, their totals, the indicator cards and the record sheet and
+// documents must all read the same amount from it.
+describe('un montant stocké se lit partout pareil', () => {
+  const champ = { cle: 'montant_attendu', libelle: 'Montant attendu', type: 'montant' };
+  const colonne = { cle: 'montant_attendu', libelleCourt: 'Montant', type: 'montant', align: 'right' as const, estMontant: true };
+  const indicateur = sommeMontants('Chiffre attendu', 'montant_attendu');
+  it.each<[string, number | string, string]>([
+    ['nombre', 12500, `12${NB}500 FCFA`],
+    ['texte brut', '12500', `12${NB}500 FCFA`],
+    ['espace ordinaire', '12 500', `12${NB}500 FCFA`],
+    ['espace insécable', `12${NB}500`, `12${NB}500 FCFA`],
+    ['espace fine', `12${FINE}500`, `12${NB}500 FCFA`],
+    ['virgule décimale', '12 500,50', `12${NB}501 FCFA`],
+    ['point décimal', '12500.4', `12${NB}500 FCFA`],
+    ['illisible', 'douze mille', '0 FCFA'],
+    ['vide', '', '0 FCFA'],
+  ])('%s (%j) : %s', (_forme, valeur, attendu) => {
+    const fiche = { montant_attendu: valeur, statut: 'En attente' };
+    const liste = formaterMontant(valeur);
+    const total = formaterMontant(totauxMontants([fiche], [colonne])?.montant_attendu);
+    const carte = formaterMontant(indicateur.formule([fiche]));
+    const feuille = formaterValeurChamp(champ, valeur);
+    expect(points(liste)).toEqual(points(attendu));
+    expect([total, carte, feuille]).toEqual([liste, liste, liste]);
   });
 });
 

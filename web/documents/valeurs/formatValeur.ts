@@ -1,6 +1,7 @@
 import { formaterMontant } from '../../foundation/pays/montant';
 import { estChampKilometrage, estChampMontant, estChampPourcentage } from './genresChamp';
-import { formaterNombreFrancais, lireNombre } from './nombres';
+import { lireNombre } from '../../foundation/pays/nombre';
+import { formaterNombreFrancais } from './nombres';
 
 /** What the display of a value reads of its field. */
 export interface ChampAffiche {

@@ -45,7 +45,7 @@ describe('montantEnLettres', () => {
     expect(montantEnLettres(montant, devise)).toBe(attendu);
   });
 
-  // Past the words the Part defines: never "undefined", "NaN" or an empty phrase.
+  // Past the largest amount the words cover: never "undefined", "NaN" or an empty phrase.
   it.each([
     [1e12, 'Mille milliards francs CFA'],
     [2_500_000_000_000, 'Deux mille cinq cents milliards francs CFA'],

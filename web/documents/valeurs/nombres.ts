@@ -3,22 +3,6 @@
 
 export const ESPACE_FINE = '\u202f';
 
-const NOMBRE_DECIMAL = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:e[+-]?\d+)?$/i;
-
-/**
- * The number a stored or typed value holds: its text without spaces of any kind, the
- * first "," read as the decimal point. Anything that is not then a finite decimal number
- * gives null.
- */
-export function lireNombre(valeur: unknown): number | null {
-  if (valeur === null || valeur === undefined) return null;
-  if (typeof valeur === 'number') return Number.isFinite(valeur) ? valeur : null;
-  const texte = String(valeur).replace(/[ \u00a0\u202f]/g, '').replace(',', '.');
-  if (!NOMBRE_DECIMAL.test(texte)) return null;
-  const nombre = Number(texte);
-  return Number.isFinite(nombre) ? nombre : null;
-}
-
 /**
  * Rounds half away from zero to the given decimals. The shift goes through the
  * exponent notation so that 1.005 rounds to 1.01, as it reads, not to 1.

@@ -1,5 +1,6 @@
 // The number inputs of the forms: what the box shows, and what a typed text stores.
-import { ESPACE_FINE, formaterNombreFrancais, grouperChiffres, lireNombre } from './nombres';
+import { lireNombre } from '../../foundation/pays/nombre';
+import { ESPACE_FINE, formaterNombreFrancais, grouperChiffres } from './nombres';
 
 /** While focused the raw text; otherwise the grouped French display. */
 export function formaterSaisieNombre(valeur: unknown, type: string | undefined, focalise: boolean): string {

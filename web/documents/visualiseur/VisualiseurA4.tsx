@@ -5,6 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState, type Keyboar
 import { dateDuJour } from '../../foundation/dates/dates';
 import { partagerFichier } from '../../foundation/hote/fichiers';
 import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { BarriereErreur } from '../../shell/erreurs/BarriereErreur';
 import { EVENEMENT_RETOUR_VISUALISEUR } from '../../shell/navigation/retour';
 import type { OptionsDocument, Orientation, ResultatDocument, TypeDocument } from '../modele/types';
 import { FeuilleA4, type ModeOfficiel } from './FeuilleA4';
@@ -287,16 +288,18 @@ export function VisualiseurA4(props: ProprietesVisualiseurA4) {
               data-orientation={orientation}
               style={{ width: nominale.largeur, minHeight: nominale.hauteur, transform: `scale(${zoom})`, transformOrigin: 'top left' }}
             >
-              <FeuilleA4
-                document={document}
-                orientation={orientation}
-                date={document.dateDocument}
-                modeOfficiel={props.modeOfficielTalmor}
-                page={page}
-                nombrePages={decoupage.nombrePages}
-                premiereLigne={debut}
-                lignes={lignesPage}
-              />
+              <BarriereErreur key={page} quoi="ce document" retour={{ libelle: "Fermer l'aperçu", action: props.onFermer }}>
+                <FeuilleA4
+                  document={document}
+                  orientation={orientation}
+                  date={document.dateDocument}
+                  modeOfficiel={props.modeOfficielTalmor}
+                  page={page}
+                  nombrePages={decoupage.nombrePages}
+                  premiereLigne={debut}
+                  lignes={lignesPage}
+                />
+              </BarriereErreur>
             </div>
           </div>
         </div>

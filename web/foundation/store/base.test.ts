@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { describe, expect, test } from 'vitest';
 import { BaseLocale, baseLocale, schemaBase, schemaTableModule } from './base';
-import { completerStructure, structureParDefaut } from './types';
+import { completerStructure, lireStructure, structureParDefaut } from './types';
 
 describe('schéma', () => {
   test('la base du programme : son nom, ses dix tables dans leur ordre, leurs clés et index', async () => {
@@ -52,5 +52,26 @@ describe('completerStructure', () => {
     expect(structure).toEqual(structureParDefaut);
     structure.niveaux.push('Région');
     expect(structureParDefaut.niveaux).toEqual([]);
+  });
+});
+
+describe('lireStructure', () => {
+  test.each<[string, Record<string, unknown>, string[]]>([
+    ['niveaux en texte', { niveaux: 'Direction' }, ['niveaux']],
+    ['niveaux avec un nombre', { niveaux: ['Direction', 3] }, ['niveaux']],
+    ['mentions en nombre, ville nulle', { mentionsDroite: 42, villeSignature: null }, ['mentionsDroite', 'villeSignature']],
+    ['drapeau en texte', { apposerCachet: 'oui' }, ['apposerCachet']],
+    ['image en objet', { logoDataUrl: { src: 'x' }, afficherLogo: true }, ['logoDataUrl']],
+  ])('%s : le champ reprend sa valeur par défaut et est nommé', (_cas, stockee, remplaces) => {
+    const { structure, remplaces: lus } = lireStructure({ nomOrganisme: 'Ferme Ébène', ...stockee });
+    expect(lus).toEqual(remplaces);
+    expect(structure.nomOrganisme).toBe('Ferme Ébène');
+    for (const cle of remplaces) expect(structure[cle as keyof typeof structure]).toEqual(structureParDefaut[cle as keyof typeof structureParDefaut]);
+    expect('logoDataUrl' in structure).toBe(false);
+  });
+
+  test('des champs bien formés, absents ou inconnus ne sont pas signalés et restent', () => {
+    const stockee = { nomOrganisme: '', niveaux: ['Direction'], afficherLogo: true, logoDataUrl: 'data:image/png;base64,AA', cleFuture: 7 };
+    expect(lireStructure(stockee)).toEqual({ structure: { ...structureParDefaut, ...stockee }, remplaces: [] });
   });
 });

@@ -59,10 +59,56 @@ export const structureParDefaut: Readonly<Structure> = {
   apposerCachet: false,
 };
 
-/** The stored identity laid over the defaults; anything but an object reads as the defaults. */
+type CleStructure = keyof Structure;
+type GenreChamp = 'texte' | 'textes' | 'drapeau' | 'image';
+
+/** The kind each identity key must hold; an image key may also be absent. */
+const GENRES_STRUCTURE: Record<CleStructure, GenreChamp> = {
+  nomOrganisme: 'texte',
+  niveaux: 'textes',
+  paysCode: 'texte',
+  devise: 'texte',
+  mentionsDroite: 'texte',
+  villeSignature: 'texte',
+  signataireTitre: 'texte',
+  signataireNom: 'texte',
+  signataireFonction: 'texte',
+  afficherLogo: 'drapeau',
+  apposerSignature: 'drapeau',
+  apposerCachet: 'drapeau',
+  logoDataUrl: 'image',
+  signatureDataUrl: 'image',
+  cachetDataUrl: 'image',
+};
+
+function deGenre(genre: GenreChamp, valeur: unknown): boolean {
+  if (genre === 'textes') return Array.isArray(valeur) && valeur.every((ligne) => typeof ligne === 'string');
+  if (genre === 'drapeau') return typeof valeur === 'boolean';
+  return typeof valeur === 'string';
+}
+
+/**
+ * An identity read from the store, a backup, a package or the LAN, laid over the defaults.
+ * Each known key holding a value of the wrong kind (a list as text, a number as a flag...)
+ * takes its default instead, and is named in `remplaces`, so that one bad field from a
+ * peer or an old file cannot break every screen and document that draws the identity.
+ * An absent key simply takes its default; unknown keys are kept.
+ */
+export function lireStructure(stockee: unknown): { structure: Structure; remplaces: CleStructure[] } {
+  const valeur: Record<string, unknown> = { ...structureParDefaut, niveaux: [...structureParDefaut.niveaux], ...(estObjet(stockee) ? stockee : {}) };
+  const remplaces: CleStructure[] = [];
+  for (const [cle, genre] of Object.entries(GENRES_STRUCTURE) as [CleStructure, GenreChamp][]) {
+    if (valeur[cle] === undefined || deGenre(genre, valeur[cle])) continue;
+    remplaces.push(cle);
+    if (genre === 'image') delete valeur[cle];
+    else valeur[cle] = cle === 'niveaux' ? [...structureParDefaut.niveaux] : structureParDefaut[cle];
+  }
+  return { structure: valeur as unknown as Structure, remplaces };
+}
+
+/** The identity laid over the defaults, each badly typed field replaced; anything but an object reads as the defaults. */
 export function completerStructure(stockee: unknown): Structure {
-  const valeur = estObjet(stockee) ? stockee : {};
-  return { ...structureParDefaut, niveaux: [...structureParDefaut.niveaux], ...valeur } as Structure;
+  return lireStructure(stockee).structure;
 }
 
 /** A plain object (not null, not a list). */

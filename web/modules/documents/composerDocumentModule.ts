@@ -6,7 +6,6 @@ import {
   formaterValeurChamp,
   libelleOrientation,
   libellesOptimises,
-  lireNombre,
   LIGNE_ENTETE,
   metriquesPourOrientation,
   montantEnLettres,
@@ -21,6 +20,7 @@ import {
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
 import { formaterMontant } from '../../foundation/pays/montant';
+import { versNombre } from '../../foundation/pays/nombre';
 import type { Structure } from '../../foundation/store/types';
 import { referenceFiche } from '../fiche/contenuFiche';
 
@@ -51,10 +51,7 @@ export function colonnesDocumentListe(config: DescripteurModule, orientation: Or
 function montantPiece(config: DescripteurModule, fiche: FicheModule, titre: string): number | null {
   if (!estPieceFinanciere(`${config.objetCentral} ${titre}`, config.table)) return null;
   const montants = config.champs.filter((champ) => estChampMontant(champ.cle, champ.type));
-  const valeur = (cle: string) => {
-    const n = lireNombre(fiche[cle]);
-    return n !== null && Number.isFinite(n) ? n : 0;
-  };
+  const valeur = (cle: string) => versNombre(fiche[cle]);
   for (const cle of CLES_MONTANT_EN_LETTRES) {
     if (montants.some((champ) => champ.cle === cle) && valeur(cle) > 0) return valeur(cle);
   }
@@ -108,7 +105,7 @@ function documentListe(ctx: ContexteDocument, cibles: readonly FicheModule[], ti
       ? colonnes.map((cle, i) => {
           if (i === 0) return `TOTAL (${cibles.length})`;
           if (!montants[i]) return '';
-          return formaterMontant(cibles.reduce((somme, fiche) => somme + (lireNombre(fiche[cle]) ?? 0), 0), devise);
+          return formaterMontant(cibles.reduce((somme, fiche) => somme + versNombre(fiche[cle]), 0), devise);
         })
       : undefined;
   return {

@@ -7,6 +7,7 @@ import {
   enregistrerPreferencesAlignement,
   LIGNE_ENTETE,
   lirePreferencesAlignement,
+  oublierLignesAlignement,
   reinitialiserAlignement,
   type AlignementCellule,
 } from '../../documents';
@@ -54,5 +55,10 @@ export function useEditeurAlignement(config: DescripteurModule) {
     choisirCible,
     appliquer,
     reinitialiser: () => setPreferences(reinitialiserAlignement(config.id)),
+    /** Deleted records take their cell overrides, and the editor's target, with them. */
+    oublierFiches: (ids: readonly string[]) => {
+      setPreferences(oublierLignesAlignement(config.id, ids));
+      if (cible && ids.includes(cible.ligneId)) setCible(undefined);
+    },
   };
 }

@@ -2,6 +2,7 @@
 // banners, header, "Modules" drawer, the layout row (side bar and main area),
 // the dialogs, the "Plus" drawer and the bottom bar.
 import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
+import { BarriereErreur } from '../erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { ecranPermis, type useNavigation } from '../navigation/useNavigation';
@@ -48,7 +49,14 @@ export function CadreApplication({ contexte, ecrans, vues, navigation }: Proprie
         <BarreLaterale contexte={contexte} situation={situation} />
         <main className="talmor-main">
           {descripteur.afficherBarreContextuelle && <BarreContextuelle contexte={contexte} />}
-          {ecran?.rendre(contexte)}
+          {/* Keyed by screen, so that opening another screen draws it afresh. */}
+          <BarriereErreur
+            key={`${etat.ecranCourant}:${etat.moduleCourant}`}
+            quoi="cet écran"
+            retour={etat.ecranCourant === 'accueil' ? undefined : { libelle: "Retour à l'accueil", action: () => contexte.allerEcran('accueil') }}
+          >
+            {ecran?.rendre(contexte)}
+          </BarriereErreur>
         </main>
       </div>
       {vues.modaleConflits?.(contexte)}

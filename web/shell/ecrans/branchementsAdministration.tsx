@@ -69,10 +69,10 @@ export const ecranParametres: BranchementEcran = {
         onRubrique={(rubrique) => choisirRubrique(contexte, rubrique)}
         onFermerMessage={() => mettreAJour({ messageParametres: '' })}
         onEditerStructure={(structureCourante) => mettreAJour({ structureCourante })}
-        onEnregistrerStructure={() => void enregistrerStructure(racine, contexte.lireEtat().structureCourante).catch(() => undefined)}
+        onEnregistrerStructure={() => void enregistrerStructure(racine, contexte.lireEtat().structureCourante)}
         onImporterVisuel={(image, drapeau, evenement) => void importerVisuel(racine, image, drapeau, evenement)}
-        onDrapeauVisuel={(drapeau, valeur) => void changerDrapeauVisuel(racine, drapeau, valeur).catch(() => undefined)}
-        onRetourManuscrit={() => void retourAuManuscrit(racine).catch(() => undefined)}
+        onDrapeauVisuel={(drapeau, valeur) => void changerDrapeauVisuel(racine, drapeau, valeur)}
+        onRetourManuscrit={() => void retourAuManuscrit(racine)}
         onChangerOrientation={(type, orientation) => changerOrientationParametres(contexte, type, orientation)}
         onReinitialiserOrientations={() => reinitialiserOrientationsParametres(contexte)}
         onChangerAffichage={(preferencesAffichageCourantes) => mettreAJour({ preferencesAffichageCourantes })}
@@ -80,8 +80,8 @@ export const ecranParametres: BranchementEcran = {
         onOuvrirMisesAJour={() => contexte.allerEcran('mises_a_jour')}
         onExporterSauvegarde={() => ouvrirExportSauvegarde(contexte)}
         onChoisirFichierRestauration={(evenement) => void choisirFichierRestauration(contexte, evenement)}
-        onGenererExemples={() => void genererExemplesParametres(contexte).catch(() => undefined)}
-        onEffacerExemples={() => void effacerExemplesParametres(contexte).catch(() => undefined)}
+        onGenererExemples={() => void genererExemplesParametres(contexte)}
+        onEffacerExemples={() => void effacerExemplesParametres(contexte)}
       />
     );
   },

@@ -1,7 +1,7 @@
 // Where each screen plugs into the shell. A screen appears in the frame, and
 // in the menus, once it has an entry here: add `cle: { rendre: (ctx) => <Ecran
-// ...props from ctx />, aLOuverture?: (ctx) => loads }` with the props its
-// Part lists, taken from the root's context. Until then the screen is not
+// ...props from ctx />, aLOuverture?: (ctx) => loads }` with the props the
+// screen takes, read from the root's context. Until then the screen is not
 // drawn nor offered.
 import type { ReactNode } from 'react';
 import type { CleEcran } from '../navigation/registreEcrans';

@@ -204,6 +204,21 @@ describe("l'installation", () => {
     await waitFor(() => expect(h.telechargements).toHaveLength(1));
   });
 
+  it('« Installer » pressé pendant une vérification installe avec le manifeste déjà tenu', async () => {
+    const suivante = manifesteSigne(cle, { latest_version: '9.2.0', download_url: 'https://talmor.example/v9.2.0.exe' });
+    const h = await trouverMiseAJour(hote([nouvelle, suivante]));
+    h.retenirVerification();
+    await cliquer('btn-verifier-mises-a-jour');
+    await cliquer('btn-installer-maj');
+    await waitFor(() => expect(h.telechargements).toHaveLength(1));
+    expect(bouton('btn-installer-maj').textContent).toBe('Téléchargement sécurisé…');
+    expect(h.invoke).toHaveBeenCalledWith('telecharger_et_lancer_maj_exe', expect.objectContaining({ url: nouvelle.download_url }));
+    await act(async () => h.relacherVerification());
+    await act(async () => h.telechargements[0].resoudre(JSON.stringify({ ok: true, path: 'C:\\maj.exe', message: 'Installeur vérifié et lancé.' })));
+    await waitFor(() => expect(screen.getByTestId('statut-verification-maj').textContent).toBe('Installeur vérifié et lancé.'));
+    expect(h.telechargements).toHaveLength(1);
+  });
+
   it("un rôle qui ne gère pas les paramètres voit la mise à jour sans pouvoir l'installer", async () => {
     const h = await trouverMiseAJour(hote([nouvelle]), { peutInstaller: false });
     expect(screen.queryByTestId('btn-installer-maj')).toBeNull();

@@ -26,12 +26,14 @@ export function EcranMisesAJour({ utilisateur, onRappelAcquitte, peutInstaller =
   const [erreur, setErreur] = useState('');
   const [manifeste, setManifeste] = useState<ManifesteMiseAJour | null>(null);
   const [progression, setProgression] = useState<ProgressionMaj | null>(null);
-  // Guards against a second press landing before the state above is drawn.
-  const occupe = useRef(false);
+  // Guard against a second press landing before the state above is drawn. They are apart because an
+  // install may start during a check: it uses the manifest already held.
+  const verificationEnCours = useRef(false);
+  const installationEnCours = useRef(false);
 
   const verifier = async () => {
-    if (occupe.current) return;
-    occupe.current = true;
+    if (verificationEnCours.current || installationEnCours.current) return;
+    verificationEnCours.current = true;
     setVerification(true);
     setErreur('');
     setStatut(STATUT_VERIFICATION);
@@ -49,14 +51,14 @@ export function EcranMisesAJour({ utilisateur, onRappelAcquitte, peutInstaller =
         setStatut(resultat.message);
       }
     } finally {
-      occupe.current = false;
+      verificationEnCours.current = false;
       setVerification(false);
     }
   };
 
   const installer = async () => {
-    if (!manifeste || !peutInstaller || occupe.current) return;
-    occupe.current = true;
+    if (!manifeste || !peutInstaller || installationEnCours.current) return;
+    installationEnCours.current = true;
     setInstallation(true);
     setErreur('');
     try {
@@ -70,7 +72,7 @@ export function EcranMisesAJour({ utilisateur, onRappelAcquitte, peutInstaller =
     } catch {
       // A store failure during the pre-update copy: nothing to say beyond ending the installation.
     } finally {
-      occupe.current = false;
+      installationEnCours.current = false;
       setInstallation(false);
     }
   };

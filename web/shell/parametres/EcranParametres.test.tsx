@@ -157,6 +157,54 @@ describe('les visuels', () => {
   });
 });
 
+// A failed store must never leave an earlier success on screen: every action that stores the
+// identity or touches the samples clears the old message and words its failure.
+describe('un enregistrement en échec', () => {
+  const echecIdentite = "Échec de l'enregistrement de l'identité : vos saisies restent affichées mais ne sont pas enregistrées. Réessayez.";
+  const panne = () => {
+    return [
+      vi.spyOn(baseLocale.parametres, 'put').mockRejectedValue(new Error('disque plein')),
+      vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
+        throw new Error('disque plein');
+      }),
+    ];
+  };
+
+  it.each([
+    ['« Enregistrer l’identité »', () => fireEvent.click(screen.getByTestId('btn-sauver-structure')), echecIdentite],
+    ['une case des visuels', () => fireEvent.click(screen.getByLabelText('Apposer ma signature')), echecIdentite],
+    ['« Retour au manuscrit »', () => fireEvent.click(screen.getByText('Retour au manuscrit')), echecIdentite],
+    ['« Générer des exemples »', () => fireEvent.click(screen.getByTestId('btn-generer-exemples')), 'Échec de la création des exemples. Réessayez.'],
+    ['« Effacer les exemples »', () => fireEvent.click(screen.getByTestId('btn-effacer-exemples')), "Échec de l'effacement des exemples. Réessayez."],
+  ])('%s le dit en français et garde les saisies', async (_action, agir, attendu) => {
+    render(<Banc />);
+    await act(async () => void fireEvent.click(screen.getByTestId('btn-sauver-structure')));
+    await waitFor(() => expect(message()).toBe('Identité et préférences documentaires enregistrées.'));
+    fireEvent.change(screen.getByTestId('param-nom-org'), { target: { value: 'Ferme pas encore rangée' } });
+    const espions = panne();
+    try {
+      await act(async () => void agir());
+      await waitFor(() => expect(message()).toBe(attendu));
+    } finally {
+      espions.forEach((espion) => espion.mockRestore());
+    }
+    expect((screen.getByTestId('param-nom-org') as HTMLInputElement).value).toBe('Ferme pas encore rangée');
+    expect((await structureStockee())?.nomOrganisme).toBe(structureParDefaut.nomOrganisme);
+  });
+
+  it('une nouvelle tentative, le disque revenu, range les saisies gardées', async () => {
+    render(<Banc />);
+    fireEvent.change(screen.getByTestId('param-nom-org'), { target: { value: 'Ferme des Collines' } });
+    const espions = panne();
+    await act(async () => void fireEvent.click(screen.getByTestId('btn-sauver-structure')));
+    await waitFor(() => expect(message()).toBe(echecIdentite));
+    espions.forEach((espion) => espion.mockRestore());
+    await act(async () => void fireEvent.click(screen.getByTestId('btn-sauver-structure')));
+    await waitFor(() => expect(message()).toBe('Identité et préférences documentaires enregistrées.'));
+    expect((await structureStockee())?.nomOrganisme).toBe('Ferme des Collines');
+  });
+});
+
 describe('les onglets', () => {
   it('un onglet ne montre que son bloc ; le recliquer ou « Tout afficher » remontre tout', () => {
     render(<Banc />);

@@ -45,20 +45,18 @@ export async function importerVisuel(
     return;
   }
   const structure: Structure = { ...racine.lireEtat().structureCourante, [cleImage]: visuel.dataUrl, [cleDrapeau]: true };
-  try {
-    await enregistrerStructure(racine, structure, MESSAGE_VISUEL_IMPORTE);
-  } catch {
+  if (!(await enregistrerStructure(racine, structure, MESSAGE_VISUEL_IMPORTE))) {
     racine.mettreAJour({ messageParametres: MESSAGE_VISUEL_ILLISIBLE });
   }
 }
 
 /** Ticking a box stores the whole identity in memory with that flag. */
-export function changerDrapeauVisuel(racine: RacineStructure, cle: CleDrapeauVisuel, valeur: boolean): Promise<void> {
+export function changerDrapeauVisuel(racine: RacineStructure, cle: CleDrapeauVisuel, valeur: boolean): Promise<boolean> {
   return enregistrerStructure(racine, { ...racine.lireEtat().structureCourante, [cle]: valeur });
 }
 
 /** Signature and stamp off, images kept, logo untouched. */
-export function retourAuManuscrit(racine: RacineStructure): Promise<void> {
+export function retourAuManuscrit(racine: RacineStructure): Promise<boolean> {
   const structure = { ...racine.lireEtat().structureCourante, apposerSignature: false, apposerCachet: false };
   return enregistrerStructure(racine, structure, MESSAGE_MANUSCRIT);
 }
@@ -67,16 +65,41 @@ export interface RacineExemples extends EtatPartage<EtatParametresRacine> {
   compterFiches(): unknown;
 }
 
-export async function genererExemplesParametres(racine: RacineExemples): Promise<void> {
-  const nombre = await genererExemples(racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
+export const MESSAGE_EXEMPLES_NON_CREES = 'Échec de la création des exemples. Réessayez.';
+export const MESSAGE_EXEMPLES_NON_SUPPRIMES = "Échec de l'effacement des exemples. Réessayez.";
+
+/**
+ * Runs one sample action and words its outcome. The counts are taken again even after a
+ * failure, since the samples of the modules done before it stay written.
+ */
+async function actionExemples(
+  racine: RacineExemples,
+  action: (utilisateur: string) => Promise<number>,
+  reussite: (nombre: number) => string,
+  echec: string,
+): Promise<void> {
+  racine.mettreAJour({ messageParametres: '' });
+  let message: string;
+  try {
+    message = reussite(await action(racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire'));
+  } catch {
+    message = echec;
+  }
   await racine.compterFiches();
-  racine.mettreAJour({ messageParametres: `${nombre} exemples créés.` });
+  racine.mettreAJour({ messageParametres: message });
 }
 
-export async function effacerExemplesParametres(racine: RacineExemples): Promise<void> {
-  const nombre = await effacerExemples(racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire');
-  await racine.compterFiches();
-  racine.mettreAJour({ messageParametres: `${nombre} exemples supprimés (vos fiches réelles sont préservées).` });
+export function genererExemplesParametres(racine: RacineExemples): Promise<void> {
+  return actionExemples(racine, genererExemples, (nombre) => `${nombre} exemples créés.`, MESSAGE_EXEMPLES_NON_CREES);
+}
+
+export function effacerExemplesParametres(racine: RacineExemples): Promise<void> {
+  return actionExemples(
+    racine,
+    effacerExemples,
+    (nombre) => `${nombre} exemples supprimés (vos fiches réelles sont préservées).`,
+    MESSAGE_EXEMPLES_NON_SUPPRIMES,
+  );
 }
 
 const NOMS_TYPES: Record<TypeDocument, string> = {

@@ -4,7 +4,7 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { enregistrerStructure, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
+import { enregistrerStructure, MESSAGE_STRUCTURE_NON_ENREGISTREE, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
 
 beforeEach(async () => {
   await Promise.all([baseLocale.parametres.clear(), baseLocale.journal.clear()]);
@@ -23,7 +23,7 @@ function racine({ utilisateur = 'awa' as string | null, partageActif = false } =
     mettreAJour: (changement) => {
       const champs = typeof changement === 'function' ? changement(etat) : changement;
       if (champs.structureCourante) appels.push(`structure:${champs.structureCourante.nomOrganisme}`);
-      if (champs.messageParametres) appels.push(`message:${champs.messageParametres}`);
+      if (champs.messageParametres !== undefined) appels.push(`message:${champs.messageParametres}`);
       etat = { ...etat, ...champs };
     },
     synchroniserPosteMaitre: () => appels.push('synchro'),
@@ -47,7 +47,7 @@ describe('enregistrerStructure', () => {
     const { r, appels } = racine();
     const structure = { ...structureParDefaut, nomOrganisme: 'Ferme des Collines' };
     await enregistrerStructure(r, structure);
-    expect(appels).toEqual(['structure:Ferme des Collines', 'message:Identité et préférences documentaires enregistrées.']);
+    expect(appels).toEqual(['structure:Ferme des Collines', 'message:', 'message:Identité et préférences documentaires enregistrées.']);
     expect((await baseLocale.parametres.get('structure'))?.valeur).toEqual(structure);
     const [entree] = await baseLocale.journal.toArray();
     expect(entree).toMatchObject({ utilisateur: 'awa', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'Ferme des Collines' });
@@ -60,20 +60,24 @@ describe('enregistrerStructure', () => {
   });
 
   it.each([
-    [true, ['structure:F', 'message:m', 'synchro']],
-    [false, ['structure:F', 'message:m']],
+    [true, ['structure:F', 'message:', 'message:m', 'synchro']],
+    [false, ['structure:F', 'message:', 'message:m']],
   ])('partage actif %s : un cycle de partage après chaque écriture ou aucun', async (partageActif, attendus) => {
     const { r, appels } = racine({ partageActif });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' }, 'm');
     expect(appels).toEqual(attendus);
   });
 
-  it("un stockage en échec ne journalise rien et ne montre pas le message", async () => {
-    const { r, appels } = racine();
+  it("un stockage en échec efface le succès précédent, le dit, garde l'identité en mémoire et ne journalise rien", async () => {
+    const { r, appels } = racine({ partageActif: true });
+    await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' });
+    appels.length = 0;
     const echec = vi.spyOn(baseLocale.parametres, 'put').mockRejectedValueOnce(new Error('disque plein'));
-    await expect(enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' })).rejects.toThrow('disque plein');
-    expect(appels).toEqual(['structure:F']);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect(await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'G' })).toBe(false);
+    expect(appels).toEqual(['structure:G', 'message:', `message:${MESSAGE_STRUCTURE_NON_ENREGISTREE}`]);
+    expect(r.lireEtat().structureCourante.nomOrganisme).toBe('G');
+    expect((await baseLocale.parametres.get('structure'))?.valeur).toMatchObject({ nomOrganisme: 'F' });
+    expect(await baseLocale.journal.count()).toBe(1);
     echec.mockRestore();
   });
 });

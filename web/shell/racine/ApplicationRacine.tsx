@@ -18,6 +18,7 @@ import { declencherRetour } from '../navigation/retour';
 import { useNavigation } from '../navigation/useNavigation';
 import { CadreApplication } from '../cadre/CadreApplication';
 import { useCadre } from '../cadre/useCadre';
+import { BarriereErreur } from '../erreurs/BarriereErreur';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
@@ -197,7 +198,7 @@ function VueCompacte({ contexte, children }: { contexte: ContexteRacine; childre
   return (
     <div className="talmor-shell talmor-shell-compact">
       <EnTeteCompacte titreRef={contexte.references.titreEnTete} />
-      {children}
+      <BarriereErreur quoi="cet écran">{children}</BarriereErreur>
     </div>
   );
 }

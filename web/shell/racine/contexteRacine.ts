@@ -47,13 +47,13 @@ export interface ContexteRacine extends EtatPartage<EtatRacine> {
   // Frame.
   basculerTheme(): void;
   /**
-   * Operations of other shell Parts, plugged in by their hooks as they land
+   * Operations of other shell features, plugged in by their hooks as they land
    * (lock and mode switches, sharing cycle, collaborator loop, conflicts...).
    */
   operations: OperationsRacine;
 }
 
-/** Operations whose Parts plug them in; absent until they do. */
+/** Operations their features' hooks plug in; absent until they do. */
 export interface OperationsRacine {
   creerProprietaire?: (identifiant: string, pin: string, structure: Structure) => Promise<void>;
   verrouillerOuDeconnecter?: () => void;

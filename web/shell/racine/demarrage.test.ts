@@ -103,6 +103,16 @@ describe('poste patron', () => {
     expect(etat.invitationsEquipe).toEqual(invitations);
   });
 
+  it('une identité enregistrée mal formée : ses champs illisibles prennent leur défaut et les paramètres les nomment', async () => {
+    const etat = await demarrerApplication(base({ structure: { nomOrganisme: 'Ferme Kaya', niveaux: 'Direction', apposerCachet: 'oui' } }));
+    expect(etat.structureCourante).toMatchObject({ nomOrganisme: 'Ferme Kaya', niveaux: [], apposerCachet: false });
+    expect(etat.messageParametres).toBe(
+      "Identité : valeur illisible remplacée par la valeur par défaut pour « Niveaux de l'organisation », « Apposer mon cachet ». " +
+        "Vérifiez puis enregistrez l'identité.",
+    );
+    expect((await demarrerApplication(base({ structure: { nomOrganisme: 'Ferme Kaya' } }))).messageParametres).toBeUndefined();
+  });
+
   it('dans le programme, l’état du serveur Wi-Fi est lu', async () => {
     vi.mocked(estHoteNatif).mockReturnValue(true);
     const serveur = { actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 };

@@ -28,7 +28,8 @@ import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet } from '../../foundation/store/types';
+import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStructure } from '../../foundation/store/types';
+import { avisStructureRemplacee } from '../parametres/structure';
 import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
 import { chargerEntreesJournal } from '../journal/journalAudit';
 import type { EtatRacine } from './etatRacine';
@@ -131,7 +132,10 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
   }
   const structure = await base.parametre(CLE_STRUCTURE);
   if (structure !== undefined && structure !== null) {
-    etat.structureCourante = completerStructure(structure);
+    const lue = lireStructure(structure);
+    etat.structureCourante = lue.structure;
+    const avis = avisStructureRemplacee(lue.remplaces);
+    if (avis) etat.messageParametres = avis;
     etat.numeroWhatsapp = `${paysParCode(etat.structureCourante.paysCode).indicatif} `;
   }
   const invitations = await base.meta(CLE_INVITATIONS);

@@ -1,6 +1,6 @@
 // The page state that more than one screen uses, held by the root component
 // for the life of the page. Screens read it and change it only through the
-// root's operations; a Part that needs a further shared item adds it here
+// root's operations; a feature that needs a further shared item adds it here
 // with its initial value.
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';

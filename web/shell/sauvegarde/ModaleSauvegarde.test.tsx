@@ -140,11 +140,11 @@ describe("l'export", () => {
 });
 
 describe('la restauration', () => {
-  async function fichierSauvegarde() {
+  async function fichierSauvegarde(structure: Record<string, unknown> = { nomOrganisme: 'Ferme restaurée' }) {
     const contenu = {
       application: 'com.talmor.terres_vives',
       exporte_le: '2026-06-01T10:00:00.000Z',
-      structure: { nomOrganisme: 'Ferme restaurée' },
+      structure,
       [PARCELLES]: [fiche('p1'), fiche('p2')],
     };
     return JSON.stringify(await chiffrerSauvegarde(contenu as never, 'phrase-secrete', ITERATIONS), null, 2);
@@ -170,6 +170,24 @@ describe('la restauration', () => {
     expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
     expect(structures).toEqual([{ ...structureParDefaut, nomOrganisme: 'Ferme restaurée' }]);
     expect(comptages).toBe(1);
+  });
+
+  it("une identité mal formée est restaurée avec ses champs illisibles remplacés, et le message les nomme", async () => {
+    render(<Banc />);
+    await choisir(await fichierSauvegarde({ nomOrganisme: 'Ferme restaurée', niveaux: 'Direction', mentionsDroite: 42 }));
+    taper('phrase-secrete');
+    await valider();
+    await screen.findByTestId('apercu-restauration');
+    await act(async () => void fireEvent.click(screen.getByTestId('confirmer-restauration')));
+    await waitFor(() =>
+      expect(messages).toEqual([
+        'Sauvegarde restaurée : 1 module(s), 2 fiche(s). Identité : valeur illisible remplacée par la valeur par défaut pour ' +
+          "« Niveaux de l'organisation », « Mentions en-tête A4 ». Vérifiez puis enregistrez l'identité.",
+      ]),
+    );
+    expect(structures).toEqual([{ ...structureParDefaut, nomOrganisme: 'Ferme restaurée' }]);
+    // What the file held stays stored as it came: only what is shown and printed takes the defaults.
+    expect((await baseLocale.parametres.get('structure'))?.valeur).toMatchObject({ niveaux: 'Direction', mentionsDroite: 42 });
   });
 
   it('Annuler devant la confirmation ne touche à rien', async () => {

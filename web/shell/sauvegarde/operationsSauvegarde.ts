@@ -3,7 +3,8 @@
 import type { ChangeEvent, FormEvent } from 'react';
 import type { ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
-import { completerStructure, type Structure } from '../../foundation/store/types';
+import { lireStructure, type Structure } from '../../foundation/store/types';
+import { avisStructureRemplacee } from '../parametres/structure';
 import type { EtatPartage } from '../etatPartage';
 import { lireFichierTexte } from '../lectureFichier';
 import {
@@ -126,9 +127,11 @@ export async function confirmerRestauration(racine: RacineSauvegarde): Promise<v
   const utilisateur = racine.lireEtat().utilisateurCourant?.identifiant || 'proprietaire';
   try {
     const resultat = await restaurerContenu(etat.aConfirmer.contenu, utilisateur);
-    if (resultat.structure) racine.mettreAJour({ structureCourante: completerStructure(resultat.structure) });
+    const lue = resultat.structure ? lireStructure(resultat.structure) : null;
+    if (lue) racine.mettreAJour({ structureCourante: lue.structure });
     await racine.compterFiches();
-    racine.mettreAJour({ etatModaleSauvegarde: null, messageParametres: messageRestauration(resultat) });
+    const avis = lue ? avisStructureRemplacee(lue.remplaces) : '';
+    racine.mettreAJour({ etatModaleSauvegarde: null, messageParametres: avis ? `${messageRestauration(resultat)} ${avis}` : messageRestauration(resultat) });
   } catch (erreur) {
     modifier(racine, { enCours: false, aConfirmer: undefined, erreur: texteDeErreur(erreur, MESSAGE_SAUVEGARDE_INVALIDE) });
   }

@@ -7,7 +7,7 @@ import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { exporterPaquetSync, importerPaquetSync } from './operationsPaquet';
 import { resoudreConflit, type ChoixConflit, type RacineResolution } from './resolutionConflit';
 
-/** The root as these operations see it; the other Parts' operations are read when called. */
+/** The root as these operations see it; the other features' operations are read when called. */
 export function racineSynchro(contexte: ContexteRacine): RacineResolution {
   return {
     lireEtat: contexte.lireEtat,

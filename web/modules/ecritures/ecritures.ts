@@ -46,6 +46,29 @@ export function enveloppeCollaborateur(record: FicheDonnee, baseVersion: number 
   };
 }
 
+/** The collaborator's road for one record; a send that throws instead of answering raises. */
+async function envoyerEnregistrement(
+  onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
+  table: string,
+  record: FicheDonnee,
+  baseVersion: number | undefined,
+): Promise<ResultatEcriture> {
+  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
+  const demande: DemandeEcriture =
+    baseVersion === undefined
+      ? { type: 'upsert', table, record: envoye }
+      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
+  const reponse = await onMutationExterne(demande);
+  if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
+  if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
+  if (reponse.ok) {
+    const resultat: ResultatEcriture = { ok: true, record: reponse.record ?? envoye };
+    if (reponse.message) resultat.message = reponse.message;
+    return resultat;
+  }
+  return { ok: false, message: reponse.message || messagesEcriture.refusEnregistrement };
+}
+
 /**
  * Saves one record. A store that fails to write, or a shell whose send throws instead of
  * answering, gives a refusal with a French sentence, so no caller reports it as saved.
@@ -63,25 +86,44 @@ export async function appliquerEnregistrement(
       return { ok: false, message: messagesEcriture.echecEnregistrementLocal };
     }
   }
-  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
-  const demande: DemandeEcriture =
-    baseVersion === undefined
-      ? { type: 'upsert', table, record: envoye }
-      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
-  let reponse: ResultatEcriture;
   try {
-    reponse = await route.onMutationExterne(demande);
+    return await envoyerEnregistrement(route.onMutationExterne, table, record, baseVersion);
   } catch {
     return { ok: false, message: messagesEcriture.echecEnvoi };
   }
-  if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
-  if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
-  if (reponse.ok) {
-    const resultat: ResultatEcriture = { ok: true, record: reponse.record ?? envoye };
-    if (reponse.message) resultat.message = reponse.message;
-    return resultat;
+}
+
+/**
+ * How a run of new records ended. A refused row is one the owner's computer turned down
+ * (or a conflict); a failure is the store failing to write, or a send that broke: the run
+ * stops there and `ecrites` counts the rows written before it.
+ */
+export interface BilanEnregistrements {
+  ecrites: number;
+  refusees: number;
+  echec?: 'base' | 'envoi';
+}
+
+/** Saves new records one after the other, each as `appliquerEnregistrement` would, stopping at the first failure. */
+export async function appliquerEnregistrements(
+  route: RouteEcriture,
+  table: string,
+  records: readonly FicheDonnee[],
+): Promise<BilanEnregistrements> {
+  const bilan: BilanEnregistrements = { ecrites: 0, refusees: 0 };
+  for (const record of records) {
+    let ok: boolean;
+    try {
+      ok = routeCollaborateur(route)
+        ? (await envoyerEnregistrement(route.onMutationExterne, table, record, undefined)).ok
+        : (await enregistrerFiche(table, record, route.utilisateur, route.modeFormation), true);
+    } catch {
+      return { ...bilan, echec: routeCollaborateur(route) ? 'envoi' : 'base' };
+    }
+    if (ok) bilan.ecrites += 1;
+    else bilan.refusees += 1;
   }
-  return { ok: false, message: reponse.message || messagesEcriture.refusEnregistrement };
+  return bilan;
 }
 
 /** How a confirmed deletion ended. */

@@ -132,25 +132,26 @@ describe('CSV export then import through the module screen', () => {
     await page.setViewportSize(TAILLES.bureau);
   });
 
-  test('a store that fails after 10 rows stops the import: the list shows the 10, the banner says saving failed', async () => {
+  test('a store that fails after 1,010 rows stops the import: the first batch of 1,000 stays, the banner says saving failed', async () => {
     const module = modulesMetier[0];
     await ouvrirModule(module);
     const avant = (await lireTable(page, module.table)).length;
-    const lignesFichier = Array.from({ length: 15 }, (_, i) => ({ ...module.exemples[i % module.exemples.length], code_parcelle: `PANNE-${i + 1}` }));
+    const lignesFichier = Array.from({ length: 1500 }, (_, i) => ({ ...module.exemples[i % module.exemples.length], code_parcelle: `PANNE-${i + 1}` }));
     const chemin = join(dossier, 'panne.csv');
     await writeFile(chemin, texteCsvModule(module, lignesFichier));
-    await page.evaluate(`window.reparerMagasin = (${panneMagasinApres.toString()})(${JSON.stringify(module.table)}, 10)`);
+    await page.evaluate(`window.reparerMagasin = (${panneMagasinApres.toString()})(${JSON.stringify(module.table)}, 1010)`);
     try {
       const bouton = await outil('Importer CSV');
       const [selecteur] = await Promise.all([page.waitForEvent('filechooser'), bouton.click()]);
       await selecteur.setFiles(chemin);
-      await expect.poll(() => banniere().textContent()).toContain(
-        "Échec de l'enregistrement dans la base locale : import arrêté après 10 ligne(s) enregistrée(s)",
+      await expect.poll(() => banniere().textContent(), { timeout: 30_000 }).toContain(
+        "Échec de l'enregistrement dans la base locale : import arrêté après 1000 ligne(s) enregistrée(s)",
       );
     } finally {
       await page.evaluate('window.reparerMagasin()');
     }
-    await expect.poll(() => lignes().count()).toBe(avant + 10);
+    expect(await lireTable(page, module.table)).toHaveLength(avant + 1000);
+    await expect.poll(() => page.getByText(`${avant + 1000} éléments`).count()).toBeGreaterThan(0);
     expect(await banniere().textContent()).not.toContain('UTF-8');
     if (captures) await page.screenshot({ path: join(captures, 'csv-import-panne-bureau.png') });
   });

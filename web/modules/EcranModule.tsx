@@ -159,7 +159,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   const csv = useCsvModule({
     config,
-    enregistrer: (table, records) => appliquerEnregistrements(route, table, records),
+    enregistrer: (table, records, onProgression) => appliquerEnregistrements(route, table, records, onProgression),
     afficherMessage: setMessage,
     apresImport: apresEcriture,
   });

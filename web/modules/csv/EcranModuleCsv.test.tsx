@@ -11,7 +11,7 @@ import { EcranModule } from '../EcranModule';
 import { exemplesDuModule, oublierEtatsModules, panneMagasinApres } from '../outilsTest';
 import type { ProprietesEcranModule } from '../types';
 import { texteCsvModule } from './formatCsv';
-import { messageFinImport, messagesCsv, useCsvModule } from './useCsvModule';
+import { messageFinImport, messageProgressionImport, messagesCsv, useCsvModule } from './useCsvModule';
 
 const enregistrerFichier = vi.hoisted(() => vi.fn());
 vi.mock('../../foundation/hote/fichiers', () => ({ enregistrerFichier }));
@@ -118,7 +118,7 @@ describe('import CSV du module', () => {
 });
 
 describe('import CSV qui ne peut pas tout enregistrer', () => {
-  it('a store that fails after 10 rows stops the import, reloads the list and says saving failed, not the file', async () => {
+  it('a store that fails after 10 rows stops the import, undoes its batch, reloads the list and says saving failed, not the file', async () => {
     const onDonneesModifiees = vi.fn();
     const lignes = Array.from({ length: 15 }, (_, i) => ({ ...module1.exemples[i % 3], code_parcelle: `BLOC-${i + 1}` }));
     await ouvrir(proprietes(module1, { onDonneesModifiees }));
@@ -129,12 +129,13 @@ describe('import CSV qui ne peut pas tout enregistrer', () => {
     } finally {
       reparer();
     }
+    // The 15 rows are one batch, written whole or not at all.
     const texte = screen.getByRole('status').textContent!;
-    expect(texte).toContain("Échec de l'enregistrement dans la base locale : import arrêté après 10 ligne(s) enregistrée(s)");
+    expect(texte).toContain("Échec de l'enregistrement dans la base locale : import arrêté après 0 ligne(s) enregistrée(s)");
     expect(texte).not.toContain('importée(s) depuis le fichier');
     expect(texte).not.toContain('UTF-8');
-    expect(await baseLocale.tableFiches(module1.table).count()).toBe(10);
-    await waitFor(() => expect(screen.getByTestId('ligne-compte').textContent).toBe('10 éléments'));
+    expect(await baseLocale.tableFiches(module1.table).count()).toBe(0);
+    expect(await baseLocale.journal.count()).toBe(0);
     expect(onDonneesModifiees).toHaveBeenCalled();
   });
 });
@@ -181,6 +182,19 @@ describe('useCsvModule', () => {
     await act(() => choix(result.current.importerCsvModule, 'x'));
     expect(enregistrer).not.toHaveBeenCalled();
     expect(afficherMessage).toHaveBeenCalledWith(messagesCsv.illisible);
+  });
+
+  it('shows how far a running import is, grouped as numbers are, then the outcome', async () => {
+    expect(messageProgressionImport(4000, 10000)).toBe('Import : 4\u202f000 / 10\u202f000 lignes');
+    const enregistrer = vi.fn(async (_table: string, records: readonly unknown[], onProgression: (faites: number) => void) => {
+      onProgression(2);
+      onProgression(records.length);
+      return { ecrites: records.length, refusees: 0 };
+    });
+    const afficherMessage = vi.fn();
+    const { result } = renderHook(() => useCsvModule({ config: module1, enregistrer, afficherMessage, apresImport: async () => undefined }));
+    await act(() => choix(result.current.importerCsvModule, texteCsvModule(module1, module1.exemples)));
+    expect(afficherMessage.mock.calls).toEqual([['Import : 2 / 3 lignes'], ['3 ligne(s) importée(s) depuis le fichier CSV.']]);
   });
 
   it('a second pick while an import runs starts nothing', async () => {

@@ -1,7 +1,7 @@
 // The module screen's CSV export and import: the file save, the file read, the rows'
 // journalled writes and the messages.
 import { useRef, useState, type ChangeEvent } from 'react';
-import { decoderTexteCsv } from '../../documents';
+import { decoderTexteCsv, formaterNombreFrancais } from '../../documents';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { texteVersBase64 } from '../../foundation/hote/base64';
 import { enregistrerFichier } from '../../foundation/hote/fichiers';
@@ -21,6 +21,11 @@ export function messageExportCsv(nombre: number, ok: boolean, messageEnregistrem
 
 export function messageImportCsv(nombre: number): string {
   return `${nombre} ligne(s) importée(s) depuis le fichier CSV.`;
+}
+
+/** How far a running import is, "Import : 4 000 / 10 000 lignes". */
+export function messageProgressionImport(faites: number, total: number): string {
+  return `Import : ${formaterNombreFrancais(faites, 0)} / ${formaterNombreFrancais(total, 0)} lignes`;
 }
 
 /** Why an import stopped half-way: saving failed, which is no fault of the file. */
@@ -43,8 +48,12 @@ export function messageFinImport({ ecrites, refusees, echec }: BilanEnregistreme
 
 interface Options {
   config: DescripteurModule;
-  /** Writes the new records, stopping at the first failure (the screen's write road). */
-  enregistrer: (table: string, records: readonly FicheDonnee[]) => Promise<BilanEnregistrements>;
+  /** Writes the new records, stopping at the first failure (the screen's write road), telling how many are done. */
+  enregistrer: (
+    table: string,
+    records: readonly FicheDonnee[],
+    onProgression: (faites: number) => void,
+  ) => Promise<BilanEnregistrements>;
   afficherMessage: (texte: string) => void;
   /** Reloads the list and tells the shell. */
   apresImport: () => Promise<void>;
@@ -90,7 +99,9 @@ export function useCsvModule({ config, enregistrer, afficherMessage, apresImport
         afficherMessage(messagesCsv.aucuneDonnee);
         return;
       }
-      const bilan = await enregistrer(config.table, fiches as FicheDonnee[]);
+      const bilan = await enregistrer(config.table, fiches as FicheDonnee[], (faites) => {
+        if (faites < fiches.length) afficherMessage(messageProgressionImport(faites, fiches.length));
+      });
       // After a failure too: the list then shows the rows that were written.
       await apresImport();
       afficherMessage(messageFinImport(bilan));

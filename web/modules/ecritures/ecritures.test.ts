@@ -112,23 +112,27 @@ describe('enregistrement d’un collaborateur', () => {
 describe('enregistrement de nouvelles fiches à la suite (import)', () => {
   const lignes = (n: number) => Array.from({ length: n }, (_, i) => ({ num_bordereau: `V-${i + 1}` }));
 
-  it('sur le poste du propriétaire, chaque ligne est écrite et journalisée', async () => {
-    expect(await appliquerEnregistrements(proprietaire, TABLE, lignes(3))).toEqual({ ecrites: 3, refusees: 0 });
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(3);
-    expect(await verifierJournal()).toEqual({ intact: true, total: 3 });
+  it('sur le poste du propriétaire, par lots : chaque ligne écrite et journalisée, la progression après chaque lot', async () => {
+    const progression: number[] = [];
+    expect(await appliquerEnregistrements(proprietaire, TABLE, lignes(5), (n) => progression.push(n), 2)).toEqual({ ecrites: 5, refusees: 0 });
+    expect(progression).toEqual([2, 4, 5]);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(5);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 5 });
   });
 
-  it('un magasin qui échoue après 10 lignes arrête tout : ce n’est pas un refus, les 10 restent', async () => {
+  it('un magasin qui échoue après 10 lignes arrête tout : ce n’est pas un refus ; le lot en échec est défait en entier', async () => {
     const reparer = panneMagasinApres(TABLE, 10);
-    const bilan = await appliquerEnregistrements(proprietaire, TABLE, lignes(15)).finally(reparer);
-    expect(bilan).toEqual({ ecrites: 10, refusees: 0, echec: 'base' });
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(10);
-    expect(await verifierJournal()).toEqual({ intact: true, total: 10 });
+    const bilan = await appliquerEnregistrements(proprietaire, TABLE, lignes(15), undefined, 4).finally(reparer);
+    expect(bilan).toEqual({ ecrites: 8, refusees: 0, echec: 'base' });
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(8);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 8 });
   });
 
-  it('chez un collaborateur, les refus et les conflits sont comptés et l’import continue ; hors ligne compte comme écrit', async () => {
+  it('chez un collaborateur, une demande par ligne : refus et conflits comptés, l’import continue ; hors ligne compte comme écrit', async () => {
     const { demandes, route } = collaborateur({ ok: true }, { ok: false, message: 'Refusé.' }, { ok: false, conflit: true }, { ok: true, horsLigne: true });
-    expect(await appliquerEnregistrements(route, TABLE, lignes(5))).toEqual({ ecrites: 3, refusees: 2 });
+    const progression: number[] = [];
+    expect(await appliquerEnregistrements(route, TABLE, lignes(5), (n) => progression.push(n), 2)).toEqual({ ecrites: 3, refusees: 2 });
+    expect(progression).toEqual([1, 2, 3, 4, 5]);
     expect(demandes).toHaveLength(5);
     expect(demandes.every((demande) => demande.type === 'upsert' && !('base_version' in demande))).toBe(true);
   });

@@ -1,7 +1,7 @@
 // Every record write and delete of the module screen, on its two roads: the page's own
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
-import { enregistrerFiche, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 
@@ -104,26 +104,57 @@ export interface BilanEnregistrements {
   echec?: 'base' | 'envoi';
 }
 
-/** Saves new records one after the other, each as `appliquerEnregistrement` would, stopping at the first failure. */
+/** Rows a store transaction of an import holds: few transactions, and a failure undoes one batch at most. */
+export const LIGNES_PAR_LOT = 1000;
+
+/** A collaborator's rows: one request each, stopping at the first send that breaks. */
+async function envoyerUnParUn(
+  onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
+  table: string,
+  records: readonly FicheDonnee[],
+  onProgression?: (faites: number) => void,
+): Promise<BilanEnregistrements> {
+  const bilan: BilanEnregistrements = { ecrites: 0, refusees: 0 };
+  for (const [position, record] of records.entries()) {
+    let ok: boolean;
+    try {
+      ok = (await envoyerEnregistrement(onMutationExterne, table, record, undefined)).ok;
+    } catch {
+      return { ...bilan, echec: 'envoi' };
+    }
+    if (ok) bilan.ecrites += 1;
+    else bilan.refusees += 1;
+    onProgression?.(position + 1);
+  }
+  return bilan;
+}
+
+/**
+ * Saves new records, stopping at the first failure, and tells `onProgression` how many
+ * rows are done as it goes. The store road writes them in batches of one transaction
+ * each, so the rows written are those of the committed batches; a collaborator sends
+ * one request a row.
+ */
 export async function appliquerEnregistrements(
   route: RouteEcriture,
   table: string,
   records: readonly FicheDonnee[],
+  onProgression?: (faites: number) => void,
+  lignesParLot = LIGNES_PAR_LOT,
 ): Promise<BilanEnregistrements> {
-  const bilan: BilanEnregistrements = { ecrites: 0, refusees: 0 };
-  for (const record of records) {
-    let ok: boolean;
+  if (routeCollaborateur(route)) return envoyerUnParUn(route.onMutationExterne, table, records, onProgression);
+  let ecrites = 0;
+  while (ecrites < records.length) {
+    const lot = records.slice(ecrites, ecrites + lignesParLot);
     try {
-      ok = routeCollaborateur(route)
-        ? (await envoyerEnregistrement(route.onMutationExterne, table, record, undefined)).ok
-        : (await enregistrerFiche(table, record, route.utilisateur, route.modeFormation), true);
+      await enregistrerFiches(table, lot, route.utilisateur, route.modeFormation);
     } catch {
-      return { ...bilan, echec: routeCollaborateur(route) ? 'envoi' : 'base' };
+      return { ecrites, refusees: 0, echec: 'base' };
     }
-    if (ok) bilan.ecrites += 1;
-    else bilan.refusees += 1;
+    ecrites += lot.length;
+    onProgression?.(ecrites);
   }
-  return bilan;
+  return { ecrites, refusees: 0 };
 }
 
 /** How a confirmed deletion ended. */

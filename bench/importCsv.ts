@@ -45,6 +45,7 @@ async function mesurer(page: Page, nombre: number) {
   ligne('conversion (nombres, solde calculé, valeurs auto)', 'conversionMs');
   ligne('écritures journalisées par lots (tout compris)', 'ecrituresMs');
   ligne('  dont hachage SHA-256 des entrées du journal', 'hachageMs');
+  ligne('  les mêmes lots sans journal (mode formation)', 'ecrituresFormationMs');
   ligne('rechargement de la liste (lecture + premier rendu)', 'rechargementMs');
   ligne('  dont lecture de la base seule', 'lectureBaseMs');
   if (process.env.BANC_DETAIL) console.log(JSON.stringify(mesures));

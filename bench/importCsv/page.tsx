@@ -27,6 +27,7 @@ export interface MesuresImport {
   conversionMs: number;
   hachageMs: number;
   ecrituresMs: number;
+  ecrituresFormationMs: number;
   bulkPutMs: number;
   lectureBaseMs: number;
   rechargementMs: number;
@@ -110,9 +111,9 @@ function hacherEntrees(nombre: number): void {
   }
 }
 
-/** The import's writes alone: journalled batches, as the screen does them. */
-async function ecrireJournalisees(fiches: readonly FicheDonnee[]): Promise<void> {
-  const bilan = await appliquerEnregistrements({ utilisateur: UTILISATEUR, modeFormation: false }, moduleVentes.table, fiches);
+/** The import's writes alone: journalled batches, as the screen does them; in training, the same batches without journal. */
+async function ecrireParLots(fiches: readonly FicheDonnee[], modeFormation = false): Promise<void> {
+  const bilan = await appliquerEnregistrements({ utilisateur: UTILISATEUR, modeFormation }, moduleVentes.table, fiches);
   if (bilan.ecrites !== fiches.length) throw new Error("Les écritures n'ont pas toutes abouti.");
 }
 
@@ -151,7 +152,9 @@ window.mesurerImport = async (nombre) => {
 
   const hachageMs = await chronometrer(() => hacherEntrees(nombre));
   await table().clear();
-  const ecrituresMs = await chronometrer(() => ecrireJournalisees(fiches));
+  const ecrituresMs = await chronometrer(() => ecrireParLots(fiches));
+  await table().clear();
+  const ecrituresFormationMs = await chronometrer(() => ecrireParLots(fiches, true));
   await table().clear();
   const bulkPutMs = await chronometrer(() => ecrireEnUnBulkPut(fiches));
   await table().clear();
@@ -164,6 +167,7 @@ window.mesurerImport = async (nombre) => {
     conversionMs: Math.max(0, lectureEtConversionMs - decoupageMs),
     hachageMs,
     ecrituresMs,
+    ecrituresFormationMs,
     bulkPutMs,
     lectureBaseMs,
     rechargementMs,

@@ -15,9 +15,11 @@ export async function servirPageConstruite(dossier: string): Promise<{ url: stri
     logLevel: 'error',
     // vite-node runs this file with NODE_ENV=development, which Vite would otherwise
     // carry into the bundle: React's development build is slower than the one shipped.
+    // esbuild takes its JSX mode from it too, and would call the jsxDEV that React's
+    // production runtime lacks.
     mode: 'production',
     define: { 'process.env.NODE_ENV': JSON.stringify('production') },
-    esbuild: { jsx: 'automatic' },
+    esbuild: { jsx: 'automatic', jsxDev: false },
     build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   });
   const serveur = await preview({

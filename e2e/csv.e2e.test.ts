@@ -1,11 +1,13 @@
 import type { Server } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
+import { texteCsvModule } from '../web/modules/csv/formatCsv';
+import { panneMagasinApres } from '../web/modules/outilsTest';
 import { lireTable } from './basePage';
 import { lancerChromium } from './chromium';
 import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
@@ -128,6 +130,30 @@ describe('CSV export then import through the module screen', () => {
     const deuxieme = await readFile(await exporterCsv(module), 'utf8');
     expect(deuxieme.split('\r\n')).toHaveLength(avant.length * 2 + 1);
     await page.setViewportSize(TAILLES.bureau);
+  });
+
+  test('a store that fails after 1,010 rows stops the import: the first batch of 1,000 stays, the banner says saving failed', async () => {
+    const module = modulesMetier[0];
+    await ouvrirModule(module);
+    const avant = (await lireTable(page, module.table)).length;
+    const lignesFichier = Array.from({ length: 1500 }, (_, i) => ({ ...module.exemples[i % module.exemples.length], code_parcelle: `PANNE-${i + 1}` }));
+    const chemin = join(dossier, 'panne.csv');
+    await writeFile(chemin, texteCsvModule(module, lignesFichier));
+    await page.evaluate(`window.reparerMagasin = (${panneMagasinApres.toString()})(${JSON.stringify(module.table)}, 1010)`);
+    try {
+      const bouton = await outil('Importer CSV');
+      const [selecteur] = await Promise.all([page.waitForEvent('filechooser'), bouton.click()]);
+      await selecteur.setFiles(chemin);
+      await expect.poll(() => banniere().textContent(), { timeout: 30_000 }).toContain(
+        "Échec de l'enregistrement dans la base locale : import arrêté après 1000 ligne(s) enregistrée(s)",
+      );
+    } finally {
+      await page.evaluate('window.reparerMagasin()');
+    }
+    expect(await lireTable(page, module.table)).toHaveLength(avant + 1000);
+    await expect.poll(() => page.getByText(`${avant + 1000} éléments`).count()).toBeGreaterThan(0);
+    expect(await banniere().textContent()).not.toContain('UTF-8');
+    if (captures) await page.screenshot({ path: join(captures, 'csv-import-panne-bureau.png') });
   });
 
   test('leaves no error in the console', () => {

@@ -1,6 +1,7 @@
 // The CSV import of the sales module on the owner's computer, timed in the page: the whole
-// import through the module screen (file picked, one journalled write per row, list
-// reloaded), then each of its parts alone on the same file.
+// import through the module screen (file picked, rows written in journalled batches, list
+// reloaded), then each of its parts alone on the same file, and the reference: one bulk
+// put of the same records.
 import { createRoot } from 'react-dom/client';
 import { decoderTexteCsv, decouperLigneCsv, lignesCsv } from '../../web/documents';
 import { empreinteSha256Immediate } from '../../web/foundation/journal/journal';
@@ -12,7 +13,7 @@ import type { FicheDonnee } from '../../web/foundation/store/fiches';
 import { structureParDefaut } from '../../web/foundation/store/types';
 import { fichesDuCsv, texteCsvModule } from '../../web/modules/csv/formatCsv';
 import { EcranModule } from '../../web/modules/EcranModule';
-import { appliquerEnregistrement } from '../../web/modules/ecritures/ecritures';
+import { appliquerEnregistrements } from '../../web/modules/ecritures/ecritures';
 import { fichesStockees } from '../../web/modules/liste/chargement';
 import '../../web/shell/style.css';
 import { apresPeinture, attendre } from '../attentePage';
@@ -26,7 +27,8 @@ export interface MesuresImport {
   conversionMs: number;
   hachageMs: number;
   ecrituresMs: number;
-  putSeulMs: number;
+  ecrituresFormationMs: number;
+  bulkPutMs: number;
   lectureBaseMs: number;
   rechargementMs: number;
 }
@@ -109,20 +111,21 @@ function hacherEntrees(nombre: number): void {
   }
 }
 
-async function ecrireJournalisees(fiches: readonly FicheDonnee[]): Promise<void> {
-  const route = { utilisateur: UTILISATEUR, modeFormation: false };
-  for (const fiche of fiches) {
-    if (!(await appliquerEnregistrement(route, moduleVentes.table, fiche)).ok) throw new Error('Écriture refusée.');
-  }
+/** The import's writes alone: journalled batches, as the screen does them; in training, the same batches without journal. */
+async function ecrireParLots(fiches: readonly FicheDonnee[], modeFormation = false): Promise<void> {
+  const bilan = await appliquerEnregistrements({ utilisateur: UTILISATEUR, modeFormation }, moduleVentes.table, fiches);
+  if (bilan.ecrites !== fiches.length) throw new Error("Les écritures n'ont pas toutes abouti.");
 }
 
-/** The floor of one write per row: each record put alone in its own transaction. */
-async function ecrireSansJournal(fiches: readonly FicheDonnee[]): Promise<void> {
+/** The reference: the same records, stamped, in one bulk put (one transaction, no journal). */
+async function ecrireEnUnBulkPut(fiches: readonly FicheDonnee[]): Promise<void> {
   const maintenant = new Date().toISOString();
-  for (const fiche of fiches) {
-    const id = crypto.randomUUID();
-    await table().put({ ...fiche, id, op_uuid: id, version_enregistrement: 1, cree_le: maintenant, modifie_le: maintenant, est_formation: false } as FicheModule);
-  }
+  await table().bulkPut(
+    fiches.map((fiche) => {
+      const id = crypto.randomUUID();
+      return { ...fiche, id, op_uuid: id, version_enregistrement: 1, cree_le: maintenant, modifie_le: maintenant, est_formation: false } as FicheModule;
+    }),
+  );
 }
 
 window.mesurerImport = async (nombre) => {
@@ -149,9 +152,11 @@ window.mesurerImport = async (nombre) => {
 
   const hachageMs = await chronometrer(() => hacherEntrees(nombre));
   await table().clear();
-  const ecrituresMs = await chronometrer(() => ecrireJournalisees(fiches));
+  const ecrituresMs = await chronometrer(() => ecrireParLots(fiches));
   await table().clear();
-  const putSeulMs = await chronometrer(() => ecrireSansJournal(fiches));
+  const ecrituresFormationMs = await chronometrer(() => ecrireParLots(fiches, true));
+  await table().clear();
+  const bulkPutMs = await chronometrer(() => ecrireEnUnBulkPut(fiches));
   await table().clear();
 
   return {
@@ -162,7 +167,8 @@ window.mesurerImport = async (nombre) => {
     conversionMs: Math.max(0, lectureEtConversionMs - decoupageMs),
     hachageMs,
     ecrituresMs,
-    putSeulMs,
+    ecrituresFormationMs,
+    bulkPutMs,
     lectureBaseMs,
     rechargementMs,
   };

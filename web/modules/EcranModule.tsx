@@ -16,7 +16,7 @@ import { useEditeurAlignement } from './documents/useEditeurAlignement';
 import { partagerFicheWhatsApp } from './fiche/partagerFicheWhatsApp';
 import { afficherIcone } from '../shell/icones/afficherIcone';
 import { demandeSuppressionFiche, demandeSuppressionSelection, messageSuppressionInterdite } from './ecritures/demandesSuppression';
-import { appliquerEnregistrement, type RouteEcriture } from './ecritures/ecritures';
+import { appliquerEnregistrement, appliquerEnregistrements, type RouteEcriture } from './ecritures/ecritures';
 import { ModaleSuppression } from './ecritures/ModaleSuppression';
 import { useSuppression } from './ecritures/useSuppression';
 import { EnTeteListe } from './liste/EnTeteListe';
@@ -159,7 +159,12 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [route],
   );
 
-  const csv = useCsvModule({ config, appliquer, afficherMessage: setMessage, apresImport: apresEcriture });
+  const csv = useCsvModule({
+    config,
+    enregistrer: (table, records, onProgression) => appliquerEnregistrements(route, table, records, onProgression),
+    afficherMessage: setMessage,
+    apresImport: apresEcriture,
+  });
 
   const basculerAlignement = () => {
     setOutilsOuverts(false);

@@ -43,3 +43,20 @@ export function ficheReelle(module: DescripteurModule, valeurs: ValeursFiche, mo
 export function oublierEtatsModules(): void {
   for (const module of modulesMetier) memoriserEtatModule(module.id, etatVueInitial(module));
 }
+
+/**
+ * Makes the page's store fail as a full disk does once `limite` records were put into
+ * `table` (the end-to-end tests run it in the browser, so it uses nothing from outside);
+ * returns the repair.
+ */
+export function panneMagasinApres(table: string, limite: number): () => void {
+  const put = IDBObjectStore.prototype.put;
+  let ecrits = 0;
+  IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...parametres: Parameters<IDBObjectStore['put']>) {
+    if (this.name === table && ++ecrits > limite) throw new DOMException('Espace disque insuffisant', 'QuotaExceededError');
+    return put.apply(this, parametres);
+  };
+  return () => {
+    IDBObjectStore.prototype.put = put;
+  };
+}

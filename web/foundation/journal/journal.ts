@@ -22,12 +22,22 @@ export interface PlanEcriture<T> {
   resultat: T;
   /** The entry the write calls for; none when it writes without journal. */
   acte?: ActeJournal;
+  /** A batch write's entries, in place of `acte`: one per record, chained in this order. */
+  actes?: readonly ActeJournal[];
   /** The store steps; only store calls may be awaited in it. */
   ecrire?: () => Promise<unknown>;
 }
 
 function teteJournal(): Promise<EntreeJournal | undefined> {
   return baseLocale.journal.orderBy('sequence').last();
+}
+
+/** The plan's entries, each chained on the one before, the first on the journal's head. */
+function entreesChainees(plan: PlanEcriture<unknown>, tete: EntreeJournal | undefined): EntreeJournal[] {
+  const actes = plan.actes ?? (plan.acte ? [plan.acte] : []);
+  const entrees: EntreeJournal[] = [];
+  for (const acte of actes) entrees.push(entreeChainee(acte, entrees[entrees.length - 1] ?? tete));
+  return entrees;
 }
 
 function entreeChainee(acte: ActeJournal, tete: EntreeJournal | undefined): EntreeJournal {
@@ -57,7 +67,7 @@ function executer<T>(tables: readonly string[], planifier: () => Promise<PlanEcr
   return resultat;
 }
 
-/** One read-write transaction: the plan, then the entry chained on the current head, then the writes and the entry. */
+/** One read-write transaction: the plan, then its entries chained on the current head, then the writes and the entries. */
 function executerTransaction<T>(
   tables: readonly string[],
   planifier: () => Promise<PlanEcriture<T>>,
@@ -67,9 +77,9 @@ function executerTransaction<T>(
     // The head and the plan's reads go to the store together, and so do the writes and the
     // entry: each wait on the store costs a round trip, and the transaction keeps them in order.
     const [plan, tete] = await Promise.all([planifier(), teteJournal()]);
-    const entree = plan.acte ? entreeChainee(plan.acte, tete) : undefined;
-    await Promise.all([plan.ecrire?.(), entree && baseLocale.journal.add(entree)]);
-    return { resultat: plan.resultat, entree };
+    const entrees = entreesChainees(plan, tete);
+    await Promise.all([plan.ecrire?.(), entrees.length > 0 && baseLocale.journal.bulkAdd(entrees)]);
+    return { resultat: plan.resultat, entree: entrees[entrees.length - 1] };
   });
 }
 

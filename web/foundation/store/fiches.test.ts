@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
 import { BaseLocale, baseLocale } from './base';
-import { enregistrerFiche, supprimerFiches } from './fiches';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches } from './fiches';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
@@ -196,6 +196,59 @@ describe('enregistrerFiche', () => {
     expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
     expect(await lireTombstones()).toEqual([marqueur('p1')]);
     expect(await baseLocale.journal.count()).toBe(0);
+  });
+});
+
+describe('enregistrerFiches', () => {
+  test('un lot : chaque fiche écrite comme une seule, une entrée chacune chaînée dans l’ordre du lot après la tête', async () => {
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'A' }, 'awa');
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p2'), marqueur('p9')] });
+    const ecrites = await enregistrerFiches(TABLE, [{ id: 'p1', statut: 'Jachère améliorée' }, { id: 'p2' }, { nom_parcelle: 'C' }], 'kofi');
+    expect(ecrites.map((f) => [f.version_enregistrement, f.est_formation])).toEqual([[2, false], [1, false], [1, false]]);
+    expect(ecrites[0]).toMatchObject({ nom_parcelle: 'A', statut: 'Jachère améliorée' });
+    expect(ecrites[2].id).toMatch(/^[0-9a-f-]{36}$/);
+    expect(new Set(ecrites.map((f) => f.modifie_le)).size).toBe(1);
+    expect(await baseLocale.tableFiches(TABLE).bulkGet(ecrites.map((f) => f.id))).toEqual(ecrites);
+    const entrees = await baseLocale.journal.orderBy('sequence').toArray();
+    expect(entrees.slice(1).map((e) => [e.utilisateur, e.action, e.cible, e.details])).toEqual([
+      ['kofi', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
+      ['kofi', 'CREATION', `${TABLE}:p2`, 'version=1'],
+      ['kofi', 'CREATION', `${TABLE}:${ecrites[2].id}`, 'version=1'],
+    ]);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 4 });
+    expect(await lireTombstones()).toEqual([marqueur('p9')]);
+  });
+
+  test('une fiche donnée deux fois part de sa première écriture ; un op_uuid déjà stocké ne change rien', async () => {
+    await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-a' }, 'awa');
+    const ecrites = await enregistrerFiches(
+      TABLE,
+      [{ id: 'p1', op_uuid: 'op-a', nom_parcelle: 'ignoré' }, { id: 'p2', nom_parcelle: 'B' }, { id: 'p2', statut: 'Récolte' }],
+      'awa',
+    );
+    expect(ecrites.map((f) => f.version_enregistrement)).toEqual([1, 1, 2]);
+    expect(ecrites[0]).not.toHaveProperty('nom_parcelle');
+    expect(await baseLocale.tableFiches(TABLE).get('p2')).toMatchObject({ nom_parcelle: 'B', statut: 'Récolte', version_enregistrement: 2 });
+    const details = (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => `${e.action} ${e.details}`);
+    expect(details).toEqual(['CREATION version=1', 'CREATION version=1', 'MODIFICATION version=2']);
+  });
+
+  test('en formation : aucune entrée, marqueurs intacts', async () => {
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
+    const ecrites = await enregistrerFiches(TABLE, [{ id: 'p1' }, {}], 'eleve', true);
+    expect(ecrites.every((f) => f.est_formation)).toBe(true);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(2);
+    expect(await baseLocale.journal.count()).toBe(0);
+    expect(await lireTombstones()).toEqual([marqueur('p1')]);
+  });
+
+  test('une fiche que le magasin ne peut pas écrire fait échouer tout le lot : ni fiche, ni entrée, ni marqueur retiré', async () => {
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p1')] });
+    // A function cannot be stored: the store fails on the second record, after the first was put.
+    await expect(enregistrerFiches(TABLE, [{ id: 'p1' }, { id: 'p2', note: () => 1 }, { id: 'p3' }], 'awa')).rejects.toThrow();
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(await baseLocale.journal.count()).toBe(0);
+    expect(await lireTombstones()).toEqual([marqueur('p1')]);
   });
 });
 

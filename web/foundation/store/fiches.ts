@@ -1,5 +1,7 @@
-// The two journalled writes of module records: the versioned, idempotent record write
-// and the bulk delete with its deletion markers. Record ids are always text.
+// The journalled writes of module records: the versioned, idempotent record write (one
+// record, or a batch in one transaction) and the bulk delete with its deletion markers.
+// Record ids are always text.
+import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise } from '../journal/journal';
 import type { FicheModule } from '../modules/types';
 import { uuidAleatoire } from '../secrets/crypto';
@@ -9,8 +11,12 @@ import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombst
 /** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
 export type FicheDonnee = Readonly<Record<string, unknown>>;
 
+function estVide(valeur: unknown): boolean {
+  return valeur === undefined || valeur === null || valeur === '';
+}
+
 function texteOuUuid(valeur: unknown): string {
-  return valeur === undefined || valeur === null || valeur === '' ? uuidAleatoire() : String(valeur);
+  return estVide(valeur) ? uuidAleatoire() : String(valeur);
 }
 
 function versionSuivante(stockee: FicheModule | undefined): number {
@@ -18,11 +24,59 @@ function versionSuivante(stockee: FicheModule | undefined): number {
   return Number.isFinite(version) && version > 0 ? version + 1 : 1;
 }
 
-/** Removes the markers of this record, writing the list back only when one was there. */
-async function retirerTombstone(table: string, id: string): Promise<void> {
+/** Removes the markers of these records, writing the list back only when one was there. */
+async function retirerTombstones(table: string, ids: readonly string[]): Promise<void> {
+  const ecrits = new Set(ids);
   const liste = await lireTombstones();
-  const restante = liste.filter((marqueur) => !(marqueur.table === table && String(marqueur.id) === id));
+  const restante = liste.filter((marqueur) => !(marqueur.table === table && ecrits.has(String(marqueur.id))));
   if (restante.length !== liste.length) await ecrireListeTombstones(restante);
+}
+
+/** A record to write with its id and operation id, fixed before the transaction opens. */
+interface FicheAEcrire {
+  fiche: FicheDonnee;
+  id: string;
+  operation: string;
+  /** The id was drawn here, so no stored record holds it. */
+  idNeuf: boolean;
+}
+
+function aEcrire(fiche: FicheDonnee): FicheAEcrire {
+  return { fiche, id: texteOuUuid(fiche.id), operation: texteOuUuid(fiche.op_uuid), idNeuf: estVide(fiche.id) };
+}
+
+/**
+ * What writing one record over the stored one gives: the stored record unchanged when
+ * it already holds this operation id; else the new version, stamped, with its journal
+ * act outside training.
+ */
+function versionEcrite(
+  table: string,
+  { fiche, id, operation }: FicheAEcrire,
+  stockee: FicheModule | undefined,
+  maintenant: string,
+  utilisateur: string,
+  formation: boolean,
+): { fiche: FicheModule; nouvelle: boolean; acte?: ActeJournal } {
+  if (stockee && String(stockee.op_uuid) === operation) return { fiche: stockee, nouvelle: false };
+  const nouvelle = {
+    ...stockee,
+    ...fiche,
+    id,
+    op_uuid: operation,
+    version_enregistrement: versionSuivante(stockee),
+    cree_le: stockee?.cree_le ?? maintenant,
+    modifie_le: maintenant,
+    est_formation: formation,
+  } as FicheModule;
+  if (formation) return { fiche: nouvelle, nouvelle: true };
+  const acte = {
+    utilisateur,
+    action: stockee ? 'MODIFICATION' : 'CREATION',
+    cible: `${table}:${id}`,
+    details: `version=${nouvelle.version_enregistrement}`,
+  };
+  return { fiche: nouvelle, nouvelle: true, acte };
 }
 
 /**
@@ -38,32 +92,53 @@ export async function enregistrerFiche(
 ): Promise<FicheModule> {
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
-  const id = texteOuUuid(fiche.id);
-  const operation = texteOuUuid(fiche.op_uuid);
+  const ecriture = aEcrire(fiche);
   return ecrireJournalise([table, 'meta'], async () => {
-    const stockee = await fiches.get(id);
-    if (stockee && String(stockee.op_uuid) === operation) return { resultat: stockee };
-    const nouvelle = {
-      ...stockee,
-      ...fiche,
-      id,
-      op_uuid: operation,
-      version_enregistrement: versionSuivante(stockee),
-      cree_le: stockee?.cree_le ?? maintenant,
-      modifie_le: maintenant,
-      est_formation: formation,
-    } as FicheModule;
-    if (formation) return { resultat: nouvelle, ecrire: () => fiches.put(nouvelle) };
+    const ecrite = versionEcrite(table, ecriture, await fiches.get(ecriture.id), maintenant, utilisateur, formation);
+    if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
+    if (!ecrite.acte) return { resultat: ecrite.fiche, ecrire: () => fiches.put(ecrite.fiche) };
     return {
-      resultat: nouvelle,
-      acte: {
-        utilisateur,
-        action: stockee ? 'MODIFICATION' : 'CREATION',
-        cible: `${table}:${id}`,
-        details: `version=${nouvelle.version_enregistrement}`,
-      },
-      ecrire: () => Promise.all([fiches.put(nouvelle), retirerTombstone(table, id)]),
+      resultat: ecrite.fiche,
+      acte: ecrite.acte,
+      ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
     };
+  });
+}
+
+/**
+ * Writes a batch of module records in one transaction, each as `enregistrerFiche` would
+ * (one journal entry a record, chained in the batch's order): the batch is written whole
+ * or not at all. A record given twice is written over its own earlier version.
+ */
+export async function enregistrerFiches(
+  table: string,
+  lot: readonly FicheDonnee[],
+  utilisateur: string,
+  formation = false,
+): Promise<FicheModule[]> {
+  const fiches = baseLocale.tableFiches(table);
+  const maintenant = new Date().toISOString();
+  const ecritures = lot.map(aEcrire);
+  return ecrireJournalise([table, 'meta'], async () => {
+    // Only given ids can name a stored record: an import's new rows read nothing.
+    const donnes = ecritures.filter((ecriture) => !ecriture.idNeuf).map((ecriture) => ecriture.id);
+    const stockees = donnes.length > 0 ? await fiches.bulkGet(donnes) : [];
+    // The current version of each id: the stored one, then the batch's own, so that a
+    // record given twice builds on its first write.
+    const courantes = new Map<string, FicheModule>();
+    stockees.forEach((stockee, i) => stockee && courantes.set(donnes[i], stockee));
+    const aMettre = new Map<string, FicheModule>();
+    const actes: ActeJournal[] = [];
+    const resultat = ecritures.map((ecriture) => {
+      const ecrite = versionEcrite(table, ecriture, courantes.get(ecriture.id), maintenant, utilisateur, formation);
+      courantes.set(ecriture.id, ecrite.fiche);
+      if (ecrite.nouvelle) aMettre.set(ecriture.id, ecrite.fiche);
+      if (ecrite.acte) actes.push(ecrite.acte);
+      return ecrite.fiche;
+    });
+    const ecrire = () => fiches.bulkPut([...aMettre.values()]);
+    if (formation) return { resultat, ecrire };
+    return { resultat, actes, ecrire: () => Promise.all([ecrire(), retirerTombstones(table, [...aMettre.keys()])]) };
   });
 }
 

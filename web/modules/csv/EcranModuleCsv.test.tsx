@@ -8,10 +8,10 @@ import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { EcranModule } from '../EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
+import { exemplesDuModule, oublierEtatsModules, panneMagasinApres } from '../outilsTest';
 import type { ProprietesEcranModule } from '../types';
 import { texteCsvModule } from './formatCsv';
-import { messagesCsv, useCsvModule } from './useCsvModule';
+import { messageFinImport, messageProgressionImport, messagesCsv, useCsvModule } from './useCsvModule';
 
 const enregistrerFichier = vi.hoisted(() => vi.fn());
 vi.mock('../../foundation/hote/fichiers', () => ({ enregistrerFichier }));
@@ -117,38 +117,96 @@ describe('import CSV du module', () => {
   });
 });
 
+describe('import CSV qui ne peut pas tout enregistrer', () => {
+  it('a store that fails after 10 rows stops the import, undoes its batch, reloads the list and says saving failed, not the file', async () => {
+    const onDonneesModifiees = vi.fn();
+    const lignes = Array.from({ length: 15 }, (_, i) => ({ ...module1.exemples[i % 3], code_parcelle: `BLOC-${i + 1}` }));
+    await ouvrir(proprietes(module1, { onDonneesModifiees }));
+    const reparer = panneMagasinApres(module1.table, 10);
+    try {
+      choisirFichier(texteCsvModule(module1, lignes));
+      await waitFor(() => expect(screen.getByRole('status').textContent).toContain('import arrêté'));
+    } finally {
+      reparer();
+    }
+    // The 15 rows are one batch, written whole or not at all.
+    const texte = screen.getByRole('status').textContent!;
+    expect(texte).toContain("Échec de l'enregistrement dans la base locale : import arrêté après 0 ligne(s) enregistrée(s)");
+    expect(texte).not.toContain('importée(s) depuis le fichier');
+    expect(texte).not.toContain('UTF-8');
+    expect(await baseLocale.tableFiches(module1.table).count()).toBe(0);
+    expect(await baseLocale.journal.count()).toBe(0);
+    expect(onDonneesModifiees).toHaveBeenCalled();
+  });
+});
+
+describe('messageFinImport', () => {
+  it.each([
+    ['every row written', { ecrites: 3, refusees: 0 }, '3 ligne(s) importée(s) depuis le fichier CSV.'],
+    [
+      'some rows refused',
+      { ecrites: 3, refusees: 2 },
+      "3 ligne(s) importée(s) depuis le fichier CSV. 2 ligne(s) refusée(s) par l'appareil maître.",
+    ],
+    [
+      'the store failing',
+      { ecrites: 10, refusees: 0, echec: 'base' },
+      "Échec de l'enregistrement dans la base locale : import arrêté après 10 ligne(s) enregistrée(s), les suivantes n'ont pas été importées. Libérez de l'espace disque ou fermez les autres fenêtres du programme.",
+    ],
+    [
+      'a send breaking after refusals',
+      { ecrites: 4, refusees: 1, echec: 'envoi' },
+      "Échec de l'envoi à l'appareil maître : import arrêté après 4 ligne(s) enregistrée(s), les suivantes n'ont pas été importées. 1 ligne(s) refusée(s) par l'appareil maître.",
+    ],
+  ] as const)('says %s', (_cas, bilan, attendu) => {
+    expect(messageFinImport(bilan)).toBe(attendu);
+  });
+});
+
 describe('useCsvModule', () => {
-  it('an import stopped by an error still reloads and says how many rows were saved', async () => {
-    let appels = 0;
-    const appliquer = vi.fn(async () => {
-      appels += 1;
-      if (appels === 3) throw new Error('base fermée');
-      return { ok: true };
-    });
-    const apresImport = vi.fn(async () => undefined);
-    const afficherMessage = vi.fn();
-    const { result } = renderHook(() => useCsvModule({ config: module1, appliquer, afficherMessage, apresImport }));
+  afterEach(() => vi.restoreAllMocks());
+
+  const choix = (importer: ReturnType<typeof useCsvModule>['importerCsvModule'], texte: string) => {
     const champ = document.createElement('input');
-    Object.defineProperty(champ, 'files', { value: [new File([texteCsvModule(module1, module1.exemples)], 'a.csv')] });
-    await act(() => result.current.importerCsvModule({ target: champ } as never));
-    expect(apresImport).toHaveBeenCalledTimes(1);
-    expect(afficherMessage).toHaveBeenCalledWith(`${messagesCsv.illisible} 2 ligne(s) enregistrée(s) avant l'arrêt.`);
+    Object.defineProperty(champ, 'files', { value: [new File([texte], 'a.csv')] });
+    return importer({ target: champ } as never);
+  };
+
+  it('an unreadable file writes nothing and names the encoding', async () => {
+    const enregistrer = vi.fn();
+    const afficherMessage = vi.fn();
+    const { result } = renderHook(() => useCsvModule({ config: module1, enregistrer, afficherMessage, apresImport: async () => undefined }));
+    vi.spyOn(FileReader.prototype, 'readAsArrayBuffer').mockImplementation(function (this: FileReader) {
+      setTimeout(() => this.onerror?.(new ProgressEvent('error') as ProgressEvent<FileReader>));
+    });
+    await act(() => choix(result.current.importerCsvModule, 'x'));
+    expect(enregistrer).not.toHaveBeenCalled();
+    expect(afficherMessage).toHaveBeenCalledWith(messagesCsv.illisible);
+  });
+
+  it('shows how far a running import is, grouped as numbers are, then the outcome', async () => {
+    expect(messageProgressionImport(4000, 10000)).toBe('Import : 4\u202f000 / 10\u202f000 lignes');
+    const enregistrer = vi.fn(async (_table: string, records: readonly unknown[], onProgression: (faites: number) => void) => {
+      onProgression(2);
+      onProgression(records.length);
+      return { ecrites: records.length, refusees: 0 };
+    });
+    const afficherMessage = vi.fn();
+    const { result } = renderHook(() => useCsvModule({ config: module1, enregistrer, afficherMessage, apresImport: async () => undefined }));
+    await act(() => choix(result.current.importerCsvModule, texteCsvModule(module1, module1.exemples)));
+    expect(afficherMessage.mock.calls).toEqual([['Import : 2 / 3 lignes'], ['3 ligne(s) importée(s) depuis le fichier CSV.']]);
   });
 
   it('a second pick while an import runs starts nothing', async () => {
     let liberer: () => void = () => undefined;
-    const appliquer = vi.fn(() => new Promise<{ ok: boolean }>((fin) => (liberer = () => fin({ ok: true }))));
-    const { result } = renderHook(() => useCsvModule({ config: module1, appliquer, afficherMessage: vi.fn(), apresImport: async () => undefined }));
-    const choix = () => {
-      const champ = document.createElement('input');
-      Object.defineProperty(champ, 'files', { value: [new File([texteCsvModule(module1, module1.exemples.slice(0, 1))], 'a.csv')] });
-      return result.current.importerCsvModule({ target: champ } as never);
-    };
-    const premier = choix();
-    await waitFor(() => expect(appliquer).toHaveBeenCalledTimes(1));
-    await choix();
+    const enregistrer = vi.fn(() => new Promise<{ ecrites: number; refusees: number }>((fin) => (liberer = () => fin({ ecrites: 1, refusees: 0 }))));
+    const { result } = renderHook(() => useCsvModule({ config: module1, enregistrer, afficherMessage: vi.fn(), apresImport: async () => undefined }));
+    const texte = texteCsvModule(module1, module1.exemples.slice(0, 1));
+    const premier = choix(result.current.importerCsvModule, texte);
+    await waitFor(() => expect(enregistrer).toHaveBeenCalledTimes(1));
+    await choix(result.current.importerCsvModule, texte);
     liberer();
     await act(() => premier);
-    expect(appliquer).toHaveBeenCalledTimes(1);
+    expect(enregistrer).toHaveBeenCalledTimes(1);
   });
 });

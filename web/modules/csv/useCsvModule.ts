@@ -1,13 +1,13 @@
-// The module screen's CSV export and import: the file save, the file read, one journalled
-// write per imported row and the messages.
+// The module screen's CSV export and import: the file save, the file read, the rows'
+// journalled writes and the messages.
 import { useRef, useState, type ChangeEvent } from 'react';
-import { decoderTexteCsv } from '../../documents';
+import { decoderTexteCsv, formaterNombreFrancais } from '../../documents';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { texteVersBase64 } from '../../foundation/hote/base64';
 import { enregistrerFichier } from '../../foundation/hote/fichiers';
 import type { DescripteurModule, ValeursFiche } from '../../foundation/modules/types';
 import type { FicheDonnee } from '../../foundation/store/fiches';
-import type { ResultatEcriture } from '../types';
+import type { BilanEnregistrements } from '../ecritures/ecritures';
 import { fichesDuCsv, nomFichierCsv, texteCsvModule, TYPE_FICHIER_CSV } from './formatCsv';
 
 export const messagesCsv = {
@@ -23,14 +23,37 @@ export function messageImportCsv(nombre: number): string {
   return `${nombre} ligne(s) importée(s) depuis le fichier CSV.`;
 }
 
-/** An import stopped by an error: the rows saved before it are kept, and the user is told how many. */
-export function messageImportInterrompu(nombre: number): string {
-  return `${messagesCsv.illisible} ${nombre} ligne(s) enregistrée(s) avant l'arrêt.`;
+/** How far a running import is, "Import : 4 000 / 10 000 lignes". */
+export function messageProgressionImport(faites: number, total: number): string {
+  return `Import : ${formaterNombreFrancais(faites, 0)} / ${formaterNombreFrancais(total, 0)} lignes`;
+}
+
+/** Why an import stopped half-way: saving failed, which is no fault of the file. */
+const causesEchec = {
+  base: "Échec de l'enregistrement dans la base locale",
+  envoi: "Échec de l'envoi à l'appareil maître",
+} as const;
+
+/**
+ * The banner once the rows are written: how many were, how many the owner's computer
+ * refused, and, when saving failed, that the import stopped there.
+ */
+export function messageFinImport({ ecrites, refusees, echec }: BilanEnregistrements): string {
+  const fin = echec
+    ? `${causesEchec[echec]} : import arrêté après ${ecrites} ligne(s) enregistrée(s), les suivantes n'ont pas été importées.`
+    : messageImportCsv(ecrites);
+  const conseil = echec === 'base' ? " Libérez de l'espace disque ou fermez les autres fenêtres du programme." : '';
+  return refusees > 0 ? `${fin}${conseil} ${refusees} ligne(s) refusée(s) par l'appareil maître.` : `${fin}${conseil}`;
 }
 
 interface Options {
   config: DescripteurModule;
-  appliquer: (table: string, record: FicheDonnee, baseVersion?: number) => Promise<ResultatEcriture>;
+  /** Writes the new records, stopping at the first failure (the screen's write road), telling how many are done. */
+  enregistrer: (
+    table: string,
+    records: readonly FicheDonnee[],
+    onProgression: (faites: number) => void,
+  ) => Promise<BilanEnregistrements>;
   afficherMessage: (texte: string) => void;
   /** Reloads the list and tells the shell. */
   apresImport: () => Promise<void>;
@@ -45,7 +68,7 @@ function lireFichier(fichier: File): Promise<Uint8Array> {
   });
 }
 
-export function useCsvModule({ config, appliquer, afficherMessage, apresImport }: Options) {
+export function useCsvModule({ config, enregistrer, afficherMessage, apresImport }: Options) {
   const [importEnCours, setImportEnCours] = useState(false);
   const enCours = useRef(false);
 
@@ -64,26 +87,24 @@ export function useCsvModule({ config, appliquer, afficherMessage, apresImport }
     if (!fichier || enCours.current) return;
     enCours.current = true;
     setImportEnCours(true);
-    let enregistrees = 0;
     try {
-      const fiches = fichesDuCsv(config, decoderTexteCsv(await lireFichier(fichier)));
+      let fiches: ValeursFiche[];
+      try {
+        fiches = fichesDuCsv(config, decoderTexteCsv(await lireFichier(fichier)));
+      } catch {
+        afficherMessage(messagesCsv.illisible);
+        return;
+      }
       if (fiches.length === 0) {
         afficherMessage(messagesCsv.aucuneDonnee);
         return;
       }
-      try {
-        for (const fiche of fiches) {
-          if ((await appliquer(config.table, fiche as FicheDonnee)).ok) enregistrees += 1;
-        }
-      } catch {
-        await apresImport().catch(() => undefined);
-        afficherMessage(messageImportInterrompu(enregistrees));
-        return;
-      }
+      const bilan = await enregistrer(config.table, fiches as FicheDonnee[], (faites) => {
+        if (faites < fiches.length) afficherMessage(messageProgressionImport(faites, fiches.length));
+      });
+      // After a failure too: the list then shows the rows that were written.
       await apresImport();
-      afficherMessage(messageImportCsv(enregistrees));
-    } catch {
-      afficherMessage(messagesCsv.illisible);
+      afficherMessage(messageFinImport(bilan));
     } finally {
       enCours.current = false;
       setImportEnCours(false);

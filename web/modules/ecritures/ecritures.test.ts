@@ -5,7 +5,15 @@ import { enregistrerFiche } from '../../foundation/store/fiches';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
-import { appliquerEnregistrement, messagesEcriture, supprimerEnregistrements, type RouteEcriture } from './ecritures';
+import { verifierJournal } from '../../foundation/journal/journal';
+import { panneMagasinApres } from '../outilsTest';
+import {
+  appliquerEnregistrement,
+  appliquerEnregistrements,
+  messagesEcriture,
+  supprimerEnregistrements,
+  type RouteEcriture,
+} from './ecritures';
 
 const TABLE = moduleVentes.table;
 const proprietaire: RouteEcriture = { utilisateur: 'awa', modeFormation: false };
@@ -98,6 +106,47 @@ describe('enregistrement d’un collaborateur', () => {
   it('un envoi qui lève une exception n’est jamais compté comme enregistré', async () => {
     const route: RouteEcriture = { utilisateur: 'b', modeFormation: false, onMutationExterne: () => Promise.reject(new Error('x')) };
     expect(await appliquerEnregistrement(route, TABLE, {})).toEqual({ ok: false, message: messagesEcriture.echecEnvoi });
+  });
+});
+
+describe('enregistrement de nouvelles fiches à la suite (import)', () => {
+  const lignes = (n: number) => Array.from({ length: n }, (_, i) => ({ num_bordereau: `V-${i + 1}` }));
+
+  it('sur le poste du propriétaire, par lots : chaque ligne écrite et journalisée, la progression après chaque lot', async () => {
+    const progression: number[] = [];
+    expect(await appliquerEnregistrements(proprietaire, TABLE, lignes(5), (n) => progression.push(n), 2)).toEqual({ ecrites: 5, refusees: 0 });
+    expect(progression).toEqual([2, 4, 5]);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(5);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 5 });
+  });
+
+  it('un magasin qui échoue après 10 lignes arrête tout : ce n’est pas un refus ; le lot en échec est défait en entier', async () => {
+    const reparer = panneMagasinApres(TABLE, 10);
+    const bilan = await appliquerEnregistrements(proprietaire, TABLE, lignes(15), undefined, 4).finally(reparer);
+    expect(bilan).toEqual({ ecrites: 8, refusees: 0, echec: 'base' });
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(8);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 8 });
+  });
+
+  it('chez un collaborateur, une demande par ligne : refus et conflits comptés, l’import continue ; hors ligne compte comme écrit', async () => {
+    const { demandes, route } = collaborateur({ ok: true }, { ok: false, message: 'Refusé.' }, { ok: false, conflit: true }, { ok: true, horsLigne: true });
+    const progression: number[] = [];
+    expect(await appliquerEnregistrements(route, TABLE, lignes(5), (n) => progression.push(n), 2)).toEqual({ ecrites: 3, refusees: 2 });
+    expect(progression).toEqual([1, 2, 3, 4, 5]);
+    expect(demandes).toHaveLength(5);
+    expect(demandes.every((demande) => demande.type === 'upsert' && !('base_version' in demande))).toBe(true);
+  });
+
+  it('chez un collaborateur, un envoi qui lève une exception arrête l’import', async () => {
+    let envois = 0;
+    const onMutationExterne = vi.fn(async () => {
+      envois += 1;
+      if (envois === 3) throw new Error('réseau');
+      return { ok: true };
+    });
+    const route: RouteEcriture = { utilisateur: 'b', modeFormation: false, onMutationExterne };
+    expect(await appliquerEnregistrements(route, TABLE, lignes(5))).toEqual({ ecrites: 2, refusees: 0, echec: 'envoi' });
+    expect(onMutationExterne).toHaveBeenCalledTimes(3);
   });
 });
 

@@ -1,7 +1,7 @@
 // Every record write and delete of the module screen, on its two roads: the page's own
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
-import { enregistrerFiche, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 
@@ -46,6 +46,29 @@ export function enveloppeCollaborateur(record: FicheDonnee, baseVersion: number 
   };
 }
 
+/** The collaborator's road for one record; a send that throws instead of answering raises. */
+async function envoyerEnregistrement(
+  onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
+  table: string,
+  record: FicheDonnee,
+  baseVersion: number | undefined,
+): Promise<ResultatEcriture> {
+  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
+  const demande: DemandeEcriture =
+    baseVersion === undefined
+      ? { type: 'upsert', table, record: envoye }
+      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
+  const reponse = await onMutationExterne(demande);
+  if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
+  if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
+  if (reponse.ok) {
+    const resultat: ResultatEcriture = { ok: true, record: reponse.record ?? envoye };
+    if (reponse.message) resultat.message = reponse.message;
+    return resultat;
+  }
+  return { ok: false, message: reponse.message || messagesEcriture.refusEnregistrement };
+}
+
 /**
  * Saves one record. A store that fails to write, or a shell whose send throws instead of
  * answering, gives a refusal with a French sentence, so no caller reports it as saved.
@@ -63,25 +86,75 @@ export async function appliquerEnregistrement(
       return { ok: false, message: messagesEcriture.echecEnregistrementLocal };
     }
   }
-  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
-  const demande: DemandeEcriture =
-    baseVersion === undefined
-      ? { type: 'upsert', table, record: envoye }
-      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
-  let reponse: ResultatEcriture;
   try {
-    reponse = await route.onMutationExterne(demande);
+    return await envoyerEnregistrement(route.onMutationExterne, table, record, baseVersion);
   } catch {
     return { ok: false, message: messagesEcriture.echecEnvoi };
   }
-  if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
-  if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
-  if (reponse.ok) {
-    const resultat: ResultatEcriture = { ok: true, record: reponse.record ?? envoye };
-    if (reponse.message) resultat.message = reponse.message;
-    return resultat;
+}
+
+/**
+ * How a run of new records ended. A refused row is one the owner's computer turned down
+ * (or a conflict); a failure is the store failing to write, or a send that broke: the run
+ * stops there and `ecrites` counts the rows written before it.
+ */
+export interface BilanEnregistrements {
+  ecrites: number;
+  refusees: number;
+  echec?: 'base' | 'envoi';
+}
+
+/** Rows a store transaction of an import holds: few transactions, and a failure undoes one batch at most. */
+export const LIGNES_PAR_LOT = 1000;
+
+/** A collaborator's rows: one request each, stopping at the first send that breaks. */
+async function envoyerUnParUn(
+  onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
+  table: string,
+  records: readonly FicheDonnee[],
+  onProgression?: (faites: number) => void,
+): Promise<BilanEnregistrements> {
+  const bilan: BilanEnregistrements = { ecrites: 0, refusees: 0 };
+  for (const [position, record] of records.entries()) {
+    let ok: boolean;
+    try {
+      ok = (await envoyerEnregistrement(onMutationExterne, table, record, undefined)).ok;
+    } catch {
+      return { ...bilan, echec: 'envoi' };
+    }
+    if (ok) bilan.ecrites += 1;
+    else bilan.refusees += 1;
+    onProgression?.(position + 1);
   }
-  return { ok: false, message: reponse.message || messagesEcriture.refusEnregistrement };
+  return bilan;
+}
+
+/**
+ * Saves new records, stopping at the first failure, and tells `onProgression` how many
+ * rows are done as it goes. The store road writes them in batches of one transaction
+ * each, so the rows written are those of the committed batches; a collaborator sends
+ * one request a row.
+ */
+export async function appliquerEnregistrements(
+  route: RouteEcriture,
+  table: string,
+  records: readonly FicheDonnee[],
+  onProgression?: (faites: number) => void,
+  lignesParLot = LIGNES_PAR_LOT,
+): Promise<BilanEnregistrements> {
+  if (routeCollaborateur(route)) return envoyerUnParUn(route.onMutationExterne, table, records, onProgression);
+  let ecrites = 0;
+  while (ecrites < records.length) {
+    const lot = records.slice(ecrites, ecrites + lignesParLot);
+    try {
+      await enregistrerFiches(table, lot, route.utilisateur, route.modeFormation);
+    } catch {
+      return { ecrites, refusees: 0, echec: 'base' };
+    }
+    ecrites += lot.length;
+    onProgression?.(ecrites);
+  }
+  return { ecrites, refusees: 0 };
 }
 
 /** How a confirmed deletion ended. */

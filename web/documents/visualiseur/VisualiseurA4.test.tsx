@@ -146,6 +146,27 @@ describe('zoom, plein écran et fermeture', () => {
     expect(props.onFermer).toHaveBeenCalledTimes(2);
   });
 
+  it('Échap ferme aussi quand le focus est sur la page derrière, sans aller plus loin', () => {
+    const derriere = document.body.appendChild(document.createElement('button'));
+    const ecranDessous = vi.fn();
+    derriere.addEventListener('keydown', ecranDessous);
+    try {
+      const { props } = ouvrir();
+      derriere.focus();
+      expect(document.activeElement).toBe(derriere);
+      fireEvent.keyDown(derriere, { key: 'Escape' });
+      expect(props.onFermer).toHaveBeenCalledTimes(1);
+      expect(ecranDessous).not.toHaveBeenCalled();
+      fireEvent.keyDown(derriere, { key: 'Enter' });
+      expect(ecranDessous).toHaveBeenCalledTimes(1);
+      cleanup();
+      fireEvent.keyDown(derriere, { key: 'Escape' });
+      expect(props.onFermer).toHaveBeenCalledTimes(1);
+    } finally {
+      derriere.remove();
+    }
+  });
+
   it('« Retour » et « Fermer » appellent onFermer', () => {
     const { props } = ouvrir();
     fireEvent.click(screen.getByRole('button', { name: "Retour à l'écran précédent" }));

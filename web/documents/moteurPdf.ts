@@ -79,17 +79,28 @@ export async function chargerMoteurPdf(): Promise<MoteurPdf> {
   return pdfMake;
 }
 
+// The engine's own file, in the build (its chunk is named after it) as in development.
+const FICHIER_MOTEUR = /pdfmake/i;
+
+/** Whether a rejection was raised by the engine: its stack passes through the engine's file. */
+export function vientDuMoteur(raison: unknown): boolean {
+  const pile = estObjet(raison) ? raison.stack : undefined;
+  return typeof pile === 'string' && FICHIER_MOTEUR.test(pile);
+}
+
 /**
  * The PDF file of a definition, as base64 text; an engine error rejects. The engine
  * lays the document out inside a promise of its own and lets its errors escape as
- * unhandled rejections: while a rendering is pending such a rejection fails it,
- * instead of leaving the caller waiting for ever.
+ * unhandled rejections: while a rendering is pending such a rejection, when it comes
+ * from the engine, fails it instead of leaving the caller waiting for ever. Any other
+ * rejection of the page is left to whoever handles it.
  */
 export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string> {
   const moteur = await chargerMoteurPdf();
   return new Promise<string>((resoudre, rejeter) => {
     const fenetre = typeof window === 'undefined' ? null : window;
     const surRejet = (evenement: PromiseRejectionEvent) => {
+      if (!vientDuMoteur(evenement.reason)) return;
       evenement.preventDefault();
       terminer();
       rejeter(evenement.reason);

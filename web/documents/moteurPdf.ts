@@ -2,6 +2,7 @@ import { createContext } from 'react';
 import { base64VersOctets } from '../foundation/hote/base64';
 import type { DefinitionPdf } from './modele/types';
 import { completerPolice } from './pdf/glyphesManquants';
+import { imagesPourMoteur } from './pdf/imagesPdf';
 
 // The PDF engine and its Roboto fonts are heavy: they are loaded on the first
 // PDF output only, as two chunks of their own, and kept for every later PDF.
@@ -79,6 +80,27 @@ export async function chargerMoteurPdf(): Promise<MoteurPdf> {
   return pdfMake;
 }
 
+const IMAGE_NON_CONVERTIE =
+  "Une image WebP des paramètres (logo, signature ou cachet) n'a pas pu être préparée pour le PDF : enregistrez-la en PNG ou en JPEG.";
+
+/** Redraws an image the page can decode as a PNG data URL, on a canvas of its own size. */
+export async function convertirEnPng(dataUrl: string): Promise<string> {
+  try {
+    const image = new Image();
+    image.src = dataUrl;
+    await image.decode();
+    const toile = document.createElement('canvas');
+    toile.width = image.naturalWidth;
+    toile.height = image.naturalHeight;
+    const contexte = toile.getContext('2d');
+    if (!contexte) throw new Error('toile indisponible');
+    contexte.drawImage(image, 0, 0);
+    return toile.toDataURL('image/png');
+  } catch {
+    throw new Error(IMAGE_NON_CONVERTIE);
+  }
+}
+
 // The engine's own file, in the build (its chunk is named after it) as in development.
 const FICHIER_MOTEUR = /pdfmake/i;
 
@@ -97,6 +119,7 @@ export function vientDuMoteur(raison: unknown): boolean {
  */
 export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string> {
   const moteur = await chargerMoteurPdf();
+  const pourMoteur = await imagesPourMoteur(definition, convertirEnPng);
   return new Promise<string>((resoudre, rejeter) => {
     const fenetre = typeof window === 'undefined' ? null : window;
     const surRejet = (evenement: PromiseRejectionEvent) => {
@@ -108,7 +131,7 @@ export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string
     const terminer = () => fenetre?.removeEventListener('unhandledrejection', surRejet);
     fenetre?.addEventListener('unhandledrejection', surRejet);
     try {
-      moteur.createPdf(definition).getBase64((base64) => {
+      moteur.createPdf(pourMoteur).getBase64((base64) => {
         terminer();
         resoudre(base64);
       });

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { EVENEMENT_RETOUR_VISUALISEUR } from '../../shell/navigation/retour';
-import { documentTest } from '../outilsTestDocuments';
+import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
 import { VisualiseurA4, type ProprietesVisualiseurA4 } from './VisualiseurA4';
 
 vi.mock('../../foundation/hote/fichiers', () => ({
@@ -110,6 +110,23 @@ describe('feuille', () => {
       'Arrêté le présent document à la somme de : six cent mille francs CFA.',
     );
     expect(screen.getByTestId('doc-a4-header-3col').textContent).toContain('Réf. : V-001');
+  });
+});
+
+describe('images des paramètres', () => {
+  it.each(['png', 'jpeg', 'webp'] as const)('un logo, une signature et un cachet %s sont dessinés', (type) => {
+    const image = IMAGES_TEST[type];
+    const structure = structureTest({
+      afficherLogo: true,
+      logoDataUrl: image,
+      apposerSignature: true,
+      signatureDataUrl: image,
+      apposerCachet: true,
+      cachetDataUrl: image,
+    });
+    ouvrir({ structure, lignes: lignes(3) });
+    for (const nom of ['Logo entreprise', 'Signature', 'Cachet']) expect(corps().getByAltText(nom).getAttribute('src')).toBe(image);
+    expect(corps().getByText('Signature importée')).toBeTruthy();
   });
 });
 

@@ -179,6 +179,12 @@ const TAILLES = [
   ['bureau', { width: 1366, height: 768 }],
 ] as const;
 
+type Taille = { width: number; height: number };
+
+/** Each size in the light theme, then each in the dark one. */
+const dansLesDeuxThemes = (tailles: readonly (readonly [string, Taille])[]) =>
+  ['clair', 'sombre'].flatMap((theme) => tailles.map(([nom, taille]) => [theme, nom, taille] as const));
+
 /**
  * What is wrong with the open viewer's layout: a backdrop that leaves part of the window
  * uncovered, a window or a bar cut by the screen's edges, content wider than its bar, a
@@ -222,7 +228,7 @@ function defautsMiseEnPage(uneLigne = false): Promise<string[]> {
 }
 
 describe('the viewer at phone, tablet and desktop sizes, in both themes', () => {
-  test.each(['clair', 'sombre'].flatMap((theme) => TAILLES.map(([nom, taille]) => [theme, nom, taille] as const)))(
+  test.each(dansLesDeuxThemes(TAILLES))(
     'theme %s, %s: the list and the record previews fit the window',
     async (theme, nom, taille) => {
       await choisirTheme(theme);
@@ -261,7 +267,7 @@ async function choisirTheme(theme: string) {
 }
 
 describe('the phone viewer after a save', () => {
-  test.each(['clair', 'sombre'].flatMap((theme) => TELEPHONES.map(([nom, taille]) => [theme, nom, taille] as const)))(
+  test.each(dansLesDeuxThemes(TELEPHONES))(
     'theme %s, %s px: the status takes its own line and every action stays whole and pressable',
     async (theme, nom, taille) => {
       await choisirTheme(theme);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { documentTest } from '../outilsTestDocuments';
+import { differe, documentTest } from '../outilsTestDocuments';
 
 const mocks = vi.hoisted(() => ({
   enregistrerFichier: vi.fn(),
@@ -21,16 +21,6 @@ beforeEach(() => {
   mocks.partagerWhatsapp.mockResolvedValue({ ok: true });
 });
 afterEach(() => vi.clearAllMocks());
-
-function differe<T>() {
-  let resoudre!: (valeur: T) => void;
-  let rejeter!: (erreur: unknown) => void;
-  const promesse = new Promise<T>((res, rej) => {
-    resoudre = res;
-    rejeter = rej;
-  });
-  return { promesse, resoudre, rejeter };
-}
 
 describe('nomFichierPdf', () => {
   it.each([

@@ -2,6 +2,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { preferencesAlignementParDefaut, type ResultatDocument } from '../../documents';
+import { differe } from '../../documents/outilsTestDocuments';
 import { moduleParId } from '../../foundation/modules/catalogue';
 import { structureParDefaut } from '../../foundation/store/types';
 import { ficheReelle } from '../outilsTest';
@@ -16,16 +17,6 @@ const module5 = moduleParId('module5');
 const ctx = { config: module5, structure: structureParDefaut, devise: 'FCFA', preferences: preferencesAlignementParDefaut() };
 const fiche = ficheReelle(module5, { num_bordereau: 'BV-1' });
 
-function differe() {
-  let resoudre!: (resultat: ResultatDocument) => void;
-  let rejeter!: (erreur: Error) => void;
-  const promesse = new Promise<ResultatDocument>((res, rej) => {
-    resoudre = res;
-    rejeter = rej;
-  });
-  return { promesse, resoudre, rejeter };
-}
-
 type Documents = ReturnType<typeof useDocumentsModule>;
 
 describe('where a document action reports', () => {
@@ -34,7 +25,7 @@ describe('where a document action reports', () => {
     ['a failed save', 'exporterPdf', (d: Documents) => d.exporterPdfModule([fiche], 'Vente', 'fiche'), new Error('disque plein'), 'Erreur export PDF : disque plein'],
     ['a print', 'imprimerOptionsDocument', (d: Documents) => d.imprimerDocumentModule([fiche], 'Vente', 'fiche'), { ok: true }, 'Impression prête (Portrait (A4 vertical)).'],
   ] as const)('%s that ends after the viewer closed goes to the banner', async (_cas, action, lancer, issue, attendu) => {
-    const travail = differe();
+    const travail = differe<ResultatDocument>();
     mocks[action].mockReturnValueOnce(travail.promesse);
     const banniere = vi.fn();
     const { result } = renderHook(() => useDocumentsModule(ctx, banniere));
@@ -60,7 +51,7 @@ describe('where a document action reports', () => {
     expect(result.current.statutVisualiseur).toBe('Export PDF terminé (Portrait (A4 vertical)).');
     act(() => result.current.fermerApercu());
 
-    const travail = differe();
+    const travail = differe<ResultatDocument>();
     mocks.exporterPdf.mockReturnValueOnce(travail.promesse);
     let fin!: Promise<void>;
     act(() => void (fin = result.current.exporterPdfModule([fiche], 'Vente', 'fiche')));

@@ -58,8 +58,12 @@ describe('unhandled rejections while a PDF renders', () => {
     expect(vientDuMoteur(rejetNonGere(fichier).raison)).toBe(attendu);
   });
 
-  it.each([['un texte'], [undefined], [{ stack: 42 }]])('a reason without a stack (%j) is not the engine’s', (raison) => {
-    expect(vientDuMoteur(raison)).toBe(false);
+  it.each([
+    ['a text, as the engine throws its own errors', 'Invalid image: Error: Unknown image format.', true],
+    ['nothing', undefined, false],
+    ['an object without a stack', { stack: 42 }, false],
+  ])('a reason that is %s is the engine’s: %s', (_cas, raison, attendu) => {
+    expect(vientDuMoteur(raison)).toBe(attendu);
   });
 
   it('fails the rendering on an engine rejection only, and leaves every other one to the page', async () => {

@@ -104,8 +104,13 @@ export async function convertirEnPng(dataUrl: string): Promise<string> {
 // The engine's own file, in the build (its chunk is named after it) as in development.
 const FICHIER_MOTEUR = /pdfmake/i;
 
-/** Whether a rejection was raised by the engine: its stack passes through the engine's file. */
+/**
+ * Whether a rejection was raised by the engine: it throws its own errors as plain texts
+ * ("Invalid image: …"), and those of the libraries bundled in it as errors whose stack
+ * passes through its file. An error raised anywhere else is not the engine's.
+ */
 export function vientDuMoteur(raison: unknown): boolean {
+  if (typeof raison === 'string') return true;
   const pile = estObjet(raison) ? raison.stack : undefined;
   return typeof pile === 'string' && FICHIER_MOTEUR.test(pile);
 }

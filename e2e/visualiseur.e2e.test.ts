@@ -179,13 +179,20 @@ const TAILLES = [
   ['bureau', { width: 1366, height: 768 }],
 ] as const;
 
+type Taille = { width: number; height: number };
+
+/** Each size in the light theme, then each in the dark one. */
+const dansLesDeuxThemes = (tailles: readonly (readonly [string, Taille])[]) =>
+  ['clair', 'sombre'].flatMap((theme) => tailles.map(([nom, taille]) => [theme, nom, taille] as const));
+
 /**
  * What is wrong with the open viewer's layout: a backdrop that leaves part of the window
- * uncovered, a window or a bar cut by the screen's edges, content wider than its bar, or
- * a sheet wider than the stage once fitted to its width.
+ * uncovered, a window or a bar cut by the screen's edges, content wider than its bar, a
+ * sheet wider than the stage once fitted to its width, or a footer action cut or covered
+ * (its middle must take a press); with `uneLigne`, footer actions spread over two lines.
  */
-function defautsMiseEnPage(): Promise<string[]> {
-  return page.evaluate(async () => {
+function defautsMiseEnPage(uneLigne = false): Promise<string[]> {
+  return page.evaluate(async (uneLigne) => {
     // The fit runs on the next animation frame.
     await new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(fin)));
     const defauts: string[] = [];
@@ -196,25 +203,35 @@ function defautsMiseEnPage(): Promise<string[]> {
       const boite = rect(selecteur);
       if (boite.top < 0 || boite.left < 0 || boite.bottom > innerHeight || boite.right > innerWidth) defauts.push(`${selecteur} hors écran`);
     }
-    for (const selecteur of ['.talmor-doc-viewer-box', '.talmor-doc-v-hdr', '.talmor-doc-v-zoombar', '.talmor-doc-v-ftr', '.talmor-doc-v-actions']) {
-      const element = document.querySelector(selecteur)!;
-      if (element.scrollWidth > element.clientWidth + 1) defauts.push(`${selecteur} déborde`);
+    for (const selecteur of ['.talmor-doc-viewer-box', '.talmor-doc-v-hdr', '.talmor-doc-v-zoombar', '.talmor-doc-v-ftr', '.talmor-doc-v-actions', '.talmor-doc-v-status']) {
+      const element = document.querySelector(selecteur);
+      if (element && element.scrollWidth > element.clientWidth + 1) defauts.push(`${selecteur} déborde`);
     }
     const scene = document.querySelector('.talmor-doc-v-stage')!;
     if (scene.scrollWidth > scene.clientWidth + 1) defauts.push('feuille plus large que la scène');
+    const rangee = rect('.talmor-doc-v-actions');
+    const actions = [...document.querySelectorAll<HTMLElement>('.talmor-doc-v-actions .talmor-btn')];
+    for (const bouton of actions) {
+      const boite = bouton.getBoundingClientRect();
+      const nom = bouton.textContent!.trim();
+      const entier = boite.left >= Math.max(0, rangee.left) - 0.5 && boite.right <= Math.min(innerWidth, rangee.right) + 0.5 && bouton.scrollWidth <= bouton.clientWidth + 1;
+      const touche = document.elementFromPoint(boite.left + boite.width / 2, boite.top + boite.height / 2);
+      if (!entier) defauts.push(`« ${nom} » coupé`);
+      if (!touche || !bouton.contains(touche)) defauts.push(`« ${nom} » ne prend pas l’appui`);
+    }
+    // The buttons differ in height: they share a line when each one's middle lies within the first one's height.
+    const [premiere, ...autres] = actions.map((bouton) => bouton.getBoundingClientRect());
+    const surLaLigne = (boite: DOMRect) => boite.top + boite.height / 2 > premiere.top && boite.top + boite.height / 2 < premiere.bottom;
+    if (uneLigne && !autres.every(surLaLigne)) defauts.push('actions sur deux lignes');
     return defauts;
-  });
+  }, uneLigne);
 }
 
 describe('the viewer at phone, tablet and desktop sizes, in both themes', () => {
-  test.each(['clair', 'sombre'].flatMap((theme) => TAILLES.map(([nom, taille]) => [theme, nom, taille] as const)))(
+  test.each(dansLesDeuxThemes(TAILLES))(
     'theme %s, %s: the list and the record previews fit the window',
     async (theme, nom, taille) => {
-      if ((await page.evaluate(() => document.documentElement.dataset.theme)) !== theme) {
-        await page.setViewportSize(TAILLES[2][1]);
-        await page.getByTestId('bouton-theme').click();
-        await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
-      }
+      await choisirTheme(theme);
       await page.setViewportSize(taille);
       await outil('PDF / Imprimer la liste');
       await visualiseur().waitFor();
@@ -234,6 +251,87 @@ describe('the viewer at phone, tablet and desktop sizes, in both themes', () => 
       await page.getByRole('button', { name: 'Fermer', exact: true }).click();
     },
   );
+});
+
+const TELEPHONES = [
+  ['320', { width: 320, height: 640 }],
+  ['360', { width: 360, height: 780 }],
+  ['390', { width: 390, height: 844 }],
+] as const;
+
+async function choisirTheme(theme: string) {
+  if ((await page.evaluate(() => document.documentElement.dataset.theme)) === theme) return;
+  await page.setViewportSize(TAILLES[2][1]);
+  await page.getByTestId('bouton-theme').click();
+  await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
+}
+
+describe('the phone viewer after a save', () => {
+  test.each(dansLesDeuxThemes(TELEPHONES))(
+    'theme %s, %s px: the status takes its own line and every action stays whole and pressable',
+    async (theme, nom, taille) => {
+      await choisirTheme(theme);
+      await page.setViewportSize(taille);
+      await page.getByRole('button', { name: 'PDF', exact: true }).click();
+      await visualiseur().waitFor();
+      try {
+        await Promise.all([page.waitForEvent('download'), page.getByTestId('apercu-telecharger-pdf').click()]);
+        await expect
+          .poll(() => page.locator('.talmor-doc-v-status').textContent())
+          .toMatch(/^Fichier « module5-(portrait|landscape)-\d+\.pdf » téléchargé\. \((Portrait|Paysage) \(A4 (vertical|horizontal)\)\)$/);
+        const uneLigne = taille.width >= 360;
+        expect(await defautsMiseEnPage(uneLigne)).toEqual([]);
+        // Other documents are named after longer things (a learner's name on a certificate):
+        // the line must hold a name of that length, in one piece, too.
+        await page.locator('.talmor-doc-v-status').evaluate((statut) => {
+          statut.textContent = `Fichier « certificat-formation-${'nom-tres-long-'.repeat(6)}portrait-1765621234567.pdf » téléchargé. (Portrait (A4 vertical))`;
+        });
+        expect(await defautsMiseEnPage(uneLigne)).toEqual([]);
+        await page.screenshot({ path: join(CAPTURES, `visualiseur-apres-enregistrement-${nom}-${theme}.png`) });
+      } finally {
+        await fermerVisualiseur();
+      }
+    },
+  );
+});
+
+describe('a WebP stamp', () => {
+  test('set in the settings, it is drawn in the viewer and saved in the PDF', async () => {
+    await page.setViewportSize(TAILLES[2][1]);
+    // A real WebP file, as the page's own encoder writes it, of a size no other image has.
+    const webp = await page.evaluate(() => {
+      const toile = document.createElement('canvas');
+      toile.width = 61;
+      toile.height = 47;
+      const dessin = toile.getContext('2d')!;
+      dessin.fillStyle = '#b91c1c';
+      dessin.beginPath();
+      dessin.arc(30, 23, 20, 0, Math.PI * 2);
+      dessin.fill();
+      return toile.toDataURL('image/webp').split(',')[1];
+    });
+    await page.getByTestId('bouton-parametres').click();
+    await page.getByTestId('ecran-parametres').waitFor();
+    await page.getByTestId('importer-cachetDataUrl').setInputFiles({ name: 'cachet.webp', mimeType: 'image/webp', buffer: Buffer.from(webp, 'base64') });
+    await expect.poll(() => page.getByTestId('message-parametres').textContent()).toContain('Visuel importé et activé pour vos documents A4.');
+    await page.getByTestId('nav-module5').first().click();
+    await page.getByRole('heading', { name: moduleVentes.nom }).first().waitFor();
+    await outil('PDF / Imprimer la liste');
+    await visualiseur().waitFor();
+    expect(await feuille().getByAltText('Cachet').getAttribute('src')).toMatch(/^data:image\/webp;base64,/);
+    const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('apercu-telecharger-pdf').click()]);
+    const chemin = join(CAPTURES, 'liste-cachet-webp.pdf');
+    await telechargement.saveAs(chemin);
+    // pdfimages -list: page, num, type, width, height...
+    const images = execFileSync('pdfimages', ['-list', chemin], { encoding: 'utf8' })
+      .split('\n')
+      .slice(2)
+      .map((ligne) => ligne.trim().split(/\s+/))
+      .filter((colonnes) => colonnes[2] === 'image')
+      .map((colonnes) => `${colonnes[3]}x${colonnes[4]}`);
+    expect(images).toContain('61x47');
+    await fermerVisualiseur();
+  });
 });
 
 describe('the whole road', () => {

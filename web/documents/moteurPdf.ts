@@ -2,6 +2,7 @@ import { createContext } from 'react';
 import { base64VersOctets } from '../foundation/hote/base64';
 import type { DefinitionPdf } from './modele/types';
 import { completerPolice } from './pdf/glyphesManquants';
+import { imagesPourMoteur } from './pdf/imagesPdf';
 
 // The PDF engine and its Roboto fonts are heavy: they are loaded on the first
 // PDF output only, as two chunks of their own, and kept for every later PDF.
@@ -79,17 +80,55 @@ export async function chargerMoteurPdf(): Promise<MoteurPdf> {
   return pdfMake;
 }
 
+const IMAGE_NON_CONVERTIE =
+  "Une image WebP des paramètres (logo, signature ou cachet) n'a pas pu être préparée pour le PDF : enregistrez-la en PNG ou en JPEG.";
+
+/** Redraws an image the page can decode as a PNG data URL, on a canvas of its own size. */
+export async function convertirEnPng(dataUrl: string): Promise<string> {
+  try {
+    const image = new Image();
+    image.src = dataUrl;
+    await image.decode();
+    const toile = document.createElement('canvas');
+    toile.width = image.naturalWidth;
+    toile.height = image.naturalHeight;
+    const contexte = toile.getContext('2d');
+    if (!contexte) throw new Error('toile indisponible');
+    contexte.drawImage(image, 0, 0);
+    return toile.toDataURL('image/png');
+  } catch {
+    throw new Error(IMAGE_NON_CONVERTIE);
+  }
+}
+
+// The engine's own file, in the build (its chunk is named after it) as in development.
+const FICHIER_MOTEUR = /pdfmake/i;
+
+/**
+ * Whether a rejection was raised by the engine: it throws its own errors as plain texts
+ * ("Invalid image: …"), and those of the libraries bundled in it as errors whose stack
+ * passes through its file. An error raised anywhere else is not the engine's.
+ */
+export function vientDuMoteur(raison: unknown): boolean {
+  if (typeof raison === 'string') return true;
+  const pile = estObjet(raison) ? raison.stack : undefined;
+  return typeof pile === 'string' && FICHIER_MOTEUR.test(pile);
+}
+
 /**
  * The PDF file of a definition, as base64 text; an engine error rejects. The engine
  * lays the document out inside a promise of its own and lets its errors escape as
- * unhandled rejections: while a rendering is pending such a rejection fails it,
- * instead of leaving the caller waiting for ever.
+ * unhandled rejections: while a rendering is pending such a rejection, when it comes
+ * from the engine, fails it instead of leaving the caller waiting for ever. Any other
+ * rejection of the page is left to whoever handles it.
  */
 export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string> {
   const moteur = await chargerMoteurPdf();
+  const pourMoteur = await imagesPourMoteur(definition, convertirEnPng);
   return new Promise<string>((resoudre, rejeter) => {
     const fenetre = typeof window === 'undefined' ? null : window;
     const surRejet = (evenement: PromiseRejectionEvent) => {
+      if (!vientDuMoteur(evenement.reason)) return;
       evenement.preventDefault();
       terminer();
       rejeter(evenement.reason);
@@ -97,7 +136,7 @@ export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string
     const terminer = () => fenetre?.removeEventListener('unhandledrejection', surRejet);
     fenetre?.addEventListener('unhandledrejection', surRejet);
     try {
-      moteur.createPdf(definition).getBase64((base64) => {
+      moteur.createPdf(pourMoteur).getBase64((base64) => {
         terminer();
         resoudre(base64);
       });

@@ -22,3 +22,14 @@ export function structureTest(autres: Partial<Structure> = {}): Structure {
 export function documentTest(autres: Partial<OptionsDocument> = {}): OptionsDocument {
   return { titre: 'Document', dateDocument: '14/12/2026', structure: structureTest(), entetes: [], lignes: [], signable: false, ...autres };
 }
+
+/** A promise the test settles when it chooses, to hold an action halfway. */
+export function differe<T>() {
+  let resoudre!: (valeur: T) => void;
+  let rejeter!: (erreur: unknown) => void;
+  const promesse = new Promise<T>((res, rej) => {
+    resoudre = res;
+    rejeter = rej;
+  });
+  return { promesse, resoudre, rejeter };
+}

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { documentTest } from '../outilsTestDocuments';
+import { differe, documentTest } from '../outilsTestDocuments';
 
 const mocks = vi.hoisted(() => ({
   enregistrerFichier: vi.fn(),
@@ -21,16 +21,6 @@ beforeEach(() => {
   mocks.partagerWhatsapp.mockResolvedValue({ ok: true });
 });
 afterEach(() => vi.clearAllMocks());
-
-function differe<T>() {
-  let resoudre!: (valeur: T) => void;
-  let rejeter!: (erreur: unknown) => void;
-  const promesse = new Promise<T>((res, rej) => {
-    resoudre = res;
-    rejeter = rej;
-  });
-  return { promesse, resoudre, rejeter };
-}
 
 describe('nomFichierPdf', () => {
   it.each([
@@ -72,18 +62,43 @@ describe('exporterPdf', () => {
     await expect(exporterPdf(documentTest(), 'x')).resolves.toMatchObject({ ok: false, message: "Échec d'enregistrement Windows : disque plein" });
   });
 
-  it('ignores a second press while the first is running: one file', async () => {
+  it('a second press of the same request while it runs gives no second file and the same result', async () => {
     const rendu = differe<string>();
     mocks.rendrePdfBase64.mockReturnValueOnce(rendu.promesse);
-    const premiere = exporterPdf(documentTest(), 'a');
-    const seconde = exporterPdf(documentTest({ titre: 'Autre' }), 'b');
+    // The module screen names each file after the time of the press.
+    const premiere = exporterPdf(documentTest(), 'liste-1', false);
+    const seconde = exporterPdf(documentTest(), 'liste-2', false);
     rendu.resoudre('JVBERi0=');
     const [r1, r2] = await Promise.all([premiere, seconde]);
     expect(r2).toBe(r1);
     expect(mocks.rendrePdfBase64).toHaveBeenCalledTimes(1);
     expect(mocks.enregistrerFichier).toHaveBeenCalledTimes(1);
-    await exporterPdf(documentTest(), 'c');
+    await exporterPdf(documentTest(), 'liste-3', false);
     expect(mocks.enregistrerFichier).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['« Ouvrir dans lecteur externe » while « Enregistrer PDF » renders', documentTest(), true],
+    ['another document while the first renders', documentTest({ titre: 'Autre' }), false],
+  ])('%s runs and reports its own result', async (_cas, autre, ouvrirApres) => {
+    const rendu = differe<string>();
+    mocks.rendrePdfBase64.mockReturnValueOnce(rendu.promesse).mockResolvedValueOnce('JVBERi1B');
+    mocks.enregistrerFichier.mockImplementation(async (nom: string, _type: string, _base64: string, ouvrir: boolean) => ({
+      ok: true,
+      chemin: nom,
+      message: ouvrir ? `Fichier ouvert : ${nom}` : `Fichier enregistré dans : ${nom}`,
+    }));
+    const premiere = exporterPdf(documentTest(), 'a', false);
+    const seconde = exporterPdf(autre, 'b', ouvrirApres);
+    const r2 = await seconde;
+    rendu.resoudre('JVBERi0=');
+    const r1 = await premiere;
+    expect(r1.message).toBe('Fichier enregistré dans : a.pdf');
+    expect(r2.message).toBe(ouvrirApres ? 'Fichier ouvert : b.pdf' : 'Fichier enregistré dans : b.pdf');
+    expect(mocks.enregistrerFichier.mock.calls.map((appel) => [appel[0], appel[2], appel[3]])).toEqual([
+      ['b.pdf', 'JVBERi1B', ouvrirApres],
+      ['a.pdf', 'JVBERi0=', false],
+    ]);
   });
 
   it('takes presses again after a failed rendering', async () => {
@@ -105,15 +120,17 @@ describe('imprimerOptionsDocument', () => {
     expect(mocks.imprimerDocument.mock.calls[1][3]).toBe('landscape');
   });
 
-  it('ignores a second press while the first is running: one print', async () => {
+  it('a second press on the same document gives one print; another document prints too', async () => {
     const impression = differe<{ ok: true; message: string }>();
     mocks.imprimerDocument.mockReturnValueOnce(impression.promesse);
     const premiere = imprimerOptionsDocument(documentTest());
     await Promise.resolve();
     const seconde = imprimerOptionsDocument(documentTest());
+    const autre = imprimerOptionsDocument(documentTest({ titre: 'Autre' }));
+    expect(await autre).toMatchObject({ ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." });
     impression.resoudre({ ok: true, message: "Fenêtre d'impression ouverte." });
     expect(await seconde).toBe(await premiere);
-    expect(mocks.imprimerDocument).toHaveBeenCalledTimes(1);
+    expect(mocks.imprimerDocument.mock.calls.map((appel) => appel[2])).toEqual(['Document', 'Autre']);
   });
 });
 

@@ -11,23 +11,31 @@ import { construireDefinitionPdf } from '../pdf/definitionPdf';
 import { construireHtmlImpression } from './htmlImpression';
 
 /**
- * One run at a time: a call made while the previous one is still running starts
- * nothing and gets the running call's result, so a second press gives no second
- * file or print.
+ * One run per request at a time: a call made while the same request is still running
+ * (same `cle`) starts nothing and shares that run's result, so a second press gives no
+ * second file or print; any other request runs at once and gets its own result.
  */
-export function uneALaFois<A extends unknown[], R>(action: (...args: A) => Promise<R>): (...args: A) => Promise<R> {
-  let enCours: Promise<R> | null = null;
+export function uneALaFois<A extends unknown[], R>(
+  action: (...args: A) => Promise<R>,
+  cle: (...args: A) => string = () => '',
+): (...args: A) => Promise<R> {
+  const enCours = new Map<string, Promise<R>>();
   return (...args: A) => {
-    if (enCours) return enCours;
+    const nom = cle(...args);
+    const courant = enCours.get(nom);
+    if (courant) return courant;
     const lance = (async () => action(...args))();
-    enCours = lance;
+    enCours.set(nom, lance);
     const liberer = () => {
-      if (enCours === lance) enCours = null;
+      if (enCours.get(nom) === lance) enCours.delete(nom);
     };
     lance.then(liberer, liberer);
     return lance;
   };
 }
+
+/** Which document a request is about: the same options give the same text. */
+export const cleDocument = (document: unknown): string => JSON.stringify(document);
 
 export async function produirePdfBase64(options: OptionsDocument): Promise<ResultatDocument> {
   const definition = construireDefinitionPdf(options);
@@ -47,6 +55,8 @@ export const exporterPdf = uneALaFois(
     const resultat = await enregistrerFichier(nomFichierPdf(nomFichier), 'application/pdf', base64, ouvrirApres);
     return { ok: resultat.ok, chemin: resultat.chemin, message: resultat.message, definition };
   },
+  // The file name carries the time of the press, so it does not tell two presses apart.
+  (options, _nomFichier, ouvrirApres = true) => `${ouvrirApres ? 'ouvrir' : 'enregistrer'}:${cleDocument(options)}`,
 );
 
 export const imprimerOptionsDocument = uneALaFois(async (options: OptionsDocument): Promise<ResultatDocument> => {
@@ -57,7 +67,7 @@ export const imprimerOptionsDocument = uneALaFois(async (options: OptionsDocumen
   const html = construireHtmlImpression(avecOrientation);
   const resultat = await imprimerDocument(base64, html, avecOrientation.titre, orientation);
   return { ok: resultat.ok, message: resultat.message, definition };
-});
+}, cleDocument);
 
 /** Opens WhatsApp with the text; nothing waits for it and its outcome is not used. */
 export function envoyerSurWhatsapp(texte: string, numero: string = numeroWhatsappSupport): void {

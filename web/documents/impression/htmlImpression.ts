@@ -1,6 +1,6 @@
 // The self-contained HTML page the browser prints for an OptionsDocument: no outside
 // resource, every text escaped, images only as checked data URLs.
-import { imagesDocument } from '../modele/images';
+import { imagesDocument, TYPES_IMAGES_DOCUMENT } from '../modele/images';
 import { fonctionSignataire, ligneFaitA, lignesMeta, MENTION_SOMME, nomSignataire, piedDePage } from '../modele/textesDocument';
 import type { OptionsDocument, PaireFiche, SectionDocument } from '../modele/types';
 import { margesCelluleCss, type AlignementCellule } from '../page/metriques';
@@ -94,7 +94,7 @@ function signature(options: OptionsDocument, sig: string | null, cachet: string 
 
 export function construireHtmlImpression(options: OptionsDocument): string {
   const orientation = options.orientation === 'landscape' ? 'landscape' : 'portrait';
-  const { logo, signature: sig, cachet } = imagesDocument(options.structure, ['png', 'jpeg', 'webp']);
+  const { logo, signature: sig, cachet } = imagesDocument(options.structure, TYPES_IMAGES_DOCUMENT);
   const corps = ['<div class="bandeau"></div>', entete(options, logo), `<h1>${echapperHtml(options.titre)}</h1>`];
   if (options.pairesFiche && options.pairesFiche.length > 0) corps.push(paires(options.pairesFiche));
   if (options.entetes.length > 0) corps.push(tableau(options));

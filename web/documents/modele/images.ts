@@ -4,6 +4,9 @@
 
 export type TypeImage = 'png' | 'jpeg' | 'webp';
 
+/** Every type the settings accept; each document draws them all (the PDF gets WebP as PNG). */
+export const TYPES_IMAGES_DOCUMENT: readonly TypeImage[] = ['png', 'jpeg', 'webp'];
+
 const DATA_URL_IMAGE = /^data:image\/(png|jpeg|webp);base64,([A-Za-z0-9+/]+={0,2})$/;
 
 const SIGNATURES: Readonly<Record<TypeImage, (octets: string) => boolean>> = {

@@ -86,7 +86,7 @@ describe('construireDefinitionPdf: header', () => {
   it.each([
     ['switched on without an image', { afficherLogo: true }, undefined],
     ['switched off', { afficherLogo: false, logoDataUrl: IMAGES_TEST.png }, undefined],
-    ['a WebP the engine cannot draw', { afficherLogo: true, logoDataUrl: IMAGES_TEST.webp }, undefined],
+    ['on with a WebP, which the rendering turns into PNG', { afficherLogo: true, logoDataUrl: IMAGES_TEST.webp }, IMAGES_TEST.webp],
     ['something else than an image', { afficherLogo: true, logoDataUrl: 'javascript:alert(1)' }, undefined],
     ['on with a PNG', { afficherLogo: true, logoDataUrl: IMAGES_TEST.png }, IMAGES_TEST.png],
   ])('logo %s', (_nom, structure, image) => {

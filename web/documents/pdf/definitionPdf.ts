@@ -1,15 +1,12 @@
 // An OptionsDocument as a pdfmake 0.2 definition: A4, stripe and header, title, pairs,
 // table, sections, amount in words, signature block and a numbered footer.
-import { imagesDocument } from '../modele/images';
+import { imagesDocument, TYPES_IMAGES_DOCUMENT } from '../modele/images';
 import { fonctionSignataire, ligneFaitA, lignesMeta, nomSignataire, piedDePage, titreMajuscules } from '../modele/textesDocument';
 import type { DefinitionPdf, OptionsDocument } from '../modele/types';
 import { metriquesPourOrientation } from '../page/metriques';
 import { blocSection, blocsPairesFiche, blocSommeEnLettres, NIVEAU_PIED_DE_PAGE, titreSectionOrphelin } from './blocsPdf';
 import { COULEURS, type Bloc } from './elementsPdf';
 import { tableauPdf } from './tableauPdf';
-
-// The PDF engine draws PNG and JPEG only.
-const IMAGES_PDF = ['png', 'jpeg'] as const;
 
 function bandeau(largeur: number): Bloc {
   const bleu = Math.round(largeur * 0.74);
@@ -75,7 +72,7 @@ export function construireDefinitionPdf(options: OptionsDocument): DefinitionPdf
   const paysage = orientation === 'landscape';
   const metriques = metriquesPourOrientation(orientation);
   const largeur = metriques.largeurUtilePt;
-  const { logo, signature, cachet } = imagesDocument(options.structure, IMAGES_PDF);
+  const { logo, signature, cachet } = imagesDocument(options.structure, TYPES_IMAGES_DOCUMENT);
   const sousTitre = options.sousTitre?.trim() ? options.sousTitre : '';
 
   const contenu: Bloc[] = [bandeau(largeur), entete(options, logo), filets(largeur)];

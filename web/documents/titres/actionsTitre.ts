@@ -1,8 +1,8 @@
-// Saving and printing a certificate or the diploma; one run at a time, like every
-// document action, so a second press while the PDF is made gives no second file.
+// Saving and printing a certificate or the diploma; one run per request at a time, like
+// every document action, so a second press while the PDF is made gives no second file.
 import { enregistrerFichier } from '../../foundation/hote/fichiers';
 import { imprimerDocument } from '../../foundation/hote/impression';
-import { uneALaFois } from '../impression/actionsDocument';
+import { cleDocument, uneALaFois } from '../impression/actionsDocument';
 import type { ResultatDocument } from '../modele/types';
 import { rendrePdfBase64 } from '../moteurPdf';
 import { definitionTitreOfficiel } from './definitionTitre';
@@ -14,7 +14,7 @@ export const exporterTitreOfficiel = uneALaFois(async (demande: DemandeTitreOffi
   const base64 = await rendrePdfBase64(definition);
   const resultat = await enregistrerFichier(nomFichierTitre(demande), 'application/pdf', base64, demande.ouvrirExterne !== false);
   return { ok: resultat.ok, chemin: resultat.chemin, message: resultat.message, definition };
-});
+}, cleDocument);
 
 export const imprimerTitreOfficiel = uneALaFois(async (demande: DemandeTitreOfficiel): Promise<ResultatDocument> => {
   const orientation = orientationTitre(demande);
@@ -23,4 +23,4 @@ export const imprimerTitreOfficiel = uneALaFois(async (demande: DemandeTitreOffi
   const base64 = await rendrePdfBase64(definition);
   const resultat = await imprimerDocument(base64, construireHtmlTitre(avecOrientation), titreTitreOfficiel(demande), orientation);
   return { ok: resultat.ok, message: resultat.message, definition };
-});
+}, cleDocument);

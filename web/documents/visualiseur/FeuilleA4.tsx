@@ -12,7 +12,7 @@ import {
   telephoneSupport,
   titreResponsableEditeur,
 } from '../../foundation/configuration/editeur';
-import { imagesDocument } from '../modele/images';
+import { imagesDocument, TYPES_IMAGES_DOCUMENT } from '../modele/images';
 import type { AlignementHorizontal, OptionsDocument, Orientation, SectionDocument } from '../modele/types';
 import { libelleOrientation, margesCelluleCss, type AlignementCellule, type Densite } from '../page/metriques';
 import { tailleNomApprenant } from '../titres/textesTitre';
@@ -36,8 +36,6 @@ export interface ProprietesFeuille {
   lignes: string[][];
 }
 
-// The PDF draws only these image types; the sheet shows what the PDF will show.
-const IMAGES_FEUILLE = ['png', 'jpeg'] as const;
 const BLEU = '#1D3F91';
 const CHIFFRES: CSSProperties = { fontVariantNumeric: 'tabular-nums' };
 /** The sheet's width less its side paddings: the room a learner's name has. */
@@ -56,7 +54,7 @@ function formatA4(orientation: Orientation): string {
 }
 
 function EnTete({ document: d, orientation, date, modeOfficiel }: ProprietesFeuille) {
-  const { logo } = imagesDocument(d.structure, IMAGES_FEUILLE);
+  const { logo } = imagesDocument(d.structure, TYPES_IMAGES_DOCUMENT);
   const s = d.structure;
   const image = (src: string, alt: string, h: number, l: number) => (
     <img src={src} alt={alt} style={{ maxHeight: h, maxWidth: l, objectFit: 'contain', display: 'block', margin: '0 auto' }} />
@@ -252,7 +250,7 @@ function Signature({ document: d, date, modeOfficiel }: ProprietesFeuille) {
     );
   }
   const s = d.structure;
-  const { signature, cachet } = imagesDocument(s, IMAGES_FEUILLE);
+  const { signature, cachet } = imagesDocument(s, TYPES_IMAGES_DOCUMENT);
   return (
     <div className="talmor-doc-a4-sign-single">
       <div style={gris}>

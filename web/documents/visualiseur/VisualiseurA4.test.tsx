@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { EVENEMENT_RETOUR_VISUALISEUR } from '../../shell/navigation/retour';
-import { documentTest } from '../outilsTestDocuments';
+import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
 import { VisualiseurA4, type ProprietesVisualiseurA4 } from './VisualiseurA4';
 
 vi.mock('../../foundation/hote/fichiers', () => ({
@@ -113,6 +113,23 @@ describe('feuille', () => {
   });
 });
 
+describe('images des paramètres', () => {
+  it.each(['png', 'jpeg', 'webp'] as const)('un logo, une signature et un cachet %s sont dessinés', (type) => {
+    const image = IMAGES_TEST[type];
+    const structure = structureTest({
+      afficherLogo: true,
+      logoDataUrl: image,
+      apposerSignature: true,
+      signatureDataUrl: image,
+      apposerCachet: true,
+      cachetDataUrl: image,
+    });
+    ouvrir({ structure, lignes: lignes(3) });
+    for (const nom of ['Logo entreprise', 'Signature', 'Cachet']) expect(corps().getByAltText(nom).getAttribute('src')).toBe(image);
+    expect(corps().getByText('Signature importée')).toBeTruthy();
+  });
+});
+
 describe('zoom, plein écran et fermeture', () => {
   it('« + » et « − » passent en manuel ; « Largeur » redevient le mode actif', async () => {
     ouvrir();
@@ -144,6 +161,27 @@ describe('zoom, plein écran et fermeture', () => {
     expect(props.onFermer).toHaveBeenCalledTimes(1);
     act(() => void window.dispatchEvent(new Event(EVENEMENT_RETOUR_VISUALISEUR, { cancelable: true })));
     expect(props.onFermer).toHaveBeenCalledTimes(2);
+  });
+
+  it('Échap ferme aussi quand le focus est sur la page derrière, sans aller plus loin', () => {
+    const derriere = document.body.appendChild(document.createElement('button'));
+    const ecranDessous = vi.fn();
+    derriere.addEventListener('keydown', ecranDessous);
+    try {
+      const { props } = ouvrir();
+      derriere.focus();
+      expect(document.activeElement).toBe(derriere);
+      fireEvent.keyDown(derriere, { key: 'Escape' });
+      expect(props.onFermer).toHaveBeenCalledTimes(1);
+      expect(ecranDessous).not.toHaveBeenCalled();
+      fireEvent.keyDown(derriere, { key: 'Enter' });
+      expect(ecranDessous).toHaveBeenCalledTimes(1);
+      cleanup();
+      fireEvent.keyDown(derriere, { key: 'Escape' });
+      expect(props.onFermer).toHaveBeenCalledTimes(1);
+    } finally {
+      derriere.remove();
+    }
   });
 
   it('« Retour » et « Fermer » appellent onFermer', () => {

@@ -1,7 +1,7 @@
 // The modal window in which every document is shown before it is printed, saved or
 // shared. It keeps only its display state; the document and the operations behind
 // its buttons belong to the screen that opened it.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { partagerFichier } from '../../foundation/hote/fichiers';
 import { afficherIcone } from '../../shell/icones/afficherIcone';
@@ -128,12 +128,18 @@ export function VisualiseurA4(props: ProprietesVisualiseurA4) {
     fenetre.current?.focus();
   }, []);
 
-  const surTouche = (evenement: KeyboardEvent) => {
-    if (evenement.key !== 'Escape') return;
-    evenement.stopPropagation();
-    evenement.preventDefault();
-    reculer();
-  };
+  // Escape closes from anywhere in the window, the page behind included; taken while the
+  // event goes down, so that no screen below also acts on it.
+  useEffect(() => {
+    const surTouche = (evenement: KeyboardEvent) => {
+      if (evenement.key !== 'Escape') return;
+      evenement.stopPropagation();
+      evenement.preventDefault();
+      reculer();
+    };
+    window.addEventListener('keydown', surTouche, true);
+    return () => window.removeEventListener('keydown', surTouche, true);
+  }, [reculer]);
 
   /** One press at a time: a press while the same action runs starts nothing. */
   const lancer = async (nom: string, travail: () => Promise<void>) => {
@@ -209,7 +215,6 @@ export function VisualiseurA4(props: ProprietesVisualiseurA4) {
       aria-label={`Visualiseur PDF A4 : ${document.titre}`}
       data-testid="visualiseur-a4-interne"
       data-pdf-source="a4-proportionnel"
-      onKeyDown={surTouche}
     >
       <div className={`talmor-doc-viewer-box${pleinEcranClasse}`} ref={fenetre} tabIndex={-1}>
         <div className="talmor-doc-v-hdr talmor-no-print" data-testid="barre-doc-superieure">

@@ -1,6 +1,6 @@
 // The module screen's documents: the remembered orientation of each document type,
 // the open preview, and the save and print actions with their messages.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import {
   enregistrerOrientation,
   exporterPdf,
@@ -38,8 +38,11 @@ export function useDocumentsModule(ctx: ContexteDocument, afficherMessage: (text
   }));
   const [apercu, setApercu] = useState<Apercu>();
   const [statutVisualiseur, setStatutVisualiseur] = useState('');
-  // While a preview is open its messages go to its status line, else to the banner.
-  const annoncer = (texte: string) => (apercu ? setStatutVisualiseur(texte) : afficherMessage(texte));
+  // While a preview is open its messages go to its status line, else to the banner. It is
+  // read when the result comes, not when the action starts: the preview may close meanwhile.
+  const apercuOuvert = useRef(false);
+  apercuOuvert.current = apercu !== undefined;
+  const annoncer = (texte: string) => (apercuOuvert.current ? setStatutVisualiseur(texte) : afficherMessage(texte));
 
   const changerOrientation = (type: TypeDocument, orientation: Orientation) => {
     enregistrerOrientation(type, orientation);
@@ -48,6 +51,7 @@ export function useDocumentsModule(ctx: ContexteDocument, afficherMessage: (text
 
   const ouvrirApercu = (titre: string, cibles: readonly FicheModule[], typeDocument: TypeDocument) => {
     setStatutVisualiseur('');
+    apercuOuvert.current = true;
     setApercu({ titre, cibles, typeDocument });
   };
 
@@ -78,7 +82,10 @@ export function useDocumentsModule(ctx: ContexteDocument, afficherMessage: (text
     apercu,
     statutVisualiseur,
     ouvrirApercu,
-    fermerApercu: () => setApercu(undefined),
+    fermerApercu: () => {
+      apercuOuvert.current = false;
+      setApercu(undefined);
+    },
     changerOrientation,
     exporterPdfModule,
     imprimerDocumentModule,

@@ -209,8 +209,11 @@ describe.each([
     const texte = execFileSync('pdftotext', ['-layout', fichier, '-'], { encoding: 'utf8' });
     for (const numero of [BORDEREAU, ...moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau))]) expect(texte).toContain(numero);
     await session.attendre('return ((document.querySelector(".talmor-doc-v-status") || {}).textContent || "").includes(arguments[0])', 'le message du fichier', 15_000, `« ${nom} »`);
-    await miseEnPageSaine('visualiseur-enregistre');
+    // Closed before the layout is judged, so that a fault there leaves the rest of the road to run.
+    await capturer('visualiseur-enregistre');
+    const defauts = await defautsMiseEnPage(session);
     await cliquerVisible(session, '[data-testid="fermer-apercu"]');
+    expect(defauts, 'le visualiseur après le message').toEqual([]);
   });
 
   test('lock and unlock with the PIN', async () => {

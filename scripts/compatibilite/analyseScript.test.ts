@@ -13,8 +13,9 @@ describe('analyserScript', () => {
     ]);
   });
 
-  describe('regular expressions', () => {
-    it.each<[string, string, string[]]>([
+  // Small built scripts and what the check says of each, by kind of feature.
+  const cas: Record<string, Array<[string, string, string[]]>> = {
+    'regular expressions': [
       ['a look-behind in a literal', 'const r=/(?<=a)b/;', [REGARD_ARRIERE]],
       ['a look-behind in a string handed over later', 'const s="(?<!x)y";const r=new RegExp(s);', [REGARD_ARRIERE]],
       ['a look-behind built by concatenation', 'const r=RegExp("(?<"+"!x)"+y);', [REGARD_ARRIERE]],
@@ -26,26 +27,16 @@ describe('analyserScript', () => {
       ['the "v" flag given to RegExp', 'const r=new RegExp("a","v");', ['drapeau « v » d’expression régulière']],
       ['inline modifiers', 'const r=new RegExp("(?i:a)b");', ['modificateurs « (?i:) » dans une expression régulière']],
       ['unicode properties with "u"', 'const r=/\\p{L}/iu;', []],
-    ])('%s', (_cas, code, attendus) => {
-      expect(noms(code)).toEqual(attendus);
-    });
-  });
-
-  describe('syntax', () => {
-    it.each<[string, string, string[]]>([
+    ],
+    syntax: [
       ['a class field', 'class A{x=1}', ['champs de classe']],
       ['a private member', 'class A{#x(){}}', ['membres privés « # » de classe']],
       ['a static block', 'class A{static{}}', ['bloc « static {} » de classe']],
       ['a top-level await', 'await f();', ['« await » hors de toute fonction']],
       ['an await inside an async function', 'async function g(){await f()}', []],
       ['what the targets have: ?., ??, ??=, BigInt, numeric separators', 'a??=b?.c??1_000n;', []],
-    ])('%s', (_cas, code, attendus) => {
-      expect(noms(code)).toEqual(attendus);
-    });
-  });
-
-  describe('built-ins', () => {
-    it.each<[string, string, string[]]>([
+    ],
+    'built-ins': [
       ['.at() called', 'const d=l.at(-1);', ['méthode .at()']],
       ['a property merely named "at"', 'const d=l.at;', []],
       ['Object.hasOwn', 'Object.hasOwn(o,"a");', ['Object.hasOwn()']],
@@ -56,7 +47,11 @@ describe('analyserScript', () => {
       ['with a fallback after ||', 'const h=Object.hasOwn||function(o,c){return 1};', []],
       ['in a function made under a feature test', 'if(typeof WeakRef<"u"){var m=function(o){return new WeakRef(o)}}', []],
       ['behind a test of something else', 'if(typeof Map<"u"){var w=new WeakRef(o)}', ['WeakRef']],
-    ])('%s', (_cas, code, attendus) => {
+    ],
+  };
+
+  describe.each(Object.entries(cas))('%s', (_genre, table) => {
+    it.each(table)('%s', (_cas, code, attendus) => {
       expect(noms(code)).toEqual(attendus);
     });
   });

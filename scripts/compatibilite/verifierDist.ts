@@ -1,20 +1,23 @@
 // Refuses a built front-end that holds syntax, built-ins or regular-expression
-// features the target browsers lack. Every script of dist/assets is read, so
-// the check follows whatever chunks the build makes.
+// features the target browsers lack. Every script under dist/ is read, so the
+// check follows whatever chunks the build makes.
 // Usage: npx vite-node scripts/compatibilite/verifierDist.ts [dossier dist]
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { analyserScript, type Fonction } from './analyseScript';
 import { navigateursCibles } from './navigateursCibles';
 
-const dossier = resolve(process.argv[2] ?? process.env.TALMOR_DIST ?? 'dist', 'assets');
+const dossier = resolve(process.argv[2] ?? process.env.TALMOR_DIST ?? 'dist');
 const cibles = `Safari ${navigateursCibles.safari}, Chrome ${navigateursCibles.chrome}`;
 const versions = (fonction: Fonction) =>
-  `Safari ${fonction.safari ?? 'aucun'}, Chrome ${fonction.chrome ?? 'aucun'}`;
+  [
+    fonction.safari === null ? 'absent de Safari' : `dès Safari ${fonction.safari}`,
+    fonction.chrome === null ? 'absent de Chrome' : `dès Chrome ${fonction.chrome}`,
+  ].join(', ');
 
 let scripts: string[] = [];
 try {
-  scripts = readdirSync(dossier).filter((nom) => nom.endsWith('.js'));
+  scripts = readdirSync(dossier, { recursive: true, encoding: 'utf8' }).filter((nom) => /\.m?js$/.test(nom));
 } catch {
   // Reported just below, as an empty folder is.
 }
@@ -28,7 +31,7 @@ for (const nom of scripts.sort()) {
   const problemes = analyserScript(readFileSync(join(dossier, nom), 'utf8'), nom);
   total += problemes.length;
   for (const { ligne, colonne, fonction } of problemes) {
-    console.error(`${nom}:${ligne}:${colonne} : ${fonction.nom} (dès ${versions(fonction)}) manque aux navigateurs pris en charge (${cibles}).`);
+    console.error(`${nom}:${ligne}:${colonne} : ${fonction.nom} (${versions(fonction)}) manque aux navigateurs pris en charge (${cibles}).`);
   }
 }
 if (total > 0) {

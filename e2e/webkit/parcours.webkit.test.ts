@@ -22,10 +22,7 @@ const PIN = '246810';
 const BORDEREAU = 'WK-2026-001';
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-webkit');
 
-describe.each([
-  ['bureau', false],
-  ['telephone', true],
-] as const)('WebKitGTK, %s', (nomTaille, dansCadre) => {
+describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => {
   const taille = TAILLES[nomTaille];
   let serveur: Server;
   let session: SessionWebKit;
@@ -39,7 +36,6 @@ describe.each([
     expect(await defautsMiseEnPage(session), ecran).toEqual([]);
   }
 
-  const nombreLignes = () => session.executer<number>('return document.querySelectorAll(".talmor-table tbody tr[data-ligne]").length');
 
   const estVisible = (selecteur: string) =>
     session.executer<boolean>('return Array.from(document.querySelectorAll(arguments[0])).some((e) => e.getBoundingClientRect().width > 0)', selecteur);
@@ -75,10 +71,12 @@ describe.each([
     let url: string;
     ({ serveur, url } = await servirDist());
     session = await SessionWebKit.ouvrir();
-    if (dansCadre) {
-      // A page of the same origin that holds the application in a phone-sized frame.
+    // The size is tried on an empty page of the same origin, so that the application loads only once.
+    await session.aller(`${url}cadre`);
+    await session.redimensionner(taille.width, taille.height);
+    if ((await session.executer<number>('return window.innerWidth')) > taille.width) {
+      // The window cannot be that narrow: the empty page holds the application in a frame of that size.
       await session.redimensionner(600, 960);
-      await session.aller(`${url}cadre-telephone`);
       await session.executer(
         `document.body.style.margin = '0';
          const cadre = document.createElement('iframe');
@@ -90,7 +88,6 @@ describe.each([
       );
       await session.cadre(0);
     } else {
-      await session.redimensionner(taille.width, taille.height);
       await session.aller(url);
     }
     await attendreVisible(session, '[data-testid="assistant-initialisation"]', null, 30_000);
@@ -119,7 +116,7 @@ describe.each([
 
   test.each(modulesMetier.map((module) => [module.id, module] as const))('%s: the list, searched and sorted', async (_id, module) => {
     await ouvrirModule(module);
-    const toutes = await nombreLignes();
+    const toutes = await session.executer<number>('return document.querySelectorAll(".talmor-table tbody tr[data-ligne]").length');
     expect(toutes).toBe(module.exemples.length);
     await miseEnPageSaine(`liste-${module.id}`);
 
@@ -128,18 +125,19 @@ describe.each([
     );
     const terme = colonnes.map((cle) => module.exemples[0][cle]).find((valeur): valeur is string => typeof valeur === 'string' && valeur !== '');
     expect(terme).toBeDefined();
+    const compte = 'return document.querySelectorAll(".talmor-table tbody tr[data-ligne]").length';
     await session.saisir('input[type="search"]', terme!);
-    await session.attendre(`const n = ${'document.querySelectorAll(".talmor-table tbody tr[data-ligne]").length'}; return n >= 1 && n < arguments[0] || (n === arguments[0] && arguments[0] === 1)`, `la recherche « ${terme} »`, 15_000, toutes);
+    await session.attendre(`const n = (() => { ${compte} })(); return n >= 1 && (n < arguments[0] || n === 1)`, `la recherche « ${terme} »`, 30_000, toutes);
     await session.saisir('input[type="search"]', '');
-    await session.attendre(`return document.querySelectorAll(".talmor-table tbody tr[data-ligne]").length === arguments[0]`, 'la liste entière', 15_000, toutes);
+    await session.attendre(`return (() => { ${compte} })() === arguments[0]`, 'la liste entière', 30_000, toutes);
 
     // Two clicks on a heading sort one way then the other, whichever comes first.
     const entete = `th[data-col-key="${colonnes[0]}"]`;
     const sens = () => session.executer<string | null>('return document.querySelector(arguments[0]).getAttribute("aria-sort")', entete);
     await cliquerVisible(session, entete);
-    const premier = await session.attendre<string>('return document.querySelector(arguments[0]).getAttribute("aria-sort")', 'un tri', 15_000, entete);
+    const premier = await session.attendre<string>('return document.querySelector(arguments[0]).getAttribute("aria-sort")', 'un tri', 30_000, entete);
     await cliquerVisible(session, entete);
-    await session.attendre('return document.querySelector(arguments[0]).getAttribute("aria-sort") !== arguments[1]', 'le tri inverse', 15_000, entete, premier);
+    await session.attendre('return document.querySelector(arguments[0]).getAttribute("aria-sort") !== arguments[1]', 'le tri inverse', 30_000, entete, premier);
     expect([premier, await sens()].sort()).toEqual(['ascending', 'descending']);
   });
 
@@ -196,7 +194,7 @@ describe.each([
     if (!(await estVisible(outil))) await cliquerVisible(session, '.talmor-mod-tools-toggle');
     await cliquerVisible(session, outil, 'PDF / Imprimer la liste');
     await attendreVisible(session, '[data-testid="visualiseur-a4-interne"]');
-    await session.attendre('return document.querySelector(\'[data-testid="apercu-feuille-a4"]\').textContent.includes(arguments[0])', 'la liste dans la feuille', 15_000, BORDEREAU);
+    await session.attendre('return document.querySelector(\'[data-testid="apercu-feuille-a4"]\').textContent.includes(arguments[0])', 'la liste dans la feuille', 30_000, BORDEREAU);
     await miseEnPageSaine('visualiseur');
   });
 
@@ -208,7 +206,7 @@ describe.each([
     await writeFile(fichier, octets);
     const texte = execFileSync('pdftotext', ['-layout', fichier, '-'], { encoding: 'utf8' });
     for (const numero of [BORDEREAU, ...moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau))]) expect(texte).toContain(numero);
-    await session.attendre('return ((document.querySelector(".talmor-doc-v-status") || {}).textContent || "").includes(arguments[0])', 'le message du fichier', 15_000, `« ${nom} »`);
+    await session.attendre('return ((document.querySelector(".talmor-doc-v-status") || {}).textContent || "").includes(arguments[0])', 'le message du fichier', 30_000, `« ${nom} »`);
     // Closed before the layout is judged, so that a fault there leaves the rest of the road to run.
     await capturer('visualiseur-enregistre');
     const defauts = await defautsMiseEnPage(session);

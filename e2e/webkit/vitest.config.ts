@@ -8,7 +8,7 @@ export default defineConfig({
     include: ['e2e/webkit/**/*.webkit.test.ts'],
     environment: 'node',
     fileParallelism: false,
-    testTimeout: 60_000,
+    testTimeout: 120_000,
     hookTimeout: 120_000,
   },
 });

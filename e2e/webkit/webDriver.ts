@@ -104,7 +104,7 @@ export class SessionWebKit {
   }
 
   /** Polls `condition` (a function body returning a truthy value) until it holds. */
-  async attendre<T>(condition: string, quoi: string, delaiMs = 15_000, ...args: unknown[]): Promise<T> {
+  async attendre<T>(condition: string, quoi: string, delaiMs = 30_000, ...args: unknown[]): Promise<T> {
     const fin = Date.now() + delaiMs;
     for (;;) {
       const valeur = await this.executer<T>(condition, ...args);

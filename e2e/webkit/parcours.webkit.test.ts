@@ -16,8 +16,10 @@ import { SessionWebKit } from './webDriver';
 // window and near that of a collaborator's iPhone: first start through the wizard,
 // samples, each module's list searched and sorted, a sale recorded through the form,
 // its sheet, the list's A4 viewer and its PDF read back, lock and unlock. It runs at
-// desktop size, then in a 390 px frame, as the browser's window cannot be that narrow;
-// each size on its own origin, so each starts from an empty store.
+// desktop size, then at 390 px (in a frame of that width where the browser's window
+// cannot be that narrow); each size on its own origin, so each starts from an empty store.
+// Errors are noted from the wizard on: a script that fails while loading leaves the
+// page without its wizard, which the road reports as such.
 const PIN = '246810';
 const BORDEREAU = 'WK-2026-001';
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-webkit');

@@ -30,6 +30,8 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
   let session: SessionWebKit;
 
   async function capturer(nom: string) {
+    // Two frames painted first, or the picture may show the screen a step behind.
+    await session.executerAsync('const fini = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => fini()))');
     await writeFile(join(CAPTURES, `${nomTaille}-${nom}.png`), await session.capture());
   }
 
@@ -197,6 +199,8 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
     await cliquerVisible(session, outil, 'PDF / Imprimer la liste');
     await attendreVisible(session, '[data-testid="visualiseur-a4-interne"]');
     await session.attendre('return document.querySelector(\'[data-testid="apercu-feuille-a4"]\').textContent.includes(arguments[0])', 'la liste dans la feuille', 30_000, BORDEREAU);
+    // The viewer fits the sheet to the width on the next frames: judged once it has.
+    await session.attendre('return document.querySelector(\'[data-testid="apercu-feuille-a4"]\').getBoundingClientRect().right <= window.innerWidth', 'la feuille ajustée à la largeur');
     await miseEnPageSaine('visualiseur');
   });
 

@@ -43,6 +43,7 @@ describe('analyserScript', () => {
       ['structuredClone', 'const c=structuredClone(o);', ['structuredClone()']],
       ['crypto.randomUUID', 'const i=crypto.randomUUID();', ['crypto.randomUUID()']],
       ['a member of the same name as a global', 'o.structuredClone=1;', []],
+      ['a global reached through globalThis', 'const w=new globalThis.WeakRef(o);', ['WeakRef']],
       ['guarded by typeof in a conditional', 'const c=typeof structuredClone<"u"?structuredClone(o):j(o);', []],
       ['with a fallback after ||', 'const h=Object.hasOwn||function(o,c){return 1};', []],
       ['in a function made under a feature test', 'if(typeof WeakRef<"u"){var m=function(o){return new WeakRef(o)}}', []],

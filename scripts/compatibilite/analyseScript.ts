@@ -157,6 +157,13 @@ function dansMotifRegExp(noeud: ts.Node): boolean {
   return !!parent && (ts.isNewExpression(parent) || ts.isCallExpression(parent)) && estRegExp(parent.expression);
 }
 
+/** A name that means the global: alone, or as a member of the global object (`globalThis.WeakRef`). */
+function estGlobal(noeud: ts.Identifier): boolean {
+  const parent = noeud.parent;
+  if (!ts.isPropertyAccessExpression(parent) || parent.expression === noeud) return true;
+  return ts.isIdentifier(parent.expression) && ['globalThis', 'window', 'self'].includes(parent.expression.text);
+}
+
 function dansUneFonction(noeud: ts.Node): boolean {
   for (let parent = noeud.parent; parent; parent = parent.parent) if (ts.isFunctionLike(parent)) return true;
   return false;
@@ -203,7 +210,7 @@ export function analyserScript(code: string, nomFichier = 'script.js'): Probleme
       noter(noeud, USING);
     } else if (ts.isImportAttributes(noeud)) {
       noter(noeud, ATTRIBUTS_IMPORT);
-    } else if (ts.isIdentifier(noeud) && Object.hasOwn(GLOBAUX, noeud.text) && !ts.isPropertyAccessExpression(noeud.parent)) {
+    } else if (ts.isIdentifier(noeud) && Object.hasOwn(GLOBAUX, noeud.text) && estGlobal(noeud)) {
       noter(noeud, GLOBAUX[noeud.text]);
     } else if (ts.isPropertyAccessExpression(noeud)) {
       const nomStatique = ts.isIdentifier(noeud.expression) ? `${noeud.expression.text}.${noeud.name.text}` : '';

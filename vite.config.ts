@@ -2,6 +2,7 @@ import { defineConfig } from 'vitest/config';
 import { resolve } from 'node:path';
 import { iconesInterfacePlugin } from './scripts/vite/iconesInterface';
 import { pagePrincipalePlugin } from './scripts/vite/pagePrincipale';
+import { cibleConstruction } from './scripts/compatibilite/navigateursCibles';
 
 // The page and the static files live together in web/public; the page is the
 // build's entry.
@@ -20,6 +21,8 @@ export default defineConfig({
   esbuild: { jsx: 'automatic' },
   server: { fs: { allow: [resolve(__dirname, 'web'), resolve(__dirname, 'node_modules')] } },
   build: {
+    // A collaborator's phone may be as old as these; scripts/compatibilite checks the result.
+    target: cibleConstruction,
     outDir: sortie,
     emptyOutDir: true,
     assetsDir: 'assets',
@@ -39,7 +42,7 @@ export default defineConfig({
   },
   test: {
     root: __dirname,
-    include: ['web/**/*.test.{ts,tsx}'],
+    include: ['web/**/*.test.{ts,tsx}', 'scripts/**/*.test.ts'],
     environment: 'node',
   },
 });

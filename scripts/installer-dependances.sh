@@ -10,6 +10,7 @@ paquets=(
   libgtest-dev libgmock-dev nlohmann-json3-dev libbrotli-dev libssl-dev
   libwebkit2gtk-4.1-dev libx11-dev
   xvfb xauth curl xdg-utils chromium
+  webkit2gtk-driver # WebKitWebDriver, which drives the installed WebKitGTK's MiniBrowser on the WebKit road
   poppler-utils # pdfinfo, pdftotext and pdftoppm read the PDFs the tests render
 )
 # A Node.js installed outside Debian's packages serves as well.

@@ -16,8 +16,10 @@ etape() {
 
 etape "types TypeScript" npx tsc --noEmit -p tsconfig.json
 etape "tests unitaires du front-end" npx vitest run
+etape "compatibilité des navigateurs" npx vite-node scripts/compatibilite/verifierDist.ts
 etape "tests natifs" xvfb-run -a ctest --test-dir build --output-on-failure -j"$(nproc)"
 etape "tests de bout en bout" npx vitest run --config e2e/vitest.config.ts --passWithNoTests
+etape "route WebKit" xvfb-run -a npx vitest run --config e2e/webkit/vitest.config.ts
 
 [ ${#echecs[@]} -gt 0 ] && echo "Échecs : ${echecs[*]}"
 echo "suites: $reussies passed, ${#echecs[@]} failed"

@@ -67,7 +67,9 @@ export const motifCodeCourt = motifContenant([
 /**
  * A label test on whole words: a word stands between the ends of the text or
  * characters that are neither letters (accented ones included), digits nor "_".
+ * The character before the word is matched rather than looked behind at:
+ * older phone browsers refuse look-behind and the whole page would not load.
  */
 export function motDansLibelle(source: string): RegExp {
-  return new RegExp(`(?<![\\p{L}\\d_])(?:${source})(?![\\p{L}\\d_])`, 'iu');
+  return new RegExp(`(?:^|[^\\p{L}\\d_])(?:${source})(?![\\p{L}\\d_])`, 'iu');
 }

@@ -147,16 +147,15 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   DonneesWifi& d = c.donnees;
   // Written out piece by piece, keys in ascending order: copying the whole
   // shared copy into one value first would cost several times the writing.
-  // The tables, by far the largest part, are serialised once per revision.
-  const std::shared_ptr<const std::string> tables = d.tables_serialisees.texte(d.tables, d.revision);
+  // The tables, by far the largest part, are serialised once per revision
+  // and sent as they are cached, without a copy.
   ReponseHttp reponse = reponse_json(200, Json::object());
-  std::string& corps = reponse.corps;
-  corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-          ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-          ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
-  const std::string tombstones = json_compact(Json(d.tombstones));
-  corps.reserve(corps.size() + tables->size() + tombstones.size() + 16);
-  corps.append(*tables).append(",\"tombstones\":").append(tombstones).push_back('}');
+  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                  ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
+                   std::make_shared<const std::string>(
+                       ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
   return reponse;
 }
 

@@ -65,6 +65,10 @@ struct BancWifi {
   bool fichier_ecrit() const { return std::filesystem::exists(dossier); }
 };
 
-inline Json corps_json(const ReponseHttp& reponse) { return Json::parse(reponse.corps); }
+inline Json corps_json(const ReponseHttp& reponse) {
+  std::string corps = reponse.corps;
+  for (const auto& morceau : reponse.suite) corps += *morceau;
+  return Json::parse(corps);
+}
 
 }  // namespace talmor::lan::test

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commun/platform/alea.h"
+#include "lan/index_fiches.h"
 #include "lan/tables_serialisees.h"
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@
 namespace talmor::lan {
 
 using Json = nlohmann::json;
+
+class SynchronisationGroupee;
 
 struct DonneesWifi {
   std::string app_nom = "TALMOR";
@@ -42,6 +45,10 @@ struct DonneesWifi {
   Json tables = Json::object();
   // `tables` as the snapshot answer writes it; told of every change to them.
   TablesSerialisees tables_serialisees;
+  // Where each record of `tables` sits; told of every change to them.
+  IndexFiches index_fiches;
+  // Lets the writes logged together share one sync; made at the first one.
+  std::shared_ptr<SynchronisationGroupee> synchronisation;
   std::uint64_t revision = 1;
   std::uint16_t port = 47820;
   bool comptes_maj = false;

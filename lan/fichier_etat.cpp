@@ -11,6 +11,7 @@
 #include "lan/lecture_json.h"
 #include "lan/platform/ajout_fichier.h"
 #include "lan/rejeu.h"
+#include "lan/synchronisation_groupee.h"
 
 namespace talmor::lan {
 
@@ -88,7 +89,7 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& 
   if (ecrit.ok()) fs::remove(chemin_journal(*chemin), erreur);
 }
 
-std::function<void()> enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
+std::function<void()> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t position_session,
                                                 const std::optional<fs::path>& base) {
   const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
   if (!chemin || d.mutations.empty() || d.applied_op_uuids.empty()) return {};
@@ -110,7 +111,17 @@ std::function<void()> enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_
   // the write itself.
   const fs::path journal = chemin_journal(*chemin);
   if (!plateforme::ajouter_au_fichier(journal, texte)) return {};
-  return [journal] { (void)plateforme::synchroniser_fichier(journal); };
+  if (!d.synchronisation)
+    d.synchronisation = std::make_shared<SynchronisationGroupee>(plateforme::synchroniser_fichier);
+  return [synchronisation = d.synchronisation, ticket = d.synchronisation->noter(journal)] {
+    synchronisation->attendre(ticket);
+  };
+}
+
+std::function<void()> attente_ecritures_journalisees(const DonneesWifi& d) {
+  const std::uint64_t ticket = d.synchronisation ? d.synchronisation->en_attente() : 0;
+  if (ticket == 0) return {};
+  return [synchronisation = d.synchronisation, ticket] { synchronisation->attendre(ticket); };
 }
 
 void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
@@ -151,6 +162,7 @@ void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
   if (a_rejouer) {
     rejouer_mutations(d.tables, d.mutations);
     d.tables_serialisees.tout_changer();
+    d.index_fiches.tout_changer();
   }
 }
 

@@ -36,10 +36,16 @@ void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<std::filesy
 // The write just accepted (the last of the queue and of the applied ids,
 // with the revision it raised) and the activity of the session at
 // `position` that sent it, appended to the log as one line. Returns what
-// syncs the log to the disk, to run once the state lock is released and
-// before the write is acknowledged; empty when nothing was logged.
-std::function<void()> enregistrer_ecriture_wifi(const DonneesWifi& d, std::size_t position_session,
+// waits until the log is synced past it, to run once the state lock is
+// released and before the write is acknowledged; writes waiting together
+// share one sync. Empty when nothing was logged.
+std::function<void()> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t position_session,
                                                 const std::optional<std::filesystem::path>& base);
+
+// What waits until every write logged so far is synced; empty when all
+// are. An answer that tells of an earlier write (a repeated operation id)
+// leaves no sooner than that write's own answer.
+std::function<void()> attente_ecritures_journalisees(const DonneesWifi& d);
 
 // Over the state (lock held): sessions replaced by the saved ones still
 // within their 24 hours, the applied ids by the saved texts, the unpulled

@@ -159,6 +159,12 @@ std::string_view raison_http(std::uint16_t statut) {
   }
 }
 
+std::size_t longueur_corps(const ReponseHttp& reponse) {
+  std::size_t longueur = reponse.corps.size();
+  for (const auto& morceau : reponse.suite) longueur += morceau->size();
+  return longueur;
+}
+
 std::string entete_reponse(std::uint16_t statut, std::string_view type_contenu,
                            std::size_t longueur_corps) {
   std::string texte = "HTTP/1.1 " + std::to_string(statut) + " ";

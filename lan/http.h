@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lan/etat.h"
 
@@ -37,11 +39,17 @@ struct ReponseHttp {
   std::uint16_t statut = 200;
   std::string type_contenu;
   std::string corps;
+  // Bytes that follow `corps`, shared with other answers and never copied:
+  // a cached text such as the shared tables.
+  std::vector<std::shared_ptr<const std::string>> suite = {};
   // What must be done, outside the state lock, before the answer may leave:
   // syncing the log of an accepted write. The server runs it on a lane of
   // its own, so neither the lock nor a worker waits for the disk.
   std::function<void()> avant_envoi = {};
 };
+
+// The body's length, `suite` included.
+std::size_t longueur_corps(const ReponseHttp& reponse);
 
 // Position just past the first CR LF CR LF, or nothing.
 std::optional<std::size_t> fin_entete(std::string_view tampon);

@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "lan/http_connexion.h"
 #include "lan/platform/sockets.h"
@@ -39,9 +40,11 @@ struct Connexion {
   bool surveillee = false;  // registered with the loop's watcher
   LectureRequete lecture;
   std::shared_ptr<RequeteWifi> requete;
-  // The answer: its header, then its body, `envoye` bytes of both already sent.
+  // The answer: its header, then its body and the shared pieces that follow
+  // it, `envoye` bytes of them already sent.
   std::string entete;
   std::string corps;
+  std::vector<std::shared_ptr<const std::string>> suite;
   std::size_t envoye = 0;
   Instant fin_reponse;  // the latest the whole answer may take
 };

@@ -25,11 +25,29 @@ std::uint64_t RouteurWifi::attente_avant(const RequeteWifi& requete) const {
 
 ReponseHttp RouteurWifi::repondre(const RequeteWifi& requete, DonneesVerrouillees& donnees,
                                   const EnvironnementWifi& environnement) const {
+  return *repondre(requete, donnees, environnement, true);
+}
+
+std::optional<ReponseHttp> RouteurWifi::repondre_sans_attendre(
+    const RequeteWifi& requete, DonneesVerrouillees& donnees,
+    const EnvironnementWifi& environnement) const {
+  return repondre(requete, donnees, environnement, false);
+}
+
+std::optional<ReponseHttp> RouteurWifi::repondre(const RequeteWifi& requete,
+                                                 DonneesVerrouillees& donnees,
+                                                 const EnvironnementWifi& environnement,
+                                                 bool attendre_verrou) const {
   if (requete.methode == "OPTIONS") return reponse_texte(204, "");
   try {
     if (const RouteWifi* route = trouver(requete)) {
+      std::unique_lock verrou(donnees.verrou, std::defer_lock);
+      if (attendre_verrou) {
+        verrou.lock();
+      } else if (!verrou.try_lock()) {
+        return std::nullopt;
+      }
       ReponseHttp reponse = [&]() -> ReponseHttp {
-        std::lock_guard verrou(donnees.verrou);
         const std::uint64_t maintenant = environnement.horloge();
         ContexteRoute contexte{donnees.valeur, requete, environnement, maintenant, nullptr};
         if (route->controle == ControleSession::sans) return route->corps(contexte);
@@ -38,6 +56,7 @@ ReponseHttp RouteurWifi::repondre(const RequeteWifi& requete, DonneesVerrouillee
         contexte.session = &session.valeur();
         return route->corps(contexte);
       }();
+      verrou.unlock();
       if (route->frein.noter) route->frein.noter(requete, reponse);
       return reponse;
     }

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,17 @@ class RouteurWifi {
   // is released before this returns.
   ReponseHttp repondre(const RequeteWifi& requete, DonneesVerrouillees& donnees,
                        const EnvironnementWifi& environnement) const;
+  // The same answer when the state lock is free or not needed; nothing,
+  // and nothing done, when another thread holds it. The server's loop
+  // answers this way without handing the request over, and never waits.
+  std::optional<ReponseHttp> repondre_sans_attendre(const RequeteWifi& requete,
+                                                    DonneesVerrouillees& donnees,
+                                                    const EnvironnementWifi& environnement) const;
 
  private:
+  std::optional<ReponseHttp> repondre(const RequeteWifi& requete, DonneesVerrouillees& donnees,
+                                      const EnvironnementWifi& environnement,
+                                      bool attendre_verrou) const;
   const RouteWifi* trouver(const RequeteWifi& requete) const;
 
   std::vector<RouteWifi> routes_;

@@ -34,8 +34,10 @@ bool est_table_module(const std::string& table) {
 }
 
 void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::string& id) {
-  std::erase_if(d.tombstones,
-                [&](const Json& t) { return texte_ou(t, "table") == table && a_pour_id(t, id); });
+  std::erase_if(d.tombstones, [&](const Json& t) {
+    const std::string* sa_table = lire_texte(t, "table");
+    return sa_table && *sa_table == table && a_pour_id(t, id);
+  });
 }
 
 // The accepted write becomes part of the shared copy: counted, queued for the
@@ -61,6 +63,7 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
   if (d.tables.contains(table) && d.tables[table].is_array()) {
     retirer_par_id(d.tables[table], id);
     d.tables_serialisees.table_changee(table);
+    d.index_fiches.table_changee(table);
   }
   retirer_tombstones(d, table, id);
   d.tombstones.push_back(
@@ -92,11 +95,11 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   if (!liste.is_array()) {
     return reponse_erreur(400, "Table partagée illisible : la fiche n'a pas pu être enregistrée.");
   }
-  auto stockee =
-      std::find_if(liste.begin(), liste.end(), [&](const Json& r) { return a_pour_id(r, id); });
+  const std::optional<std::size_t> trouvee = d.index_fiches.trouver(table, liste, id);
+  Json* stockee = trouvee ? &liste[*trouvee] : nullptr;
   std::uint64_t version = 1;
   std::string cree_le = instant;
-  if (stockee != liste.end()) {
+  if (stockee != nullptr) {
     const std::uint64_t actuelle = lire_entier(*stockee, "version_enregistrement").value_or(1);
     if (base && !est_vrai(m, "force") && *base < actuelle) {
       return reponse_json(409,
@@ -114,11 +117,12 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   fiche["cree_le"] = cree_le;
   fiche["modifie_le"] = instant;
   fiche["est_formation"] = false;
-  const auto position = static_cast<std::size_t>(stockee - liste.begin());
-  if (stockee != liste.end()) {
+  const std::size_t position = trouvee.value_or(liste.size());
+  if (stockee != nullptr) {
     *stockee = fiche;
   } else {
     liste.push_back(fiche);
+    d.index_fiches.fiche_ajoutee(table, id, position);
   }
   d.tables_serialisees.fiche_ecrite(table, position);
   retirer_tombstones(d, table, id);
@@ -143,16 +147,15 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   DonneesWifi& d = c.donnees;
   // Written out piece by piece, keys in ascending order: copying the whole
   // shared copy into one value first would cost several times the writing.
-  // The tables, by far the largest part, are serialised once per revision.
-  const std::shared_ptr<const std::string> tables = d.tables_serialisees.texte(d.tables, d.revision);
+  // The tables, by far the largest part, are serialised once per revision
+  // and sent as they are cached, without a copy.
   ReponseHttp reponse = reponse_json(200, Json::object());
-  std::string& corps = reponse.corps;
-  corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-          ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-          ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
-  const std::string tombstones = json_compact(Json(d.tombstones));
-  corps.reserve(corps.size() + tables->size() + tombstones.size() + 16);
-  corps.append(*tables).append(",\"tombstones\":").append(tombstones).push_back('}');
+  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                  ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
+                   std::make_shared<const std::string>(
+                       ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
   return reponse;
 }
 
@@ -179,7 +182,9 @@ ReponseHttp route_mutate(ContexteRoute& c) {
   }
   if (std::find(d.applied_op_uuids.begin(), d.applied_op_uuids.end(), op_uuid) !=
       d.applied_op_uuids.end()) {
-    return reponse_json(200, {{"idempotent", true}, {"ok", true}, {"revision", d.revision}});
+    ReponseHttp deja = reponse_json(200, {{"idempotent", true}, {"ok", true}, {"revision", d.revision}});
+    deja.avant_envoi = attente_ecritures_journalisees(d);
+    return deja;
   }
   const std::string instant = horodatage_iso_utc(c.maintenant);
   const std::string auteur = texte_ou(compte, "identifiant", "collab");

@@ -161,6 +161,20 @@ TEST(RouteMutate, OperationRepeteeIdempotente) {
   EXPECT_EQ(banc.d.revision, 2u);
 }
 
+TEST(RouteMutate, RepetitionRepondueApresLaSynchronisationDeLEcriture) {
+  // Told "already applied", a collaborator drops the write from its queue:
+  // that must not happen before the write is on the disk.
+  BancDonnees banc;
+  auto premiere = banc.muter(ecriture("op1", {{"id", "r1"}}));
+  ASSERT_TRUE(premiere.avant_envoi);
+  auto repetee = banc.muter(ecriture("op1", {{"id", "r1"}}));
+  EXPECT_EQ(corps_json(repetee)["idempotent"], true);
+  EXPECT_TRUE(repetee.avant_envoi) << "la répétition part avant que l'écriture soit sur le disque";
+  premiere.avant_envoi();
+  EXPECT_FALSE(banc.muter(ecriture("op1", {{"id", "r1"}})).avant_envoi)
+      << "écriture déjà synchronisée : rien à attendre";
+}
+
 struct CasVersion {
   const char* nom;
   Json version_stockee;  // null: the stored record has none

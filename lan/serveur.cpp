@@ -4,6 +4,8 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,8 @@ using HorlogeMonotone = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::uint64_t cle_ecoute = 0;
+// Each waiting connection wakes one loop only.
+constexpr unsigned interet_ecoute = plateforme::interet_lecture | plateforme::interet_exclusif;
 constexpr auto pause_apres_erreur = milliseconds(60);
 // How long a served connection may keep sending before it is closed:
 // closing with unread bytes would reset it and could destroy the answer.
@@ -33,7 +37,6 @@ constexpr int acceptations_par_tour = 64;
 // What a worker hands back for one connection.
 struct Retour {
   std::uint64_t numero = 0;
-  std::uint64_t attente_ms = 0;  // the brake's wait, after which the request runs
   std::optional<ReponseHttp> reponse;
 };
 
@@ -61,45 +64,77 @@ std::size_t connexions_permises(std::size_t voulues) {
   return std::max<std::size_t>(1, std::min(voulues, disponibles));
 }
 
+// The threads every loop hands work to. The workers are destroyed first:
+// they hand answers to the sync lane.
+struct Equipes {
+  explicit Equipes(std::size_t nombre_ouvriers) : synchronisation(1), ouvriers(nombre_ouvriers) {}
+  Ouvriers synchronisation;
+  Ouvriers ouvriers;
+};
+
+// Syncs wait one after the other on their own lane: a sync covers every
+// write appended before it, so those queued behind it cost little.
+void synchroniser_puis_rendre(Ouvriers& synchronisation, std::shared_ptr<Boite> boite,
+                              Retour retour) {
+  synchronisation.confier([boite = std::move(boite), retour = std::move(retour)]() mutable {
+    try {
+      std::exchange(retour.reponse->avant_envoi, {})();
+    } catch (...) {
+      retour.reponse.reset();
+    }
+    boite->deposer(std::move(retour));
+  });
+}
+
+// A loop's share of a limit kept by all of them together; at least 1.
+std::size_t part(std::size_t total, std::size_t boucles) {
+  return std::max<std::size_t>(1, (total + boucles - 1) / boucles);
+}
+
 enum class Envoi { fini, en_attente, echec };
 
-// Sends what the peer takes now of the header, then the body.
+// Sends what the peer takes now of the header and the body's pieces, all
+// in one call while the system takes them.
 Envoi envoyer_reste(Connexion& c) {
-  const std::size_t total = c.entete.size() + c.corps.size();
-  while (c.envoye < total) {
-    const bool dans_entete = c.envoye < c.entete.size();
-    const std::string_view reste = dans_entete
-                                       ? std::string_view(c.entete).substr(c.envoye)
-                                       : std::string_view(c.corps).substr(c.envoye - c.entete.size());
-    const long n = plateforme::envoyer_sans_attendre(c.socket, reste, dans_entete && !c.corps.empty());
+  for (;;) {
+    std::vector<std::string_view> reste;
+    std::size_t passe = c.envoye;
+    auto ajouter = [&](std::string_view morceau) {
+      if (passe >= morceau.size()) {
+        passe -= morceau.size();
+        return;
+      }
+      reste.push_back(morceau.substr(passe));
+      passe = 0;
+    };
+    ajouter(c.entete);
+    ajouter(c.corps);
+    for (const auto& morceau : c.suite) ajouter(*morceau);
+    if (reste.empty()) return Envoi::fini;
+    const long n = plateforme::envoyer_sans_attendre(c.socket, reste);
     if (n < 0) return Envoi::echec;
     if (n == 0) return Envoi::en_attente;
     c.envoye += static_cast<std::size_t>(n);
   }
-  return Envoi::fini;
 }
 
 class Boucle {
  public:
-  Boucle(plateforme::Socket ecoute, plateforme::Scrutateur& scrutateur,
+  // One of `boucles` loops sharing the listener and the limits.
+  Boucle(const plateforme::Socket& ecoute, plateforme::Scrutateur& scrutateur, Equipes& equipes,
          std::shared_ptr<DonneesVerrouillees> donnees,
-         std::shared_ptr<const ConfigurationServeur> config)
-      : ecoute_(std::move(ecoute)),
+         std::shared_ptr<const ConfigurationServeur> config, std::size_t boucles)
+      : ecoute_(ecoute),
         scrutateur_(&scrutateur),
         boite_(std::make_shared<Boite>(scrutateur)),
         donnees_(std::move(donnees)),
         config_(std::move(config)),
-        connexions_max_(connexions_permises(config_->connexions_max)),
-        synchronisation_(std::make_unique<Ouvriers>(1)),
-        ouvriers_(std::make_unique<Ouvriers>(config_->ouvriers)) {}
-
-  ~Boucle() {
-    // The workers go first: they hold answers for connections of this loop.
-    ouvriers_.reset();
-  }
+        connexions_max_(part(connexions_permises(config_->connexions_max), boucles)),
+        connexions_par_adresse_(part(config_->connexions_par_adresse, boucles)),
+        equipes_(&equipes) {}
 
   void tourner(const VieServeur& vie) {
-    if (!scrutateur_->surveiller(ecoute_, cle_ecoute, plateforme::interet_lecture)) return;
+    if (!scrutateur_->surveiller(ecoute_, cle_ecoute, interet_ecoute)) return;
     std::vector<plateforme::Evenement> evenements;
     while (vie.continuer()) {
       scrutateur_->attendre(evenements, delai_attente(HorlogeMonotone::now()));
@@ -150,7 +185,7 @@ class Boucle {
         // Out of descriptors or memory, most likely: try again a little later.
         return suspendre_ecoute(maintenant + pause_apres_erreur);
       }
-      if (registre_.de_l_adresse(acceptation.ip_pair) >= config_->connexions_par_adresse) {
+      if (registre_.de_l_adresse(acceptation.ip_pair) >= connexions_par_adresse_) {
         auto plus_ancienne = registre_.plus_ancienne_en_lecture(acceptation.ip_pair);
         // None reading: that address's share is busy with answers; the new one is closed.
         if (!plus_ancienne) continue;
@@ -161,13 +196,9 @@ class Boucle {
       connexion.ip = std::move(acceptation.ip_pair);
       connexion.ouverture = maintenant;
       const std::uint64_t numero = registre_.ajouter(std::move(connexion));
-      Connexion& c = *registre_.trouver(numero);
-      if (!surveiller(numero, c, plateforme::interet_lecture)) {
-        registre_.retirer(numero);
-        continue;
-      }
-      // The request has often arrived with the connection: read it now.
-      lire(numero, c, maintenant);
+      // The request has often arrived with the connection: read it now, and
+      // watch the socket only if more must come.
+      lire(numero, *registre_.trouver(numero), maintenant);
     }
   }
 
@@ -196,7 +227,7 @@ class Boucle {
   }
 
   void reprendre_ecoute() {
-    ecoute_en_pause_ = !scrutateur_->surveiller(ecoute_, cle_ecoute, plateforme::interet_lecture);
+    ecoute_en_pause_ = !scrutateur_->surveiller(ecoute_, cle_ecoute, interet_ecoute);
     if (ecoute_en_pause_) reprise_ecoute_ = HorlogeMonotone::now() + pause_apres_erreur;
   }
 
@@ -231,44 +262,50 @@ class Boucle {
       recu = true;
       c.lecture.ajouter(std::string_view(morceau_, static_cast<std::size_t>(lu)));
     }
-    if (c.lecture.etat() == Etat::complete) return confier(numero, c, true);
+    if (c.lecture.etat() == Etat::complete) return confier(numero, c, true, maintenant);
     if (c.lecture.etat() == Etat::rejetee) return fermer(numero);
+    if (!c.surveillee && !surveiller(numero, c, plateforme::interet_lecture)) return fermer(numero);
     if (recu || !registre_.a_une_echeance(numero))
       registre_.programmer(numero, echeance_lecture(c, maintenant));
   }
 
-  void confier(std::uint64_t numero, Connexion& c, bool premier_passage) {
+  void confier(std::uint64_t numero, Connexion& c, bool premier_passage, Instant maintenant) {
     if (premier_passage) {
       c.requete = std::make_shared<RequeteWifi>(c.lecture.prendre());
       c.requete->adresse_pair = c.ip;
-      scrutateur_->oublier(c.socket);
+      if (c.surveillee) scrutateur_->oublier(c.socket);
       c.surveillee = false;
     }
-    registre_.changer_phase(numero, Phase::traitement);
     registre_.annuler_echeance(numero);
-    ouvriers_->confier([config = config_, donnees = donnees_, boite = boite_,
-                        synchronisation = synchronisation_.get(), numero, requete = c.requete,
-                        premier_passage] {
-      Retour retour;
-      retour.numero = numero;
+    std::optional<ReponseHttp> reponse;
+    try {
+      if (premier_passage) {
+        if (const std::uint64_t attente = config_->routeur->attente_avant(*c.requete)) {
+          registre_.changer_phase(numero, Phase::frein);
+          return registre_.programmer(numero, maintenant + milliseconds(attente));
+        }
+      }
+      // Most answers are ready at once (pages, or the state lock free):
+      // built here, they cost no hand-over to a worker and back.
+      reponse = config_->routeur->repondre_sans_attendre(*c.requete, *donnees_,
+                                                         config_->environnement);
+    } catch (...) {
+      return fermer(numero);
+    }
+    registre_.changer_phase(numero, Phase::traitement);
+    if (reponse && !reponse->avant_envoi)
+      return commencer_ecriture(numero, c, std::move(*reponse), maintenant);
+    if (reponse) return synchroniser_puis_rendre(equipes_->synchronisation, boite_, {numero, std::move(reponse)});
+    equipes_->ouvriers.confier([config = config_, donnees = donnees_, boite = boite_,
+                                equipes = equipes_, numero, requete = c.requete] {
+      Retour retour{numero, {}};
       try {
-        if (premier_passage) retour.attente_ms = config->routeur->attente_avant(*requete);
-        if (retour.attente_ms == 0)
-          retour.reponse = config->routeur->repondre(*requete, *donnees, config->environnement);
+        retour.reponse = config->routeur->repondre(*requete, *donnees, config->environnement);
       } catch (...) {
         // Without an answer the connection is closed.
       }
       if (!retour.reponse || !retour.reponse->avant_envoi) return boite->deposer(std::move(retour));
-      // Syncs wait one after the other on their own lane: a sync covers every
-      // write appended before it, so those queued behind it cost little.
-      synchronisation->confier([boite, retour = std::move(retour)]() mutable {
-        try {
-          std::exchange(retour.reponse->avant_envoi, {})();
-        } catch (...) {
-          retour.reponse.reset();
-        }
-        boite->deposer(std::move(retour));
-      });
+      synchroniser_puis_rendre(equipes->synchronisation, boite, std::move(retour));
     });
   }
 
@@ -280,10 +317,7 @@ class Boucle {
     for (Retour& retour : retours_) {
       Connexion* c = registre_.trouver(retour.numero);
       if (c == nullptr) continue;
-      if (retour.attente_ms > 0) {
-        registre_.changer_phase(retour.numero, Phase::frein);
-        registre_.programmer(retour.numero, maintenant + milliseconds(retour.attente_ms));
-      } else if (retour.reponse) {
+      if (retour.reponse) {
         commencer_ecriture(retour.numero, *c, std::move(*retour.reponse), maintenant);
       } else {
         fermer(retour.numero);
@@ -295,8 +329,11 @@ class Boucle {
   void commencer_ecriture(std::uint64_t numero, Connexion& c, ReponseHttp reponse,
                           Instant maintenant) {
     // HEAD announces the length of the body it leaves out.
-    c.entete = entete_reponse(reponse.statut, reponse.type_contenu, reponse.corps.size());
-    if (c.requete->methode != "HEAD") c.corps = std::move(reponse.corps);
+    c.entete = entete_reponse(reponse.statut, reponse.type_contenu, longueur_corps(reponse));
+    if (c.requete->methode != "HEAD") {
+      c.corps = std::move(reponse.corps);
+      c.suite = std::move(reponse.suite);
+    }
     c.requete.reset();
     c.envoye = 0;
     c.fin_reponse = maintenant + milliseconds(config_->delais.reponse_ms);
@@ -323,9 +360,15 @@ class Boucle {
   }
 
   void terminer(std::uint64_t numero, Connexion& c, Instant maintenant) {
+    // Nothing left unread: closing now ends the connection cleanly. Unread
+    // bytes would turn the close into a reset that could destroy the answer
+    // before the peer reads it: those are read and dropped first.
+    const long lu = plateforme::lire_sans_attendre(c.socket, morceau_, sizeof morceau_);
+    if (lu <= 0) return fermer(numero);  // nothing there, or the peer closed or failed
     plateforme::fermer_envoi(c.socket);
     std::string().swap(c.entete);
     std::string().swap(c.corps);
+    c.suite.clear();
     registre_.changer_phase(numero, Phase::drainage);
     if (!surveiller(numero, c, plateforme::interet_lecture)) return fermer(numero);
     registre_.programmer(numero, maintenant + drainage);
@@ -346,33 +389,31 @@ class Boucle {
       case Phase::lecture:
         // A body cut short by silence or the deadline is answered as it arrived.
         if (c->lecture.interrompre() == LectureRequete::Etat::complete)
-          return confier(numero, *c, true);
+          return confier(numero, *c, true, maintenant);
         return fermer(numero);
       case Phase::frein:
-        return confier(numero, *c, false);
+        return confier(numero, *c, false, maintenant);
       case Phase::traitement:
         return;
       case Phase::ecriture:
       case Phase::drainage:
-        (void)maintenant;
         return fermer(numero);
     }
   }
 
-  plateforme::Socket ecoute_;
+  const plateforme::Socket& ecoute_;
   plateforme::Scrutateur* scrutateur_;
   std::shared_ptr<Boite> boite_;
   std::shared_ptr<DonneesVerrouillees> donnees_;
   std::shared_ptr<const ConfigurationServeur> config_;
   std::size_t connexions_max_;
+  std::size_t connexions_par_adresse_;
   RegistreConnexions registre_;
   std::vector<Retour> retours_;
   bool ecoute_en_pause_ = false;
   std::optional<Instant> reprise_ecoute_;
   char morceau_[16384];
-  // Declared before the workers, which hand it answers, so it outlives them.
-  std::unique_ptr<Ouvriers> synchronisation_;
-  std::unique_ptr<Ouvriers> ouvriers_;
+  Equipes* equipes_;
 };
 
 }  // namespace
@@ -380,20 +421,53 @@ class Boucle {
 void boucle_acceptation_wifi(plateforme::Socket ecoute, VieServeur vie,
                              std::shared_ptr<DonneesVerrouillees> donnees,
                              std::shared_ptr<const ConfigurationServeur> config) {
-  auto creation = plateforme::Scrutateur::creer();
-  if (!creation.ok()) return;
-  const std::unique_ptr<plateforme::Scrutateur> scrutateur = std::move(creation).valeur();
-  // Registered before the first look at `vie`, so a stop is never missed,
-  // and withdrawn before the watcher goes away.
-  const std::uint64_t inscription =
-      inscrire_reveil(vie.cycle(), [s = scrutateur.get()] { s->reveiller(); });
-  try {
-    Boucle(std::move(ecoute), *scrutateur, std::move(donnees), std::move(config)).tourner(vie);
-  } catch (...) {
-    // No worker thread could start, or memory ran out: the server stops
-    // serving; its sockets are closed on the way out.
+  struct Fil {
+    std::unique_ptr<plateforme::Scrutateur> scrutateur;
+    std::uint64_t inscription = 0;
+    std::unique_ptr<Boucle> boucle;
+  };
+  std::vector<Fil> fils;
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, config->boucles); ++i) {
+    auto creation = plateforme::Scrutateur::creer();
+    if (!creation.ok()) break;
+    // Registered before the first look at `vie`, so a stop is never missed,
+    // and withdrawn before the watcher goes away.
+    Fil fil;
+    fil.scrutateur = std::move(creation).valeur();
+    fil.inscription = inscrire_reveil(vie.cycle(), [s = fil.scrutateur.get()] { s->reveiller(); });
+    fils.push_back(std::move(fil));
   }
-  retirer_reveil(vie.cycle(), inscription);
+  try {
+    // Declared after the loops' watchers, so its threads, which wake them,
+    // are joined before the watchers go away.
+    Equipes equipes(config->ouvriers);
+    for (Fil& fil : fils)
+      fil.boucle = std::make_unique<Boucle>(ecoute, *fil.scrutateur, equipes, donnees, config,
+                                            fils.size());
+    std::vector<std::thread> autres;
+    for (std::size_t i = 1; i < fils.size(); ++i) {
+      try {
+        autres.emplace_back([&vie, boucle = fils[i].boucle.get()] {
+          try {
+            boucle->tourner(vie);
+          } catch (...) {
+            // Memory ran out: this loop stops; the others go on.
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // fewer loops still serve
+      }
+    }
+    try {
+      if (!fils.empty()) fils.front().boucle->tourner(vie);
+    } catch (...) {
+    }
+    for (std::thread& autre : autres) autre.join();
+  } catch (...) {
+    // No worker thread could start: the server stops serving; its sockets
+    // are closed on the way out.
+  }
+  for (Fil& fil : fils) retirer_reveil(vie.cycle(), fil.inscription);
 }
 
 }  // namespace talmor::lan

@@ -1,6 +1,7 @@
-// The HTTP server's loop: one thread watches the listener and every
-// connection, reads requests as their bytes come, with their time-outs,
-// hands whole requests to a small pool of worker threads and writes their
+// The HTTP server's loops: each thread watches the shared listener and its
+// own connections, reads requests as their bytes come, with their time-outs,
+// answers at once those that need no wait (pages, or the state lock free),
+// hands the others to a small pool of worker threads, and writes the
 // answers as the peers take them. A slow or silent client costs a socket
 // and a few bytes, never a thread, and the guessing brake's waits are timers
 // of the loop. A connection never raises anything to the owner's program:
@@ -34,8 +35,12 @@ struct ConfigurationServeur {
   // reading for the longest gives its place, so one client cannot take
   // every slot.
   std::size_t connexions_par_adresse = 1024;
-  // Threads that route requests and build answers.
+  // Threads that route requests and build answers when the state lock is
+  // taken; the loops answer the others themselves.
   std::size_t ouvriers = 4;
+  // Loops sharing the listener, each with its own connections and its
+  // share of the two limits above.
+  std::size_t boucles = 1;
   // Body of the discovery responder thread; empty: no responder.
   std::function<void(VieServeur, std::shared_ptr<DonneesVerrouillees>)> repondeur;
 };

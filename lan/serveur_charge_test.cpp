@@ -135,6 +135,30 @@ TEST(ServeurCharge, ArretReveilleLaBoucleEtFermeSesConnexions) {
   EXPECT_FALSE(plateforme::connecter_tcp({"127.0.0.1", port}, 1000).ok());
 }
 
+TEST(ServeurCharge, PlusieursBouclesSeLePartagentEtSArretentEnsemble) {
+  auto config = configuration();
+  config->boucles = 4;
+  config->connexions_par_adresse = 400;
+  auto serveur = std::make_unique<ServeurEssai>(config);
+  // Held silent connections spread over the loops, then bursts of clients.
+  std::vector<plateforme::Socket> muets;
+  for (int i = 0; i < 100; ++i) muets.push_back(connecter(serveur->port()));
+  for (int tour = 0; tour < 3; ++tour) {
+    std::vector<std::future<bool>> servies;
+    for (int i = 0; i < 32; ++i)
+      servies.push_back(std::async(std::launch::async, info_servie, serveur->port()));
+    for (auto& servie : servies) EXPECT_TRUE(servie.get());
+  }
+  ASSERT_TRUE(plateforme::ecrire_tout(muets.back(), requete_info, 1000));
+  EXPECT_EQ(corps_de(lire_tout(muets.back(), patience_ms)), "{\"revision\":1}");
+  // Every loop wakes at the stop and closes what it holds.
+  const std::uint16_t port = serveur->port();
+  auto arret = std::async(std::launch::async, [&] { serveur->arreter(); });
+  ASSERT_TRUE(fini_a_temps(arret));
+  for (const auto& muet : muets) EXPECT_EQ(lire_tout(muet, patience_ms), "");
+  EXPECT_FALSE(plateforme::connecter_tcp({"127.0.0.1", port}, 1000).ok());
+}
+
 TEST(ServeurCharge, DemarragesEtArretsRepetes) {
   for (int i = 0; i < 20; ++i) {
     ServeurEssai serveur(configuration());

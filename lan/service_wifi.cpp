@@ -1,5 +1,8 @@
 #include "lan/service_wifi.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "lan/decouverte.h"
 #include "lan/lecture_json.h"
 #include "lan/routes_connexion.h"
@@ -74,6 +77,8 @@ std::shared_ptr<ConfigurationServeur> configuration_serveur_wifi(SourcePages pag
   auto config = std::make_shared<ConfigurationServeur>();
   config->routeur = construire_routeur_wifi(std::move(pages));
   config->environnement = std::move(env);
+  // One loop per core: a burst of collaborators' reads is spread over them.
+  config->boucles = std::max(1u, std::thread::hardware_concurrency());
   if (port_decouverte != 0) {
     config->repondeur = [port_decouverte](VieServeur vie,
                                           std::shared_ptr<DonneesVerrouillees> donnees) {

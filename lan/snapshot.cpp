@@ -44,6 +44,7 @@ void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
       rejouer_mutations(tables, d.mutations);
       d.tables = std::move(tables);
       d.tables_serialisees.tout_changer();
+      d.index_fiches.tout_changer();
     }
     if (s.contains("tombstones") && s["tombstones"].is_array())
       d.tombstones = copie_liste(s["tombstones"]);

@@ -4,13 +4,18 @@
 #
 #   bash bench/lan/charge.sh            # as root, or with sudo for apt-get
 #
-# Prints requests/s and the 99th percentile (wrk -t4 -c64, one new connection
-# per request; nginx also with keep-alive) for:
-#   GET /api/wifi/info, GET /, and GET /api/wifi/snapshot with 10,000 shared
-#   records while 10 clients keep posting writes to the server (during the
-#   nginx runs too) and the owner pulls every 2 s;
-# then the writes/s with an empty queue and with 2,000 unpulled writes, and
-# GET /api/wifi/info while 300 slow-header and 300 idle connections are held.
+# Measures the program's own build type (scripts/construire.sh's) and prints,
+# each figure beside its reference, the ratio and the machine's load:
+#   GET /api/wifi/info and GET / (wrk -t4 -c64, one new connection per
+#   request) against nginx serving the server's own answers, byte for byte;
+#   durable writes/s (every operation id unique, checked) on 10,000 shared
+#   records, then again after 10,000 more writes, against one append plus
+#   fdatasync of a line of the server's own log on the same disk;
+#   GET /api/wifi/snapshot against nginx serving the same bytes (no writer
+#   runs meanwhile, and the size is checked after the runs);
+#   GET /api/wifi/info while 300 slow-header and 300 idle connections are held.
+# The machine may be shared: the load printed with each figure says how far
+# the figures can be trusted; the ratios, taken in one run, travel better.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -28,15 +33,17 @@ installer() {
   $sudo apt-get install -y --no-install-recommends "${manquants[@]}"
 }
 installer
-cmake -S . -B "$CONSTRUCTION" -DCMAKE_BUILD_TYPE=Release -DTALMOR_DIST_DIR="$PWD/$CONSTRUCTION/dist" >/dev/null
+cmake -S . -B "$CONSTRUCTION" -DCMAKE_BUILD_TYPE="${TALMOR_TYPE_CONSTRUCTION:-RelWithDebInfo}" \
+  -DTALMOR_DIST_DIR="$PWD/$CONSTRUCTION/dist" >/dev/null
 cmake --build "$CONSTRUCTION" -j"${JOBS:-4}" --target talmor-harnais-lan talmor_front_end >/dev/null
 
-travail=$(mktemp -d)
+# On the disk the program writes to, not a memory file system: the syncs count.
+travail=$(mktemp -d -p "$PWD/$CONSTRUCTION")
 # nginx's workers do not run as this user: they must be able to read its files.
 chmod 755 "$travail"
-harnais_pid="" nginx_pid="" tirage_pid="" lents_pid=""
+harnais_pid="" nginx_pid="" lents_pid=""
 nettoyer() {
-  for pid in "$tirage_pid" "$lents_pid" "$nginx_pid"; do
+  for pid in "$lents_pid" "$nginx_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
   exec 3>&- 2>/dev/null || true
@@ -74,7 +81,8 @@ racine="$travail/nginx/racine"
 mkdir -p "$racine"
 curl -sf "$base/api/wifi/info" -o "$racine/info.json"
 curl -sf "$base/" -o "$racine/index.html"
-curl -sf -H "Authorization: Bearer $jeton" "$base/api/wifi/snapshot" -o "$racine/snapshot.json"
+instantane() { curl -sf -H "Authorization: Bearer $jeton" "$base/api/wifi/snapshot" -o "$1"; }
+instantane "$racine/snapshot.json"
 chmod -R a+rX "$travail/nginx"
 port_nginx=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 cat >"$travail/nginx/nginx.conf" <<CONF
@@ -101,15 +109,32 @@ for fichier in info.json index.html snapshot.json; do
 done
 echo "nginx sert les mêmes octets (instantané : $(stat -c %s "$racine/snapshot.json") octets)"
 
+# Every operation id is new: the run's mark, the wrk thread and its counter
+# (wrk seeds every thread alike, so random ids would repeat across threads).
+# Repeats answered as idempotent are counted.
 cat >"$travail/ecrire.lua" <<LUA
-local compteur = 0
+local fils, nombre_fils = {}, 0
+function setup(thread)
+  nombre_fils = nombre_fils + 1
+  thread:set("fil", nombre_fils)
+  table.insert(fils, thread)
+end
+compteur, repetitions = 0, 0
 request = function()
   compteur = compteur + 1
-  local op = string.format("bench-%d-%d-%d", math.random(1e9), os.time(), compteur)
+  local op = string.format("bench-%s-%d-%d", "$$-$RANDOM", fil, compteur)
   local corps = string.format(
     '{"op_uuid":"%s","type":"upsert","table":"parcelles_terres_vives","record":{"id":"p%d","nom":"x"}}',
     op, math.random(0, 9999))
   return wrk.format("POST", "/api/wifi/mutate", {["Authorization"] = "Bearer $jeton"}, corps)
+end
+function response(status, headers, body)
+  if string.find(body, '"idempotent"', 1, true) then repetitions = repetitions + 1 end
+end
+function done(summary, latency, requests)
+  local total = 0
+  for _, t in ipairs(fils) do total = total + t:get("repetitions") end
+  io.write(string.format("Repetitions: %d\n", total))
 end
 LUA
 
@@ -123,15 +148,18 @@ p99 = re.search(r"^\s+99%\s+([\d.]+)(us|ms|s)\s*$", texte, re.M)
 facteur = {"us": 0.001, "ms": 1, "s": 1000}[p99.group(2)]
 non_2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", texte)
 erreurs = re.search(r"Socket errors: (.*)", texte)
+repetitions = re.search(r"Repetitions: (\d+)", texte)
 print(debit, f"{float(p99.group(1)) * facteur:.1f}", non_2xx.group(1) if non_2xx else 0,
-      "|", erreurs.group(1) if erreurs else "")'
+      repetitions.group(1) if repetitions else 0, "|", erreurs.group(1) if erreurs else "")'
 }
+charge() { cut -d' ' -f1-3 /proc/loadavg; }
 afficher() {
   local nom=$1 qui=$2 ligne=$3 reference=${4:-}
-  read -r debit p99 non_2xx _ <<<"$ligne"
-  printf '%-30s %-22s %10s req/s  p99 %8s ms' "$nom" "$qui" "$debit" "$p99"
+  read -r debit p99 non_2xx repetitions _ <<<"$ligne"
+  printf '%-30s %-24s %10s /s  p99 %8s ms' "$nom" "$qui" "$debit" "$p99"
   [ "$non_2xx" != 0 ] && printf '  (%s réponses non 2xx)' "$non_2xx"
-  [ -n "$reference" ] && printf '  ratio %s' "$(python3 -c "print(f'{$debit / $reference:.3f}')")"
+  [ "$repetitions" != 0 ] && printf '  (%s répétitions idempotentes)' "$repetitions"
+  [ -n "$reference" ] && printf '  ratio %s  charge %s' "$(python3 -c "print(f'{$debit / $reference:.3f}')")" "$(charge)"
   printf '\n'
 }
 # The server against nginx closing each connection, then nginx keeping them.
@@ -151,37 +179,69 @@ comparer() {
 comparer "GET /api/wifi/info" /api/wifi/info info.json
 comparer "GET /" / index.html
 
-# Ten writers and the owner's pull run through all three snapshot runs.
-( while true; do tirer; sleep 2; done ) &
-tirage_pid=$!
-wrk -t2 -c10 -d600s -H "Connection: close" -s "$travail/ecrire.lua" "$base" >/dev/null &
-ecrivains=$!
-comparer "GET /api/wifi/snapshot" /api/wifi/snapshot snapshot.json -H "Authorization: Bearer $jeton"
-kill "$ecrivains" "$tirage_pid" 2>/dev/null || true
-wait "$ecrivains" "$tirage_pid" 2>/dev/null || true
-tirage_pid=""
-
-# Writes with the queue emptied by a pull, then with 2,000 unpulled writes.
-ecritures() { mesurer -t2 -c8 -d5s --latency -H "Connection: close" -s "$travail/ecrire.lua" "$base"; }
-tirer; sleep 1
-vide=$(ecritures)
-tirer; sleep 1
-python3 - "$port" "$jeton" <<'PY'
-import http.client, json, sys
-port, jeton = int(sys.argv[1]), sys.argv[2]
-for i in range(2000):
-    c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    corps = json.dumps({"op_uuid": f"prefill-{i}", "type": "upsert", "table": "parcelles_terres_vives",
-                        "record": {"id": f"p{i}", "nom": "y"}})
-    c.request("POST", "/api/wifi/mutate", corps, {"Authorization": f"Bearer {jeton}"})
-    assert c.getresponse().status == 200
-    c.close()
+# Durable writes: each answer leaves once its write is synced to the disk.
+# The reference appends one line of the server's own log and fdatasyncs it,
+# in a file beside the server's, as often as it can for the same time.
+journal="$travail/etat/TALMOR/com.talmor.bench/wifi_state.log"
+reference_disque() {
+  python3 - "$journal" "$travail/reference.log" <<'PY'
+import os, sys, time
+ligne = open(sys.argv[1], "rb").read().rsplit(b"\n", 1)[-1]
+d = os.open(sys.argv[2], os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o600)
+n, debut = 0, time.monotonic()
+while time.monotonic() - debut < 5:
+    os.write(d, b"\n" + ligne)
+    os.fdatasync(d)
+    n += 1
+duree = time.monotonic() - debut
+os.close(d)
+os.remove(sys.argv[2])
+print(f"{n / duree:.2f} 0.0 0 0 |")
 PY
-pleine=$(ecritures)
-read -r debit_vide _ <<<"$vide"
-afficher "POST /api/wifi/mutate" "file vide" "$vide"
-afficher "" "2 000 non tirées" "$pleine" "$debit_vide"
+}
+ecritures() { mesurer -t2 -c8 -d5s --latency -H "Connection: close" -s "$travail/ecrire.lua" "$base"; }
 tirer
+avant=$(ecritures)
+disque_avant=$(reference_disque)
+# 10,000 more writes, left unpulled, before the same measure again.
+python3 - "$port" "$jeton" "$$-$RANDOM" <<'PY'
+import http.client, json, sys
+from concurrent.futures import ThreadPoolExecutor
+port, jeton, marque = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+def ecrire(i):
+    c = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    corps = json.dumps({"op_uuid": f"ajout-{marque}-{i}", "type": "upsert",
+                        "table": "parcelles_terres_vives", "record": {"id": f"p{i % 10000}", "nom": "y"}})
+    c.request("POST", "/api/wifi/mutate", corps, {"Authorization": f"Bearer {jeton}"})
+    reponse = c.getresponse()
+    assert reponse.status == 200 and b"idempotent" not in reponse.read()
+    c.close()
+with ThreadPoolExecutor(8) as fils:
+    list(fils.map(ecrire, range(10000)))
+PY
+apres=$(ecritures)
+disque_apres=$(reference_disque)
+read -r debit_disque_avant _ <<<"$disque_avant"
+read -r debit_disque_apres _ <<<"$disque_apres"
+read -r debit_avant _ <<<"$avant"
+afficher "POST /api/wifi/mutate" "10 000 fiches" "$avant" "$debit_disque_avant"
+afficher "" "ajout + fdatasync" "$disque_avant"
+afficher "" "après 10 000 écritures" "$apres" "$debit_disque_apres"
+afficher "" "ajout + fdatasync" "$disque_apres"
+afficher "" "après / avant" "$apres" "$debit_avant"
+tirer
+
+# The snapshot as it stands after the writes, served by both from the same
+# bytes; nothing writes while they are measured.
+instantane "$racine/snapshot.json"
+chmod a+r "$racine/snapshot.json"
+comparer "GET /api/wifi/snapshot" /api/wifi/snapshot snapshot.json -H "Authorization: Bearer $jeton"
+instantane "$travail/verification"
+if ! cmp -s "$travail/verification" "$racine/snapshot.json"; then
+  echo "l'instantané a changé pendant la mesure : chiffres non comparables" >&2
+  exit 1
+fi
+echo "instantané : $(stat -c %s "$racine/snapshot.json") octets des deux côtés"
 
 # 300 connections trickling their headers one byte a second and 300 silent
 # ones, each reopened when the server closes it, while wrk asks for the info.

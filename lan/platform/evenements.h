@@ -15,6 +15,9 @@ namespace talmor::lan::plateforme {
 
 inline constexpr unsigned interet_lecture = 1;
 inline constexpr unsigned interet_ecriture = 2;
+// With reading, on a listener several watchers share: one of them is woken
+// per event, not all. Only with `surveiller`, not `modifier`.
+inline constexpr unsigned interet_exclusif = 4;
 
 struct Evenement {
   std::uint64_t cle = 0;

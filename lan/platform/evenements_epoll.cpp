@@ -18,6 +18,8 @@ constexpr int evenements_par_attente = 256;
 // The peer's half-close is asked for only with reading: it would otherwise
 // be reported again at every wait while an answer waits to be written.
 std::uint32_t masque(unsigned interets) {
+  // An exclusive wake-up takes no half-close flag (the system refuses it).
+  if (interets & interet_exclusif) return EPOLLIN | EPOLLEXCLUSIVE;
   std::uint32_t m = 0;
   if (interets & interet_lecture) m |= EPOLLIN | EPOLLRDHUP;
   if (interets & interet_ecriture) m |= EPOLLOUT;

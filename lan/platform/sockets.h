@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,10 +72,9 @@ long lire(const Socket& socket, char* tampon, std::size_t taille, int delai_ms);
 // nothing is there yet; below that, an error.
 inline constexpr long rien_a_lire = -1;
 long lire_sans_attendre(const Socket& socket, char* tampon, std::size_t taille);
-// Without waiting: the bytes the system took (0 when its buffer is full), or
-// < 0 when the connection failed. `a_suivre`: more bytes follow at once, so
-// the system may hold these to fill its packets.
-long envoyer_sans_attendre(const Socket& socket, std::string_view octets, bool a_suivre = false);
+// Without waiting, the pieces one after the other in one call: the bytes the
+// system took (0 when its buffer is full), or < 0 when the connection failed.
+long envoyer_sans_attendre(const Socket& socket, std::span<const std::string_view> morceaux);
 
 // Raises this process's limit of open descriptors to the most allowed and
 // returns it, so a server can size how many connections it keeps.

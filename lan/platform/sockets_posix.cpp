@@ -5,8 +5,10 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -139,10 +141,16 @@ long lire_sans_attendre(const Socket& socket, char* tampon, std::size_t taille) 
   }
 }
 
-long envoyer_sans_attendre(const Socket& socket, std::string_view octets, bool a_suivre) {
-  const int options = MSG_DONTWAIT | MSG_NOSIGNAL | (a_suivre ? MSG_MORE : 0);
+long envoyer_sans_attendre(const Socket& socket, std::span<const std::string_view> morceaux) {
+  constexpr std::size_t morceaux_max = 16;
+  iovec vecteurs[morceaux_max];
+  msghdr message{};
+  for (const std::string_view morceau : morceaux.first(std::min(morceaux.size(), morceaux_max))) {
+    vecteurs[message.msg_iovlen++] = {const_cast<char*>(morceau.data()), morceau.size()};
+  }
+  message.msg_iov = vecteurs;
   for (;;) {
-    ssize_t n = ::send(fd(socket), octets.data(), octets.size(), options);
+    ssize_t n = ::sendmsg(fd(socket), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) return static_cast<long>(n);
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;

@@ -117,6 +117,29 @@ describe('poste patron', () => {
     expect(await demarrerApplication(refus)).toEqual({ applicationChargee: false, echecDemarrage: { detail: 'Quota dépassé' } });
   });
 
+  it('les lectures de la base partent ensemble : aucune n’attend la réponse d’une autre', async () => {
+    // Each read answers only once all four are asked: read one after the other, they never would.
+    const demandees = new Set<string>();
+    let toutesDemandees: () => void = () => undefined;
+    const ensemble = new Promise<void>((ok) => (toutesDemandees = ok));
+    const lire = <T,>(nom: string, valeur: T) => async () => {
+      demandees.add(nom);
+      if (demandees.size === 4) toutesDemandees();
+      await ensemble;
+      return valeur;
+    };
+    const lente: LecturesBaseLocale = {
+      ...base(),
+      comptes: lire('comptes', [compte('a')]),
+      parametre: lire('parametre', { nomOrganisme: 'Ferme Kaya', paysCode: 'CM' }),
+      meta: lire('meta', undefined),
+      compter: lire('compter', { module1: 2 }),
+    };
+    const etat = await demarrerApplication(lente, 200);
+    expect(etat).toMatchObject({ applicationChargee: true, utilisateurCourant: { id: 'a' }, comptesParModule: { module1: 2 } });
+    expect(etat.structureCourante?.nomOrganisme).toBe('Ferme Kaya');
+  });
+
   it('une base qui ne répond pas est signalée après le délai', async () => {
     const muette = base();
     muette.comptes = () => new Promise(() => undefined);

@@ -1,7 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ApplicationRacine } from './racine/ApplicationRacine';
+import { anticiperOuvertureBase } from './racine/demarrage';
 import './style.css';
+
+anticiperOuvertureBase();
 
 const racine = document.getElementById('root');
 if (racine) {

@@ -7,11 +7,19 @@ import {
   lireReconnexion,
   lireSnapshotWifi,
   memoriserJetonWifi,
+  posteProprietaireCertain,
   reconnecter,
 } from '../../foundation/lan';
+import { baseLocale } from '../../foundation/store/base';
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
-import { CLE_SESSION_UID, demarrerApplication, RAISON_VERROUILLAGE_DEMARRAGE, type LecturesBaseLocale } from './demarrage';
+import {
+  anticiperOuvertureBase,
+  CLE_SESSION_UID,
+  demarrerApplication,
+  RAISON_VERROUILLAGE_DEMARRAGE,
+  type LecturesBaseLocale,
+} from './demarrage';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),
@@ -20,6 +28,7 @@ vi.mock('../../foundation/lan', async (original) => ({
   lireReconnexion: vi.fn(),
   lireSnapshotWifi: vi.fn(),
   memoriserJetonWifi: vi.fn(),
+  posteProprietaireCertain: vi.fn(),
   reconnecter: vi.fn(),
 }));
 vi.mock('../../foundation/hote/hote', async (original) => ({
@@ -260,5 +269,22 @@ describe('le programme en mode collaborateur', () => {
     });
     expect([localStorage.getItem('talmor-wifi-master-url'), location.search]).toEqual([null, '']);
     expect(assign).not.toHaveBeenCalled();
+  });
+});
+
+describe('ouverture anticipée de la base', () => {
+  it.each([
+    ['le poste du patron sans aucun doute', true, 1],
+    ['un appareil peut-être collaborateur', false, 0],
+  ])('%s : la base s’ouvre %i fois avant le premier rendu', (_cas, certain, ouvertures) => {
+    vi.mocked(posteProprietaireCertain).mockReturnValue(certain);
+    const ouverture = vi.spyOn(baseLocale, 'open').mockRejectedValue(new Error('refusée'));
+    try {
+      // A refused opening is left to the start-up's reads: nothing escapes here.
+      expect(() => anticiperOuvertureBase()).not.toThrow();
+      expect(ouverture).toHaveBeenCalledTimes(ouvertures);
+    } finally {
+      ouverture.mockRestore();
+    }
   });
 });

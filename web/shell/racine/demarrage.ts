@@ -9,6 +9,7 @@ import {
   lireReconnexion,
   lireSnapshotWifi,
   memoriserJetonWifi,
+  posteProprietaireCertain,
   reconnecter,
   type FicheWifi,
 } from '../../foundation/lan';
@@ -146,6 +147,15 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
   if (etatServeurWifi) etat.etatServeurWifi = etatServeurWifi;
   etat.comptesParModule = comptesParModule;
   return etat;
+}
+
+/**
+ * Opens the owner's store as the page starts, before React draws anything: its creation
+ * on a first start is the longest wait before the first screen, and the start-up's reads
+ * then find it open. A failure is left to those reads, which report it.
+ */
+export function anticiperOuvertureBase(): void {
+  if (posteProprietaireCertain()) baseLocale.open().catch(() => undefined);
 }
 
 /** A store failure's own words (Dexie and DOM errors both carry a message and a name). */

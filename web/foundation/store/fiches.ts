@@ -5,7 +5,6 @@ import type { FicheModule } from '../modules/types';
 import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from './base';
 import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombstones';
-import type { Tombstone } from './types';
 
 /** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
 export type FicheDonnee = Readonly<Record<string, unknown>>;
@@ -19,10 +18,11 @@ function versionSuivante(stockee: FicheModule | undefined): number {
   return Number.isFinite(version) && version > 0 ? version + 1 : 1;
 }
 
-/** The marker list without this record's markers; none when it has none (nothing to write back). */
-function sansTombstone(liste: readonly Tombstone[], table: string, id: string): Tombstone[] | undefined {
+/** Removes the markers of this record, writing the list back only when one was there. */
+async function retirerTombstone(table: string, id: string): Promise<void> {
+  const liste = await lireTombstones();
   const restante = liste.filter((marqueur) => !(marqueur.table === table && String(marqueur.id) === id));
-  return restante.length === liste.length ? undefined : restante;
+  if (restante.length !== liste.length) await ecrireListeTombstones(restante);
 }
 
 /**
@@ -41,8 +41,7 @@ export async function enregistrerFiche(
   const id = texteOuUuid(fiche.id);
   const operation = texteOuUuid(fiche.op_uuid);
   return ecrireJournalise([table, 'meta'], async () => {
-    // Both reads go to the store at once, so that the writes after them are sent in one go.
-    const [stockee, tombstones] = await Promise.all([fiches.get(id), formation ? [] : lireTombstones()]);
+    const stockee = await fiches.get(id);
     if (stockee && String(stockee.op_uuid) === operation) return { resultat: stockee };
     const nouvelle = {
       ...stockee,
@@ -63,10 +62,7 @@ export async function enregistrerFiche(
         cible: `${table}:${id}`,
         details: `version=${nouvelle.version_enregistrement}`,
       },
-      ecrire: () => {
-        const restante = sansTombstone(tombstones, table, id);
-        return Promise.all([fiches.put(nouvelle), restante && ecrireListeTombstones(restante)]);
-      },
+      ecrire: () => Promise.all([fiches.put(nouvelle), retirerTombstone(table, id)]),
     };
   });
 }

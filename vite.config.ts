@@ -30,8 +30,9 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
-    // Three scripts: the application, and the PDF engine and its fonts, which
-    // load on the first PDF only (nothing of them is preloaded at start).
+    // The application holds what a start-up can show; the other screens load on
+    // first use, and the PDF engine and its fonts on the first PDF (nothing of
+    // them is preloaded at start).
     rollupOptions: {
       output: {
         entryFileNames: 'assets/index-[hash].js',

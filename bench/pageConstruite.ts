@@ -2,6 +2,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { build, preview } from 'vite';
+import { CONSTRUCTION_PRODUCTION } from '../e2e/coquilleBanc';
 
 /**
  * Builds a benchmark page folder for production, as the program ships it, and serves it
@@ -13,13 +14,7 @@ export async function servirPageConstruite(dossier: string): Promise<{ url: stri
     configFile: false,
     root: dossier,
     logLevel: 'error',
-    // vite-node runs this file with NODE_ENV=development, which Vite would otherwise
-    // carry into the bundle: React's development build is slower than the one shipped.
-    // esbuild takes its JSX mode from it too, and would call the jsxDEV that React's
-    // production runtime lacks.
-    mode: 'production',
-    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
-    esbuild: { jsx: 'automatic', jsxDev: false },
+    ...CONSTRUCTION_PRODUCTION,
     build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 4096 },
   });
   const serveur = await preview({

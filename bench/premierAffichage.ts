@@ -1,25 +1,36 @@
 // The built front-end in Chromium: time from navigation start to the first
 // paint and to the first screen drawn (the first-run wizard), on a fresh
-// profile each time; then the bundle's size raw, gzip and brotli.
+// profile each time, beside a static page with the same marker; then the
+// bundle's size raw, gzip and brotli.
 //   npx vite-node bench/premierAffichage.ts [tours]
-import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { lancerChromium } from '../e2e/chromium';
 import { construireFrontEnd, servirFrontEnd } from '../e2e/coquilleBanc';
+import { chargeMachine } from './chargeMachine';
 
 const tours = Number(process.argv[2] ?? 10);
 const dossier = await mkdtemp(join(tmpdir(), 'talmor-bench-affichage-'));
 const dist = join(dossier, 'dist');
 await construireFrontEnd(dist);
-const { serveur, url } = await servirFrontEnd(dist);
+// The reference: a static page holding the same marker, served by the same server.
+const statique = join(dossier, 'statique');
+await mkdir(join(statique, 'assets'), { recursive: true });
+await writeFile(
+  join(statique, 'index.html'),
+  '<!doctype html><html lang="fr"><head><meta charset="utf-8"><title>Référence</title></head>' +
+    '<body><div data-testid="assistant-initialisation">Bienvenue</div></body></html>',
+);
+const application = await servirFrontEnd(dist);
+const reference = await servirFrontEnd(statique);
 const navigateur = await lancerChromium();
 
 const mediane = (valeurs: number[]) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)];
-const peinture: number[] = [];
-const ecran: number[] = [];
-for (let i = 0; i < tours; i++) {
+
+/** One load on a fresh profile: [first paint, first screen drawn], from navigation start. */
+async function charger(url: string): Promise<[number, number]> {
   const contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 } });
   const page = await contexte.newPage();
   await page.addInitScript(() => {
@@ -33,17 +44,33 @@ for (let i = 0; i < tours; i++) {
   });
   await page.goto(url);
   await page.waitForFunction(() => (window as unknown as { __premierEcran?: number }).__premierEcran !== undefined);
-  const [premierePeinture, premierEcran] = await page.evaluate(() => [
+  const mesures = await page.evaluate(() => [
     performance.getEntriesByName('first-paint')[0]?.startTime ?? NaN,
     (window as unknown as { __premierEcran: number }).__premierEcran,
   ]);
-  peinture.push(premierePeinture);
-  ecran.push(premierEcran);
   await contexte.close();
+  return [mesures[0], mesures[1]];
 }
-console.log(`Chromium, ${tours} chargements à neuf (1366 × 768), médiane :`);
-console.log(`  navigation → première peinture        ${mediane(peinture).toFixed(1)} ms`);
-console.log(`  navigation → premier écran dessiné    ${mediane(ecran).toFixed(1)} ms`);
+
+// Alternating loads, so that the shared machine's load weighs on both the same way.
+const peinture: number[] = [];
+const ecran: number[] = [];
+const peintureReference: number[] = [];
+const ecranReference: number[] = [];
+for (let i = 0; i < tours; i++) {
+  const [p, e] = await charger(application.url);
+  const [pr, er] = await charger(reference.url);
+  peinture.push(p);
+  ecran.push(e);
+  peintureReference.push(pr);
+  ecranReference.push(er);
+}
+const ligne = (nom: string, mesure: number[], ref: number[]) =>
+  `  ${nom.padEnd(38)}${mediane(mesure).toFixed(1).padStart(8)} ms   page statique ${mediane(ref).toFixed(1).padStart(7)} ms   rapport ${(mediane(mesure) / mediane(ref)).toFixed(2)}`;
+console.log(`Chromium, ${tours} chargements à neuf de chaque page en alternance (1366 × 768), médiane :`);
+console.log(ligne('navigation → première peinture', peinture, peintureReference));
+console.log(ligne('navigation → premier écran dessiné', ecran, ecranReference));
+console.log(`  ${chargeMachine()}`);
 
 async function fichiers(racine: string): Promise<string[]> {
   const entrees = await readdir(racine, { withFileTypes: true, recursive: true });
@@ -66,5 +93,6 @@ console.log(`  ${'total'.padEnd(36)}${ko(total.brut)}${ko(total.gzip)}${ko(total
 console.log(`  dossier dist entier : ${ko((await Promise.all((await fichiers(dist)).map((f) => stat(f)))).reduce((s, f) => s + f.size, 0))}`);
 
 await navigateur.close();
-await new Promise((ok) => serveur.close(ok));
+await new Promise((ok) => application.serveur.close(ok));
+await new Promise((ok) => reference.serveur.close(ok));
 await rm(dossier, { recursive: true, force: true });

@@ -2,11 +2,12 @@
 //   npx vite-node bench/store.ts [nombre]      (10,000 records by default)
 import { resolve } from 'node:path';
 import { lancerChromium } from '../e2e/chromium';
-import { servirDossier } from '../e2e/serveurPageTest';
+import { chargeMachine } from './chargeMachine';
+import { servirPageConstruite } from './pageConstruite';
 import type { MesuresStockage } from './store/page';
 
 const nombre = Number(process.argv[2] ?? 10_000);
-const { serveur, url } = await servirDossier(resolve(import.meta.dirname, 'store'));
+const { url, fermer } = await servirPageConstruite(resolve(import.meta.dirname, 'store'));
 const navigateur = await lancerChromium();
 try {
   const page = await navigateur.newPage();
@@ -17,8 +18,9 @@ try {
   console.log(`${nombre} enregistrerFiche séquentiels : ${format(mesures.ecrituresMs)}`);
   console.log(`${nombre} put Dexie, une transaction chacun : ${format(mesures.putsMs)}`);
   console.log(`rapport : ${(mesures.ecrituresMs / mesures.putsMs).toFixed(2)}`);
+  console.log(chargeMachine());
   console.log(`verifierJournal sur ${mesures.verification.total} entrées : ${(mesures.verificationMs / 1000).toFixed(2)} s, intact=${mesures.verification.intact}`);
 } finally {
   await navigateur.close();
-  await serveur.close();
+  await fermer();
 }

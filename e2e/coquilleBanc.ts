@@ -12,9 +12,26 @@ import { noterErreursPage } from './pageApplication';
 
 const racine = new URL('..', import.meta.url).pathname;
 
+/**
+ * React's production build, whatever NODE_ENV the runner set: vite-node sets it to
+ * development and Vitest to test, and Vite would carry either into the bundle (React's
+ * development build, and JSX compiled for it).
+ */
+export const CONSTRUCTION_PRODUCTION = {
+  mode: 'production',
+  define: { 'process.env.NODE_ENV': JSON.stringify('production') },
+  esbuild: { jsx: 'automatic', jsxDev: false },
+} as const;
+
 /** Builds the front-end as the program embeds it. */
 export async function construireFrontEnd(dossier: string): Promise<void> {
-  await build({ root: join(racine, 'web/public'), configFile: join(racine, 'vite.config.ts'), logLevel: 'silent', build: { outDir: dossier, emptyOutDir: true } });
+  await build({
+    ...CONSTRUCTION_PRODUCTION,
+    root: join(racine, 'web/public'),
+    configFile: join(racine, 'vite.config.ts'),
+    logLevel: 'silent',
+    build: { outDir: dossier, emptyOutDir: true },
+  });
 }
 
 const TYPES: Record<string, string> = {

@@ -31,17 +31,25 @@ window.mesurerStockage = async (nombre) => {
     statut: 'En croissance végétative',
   }));
 
-  let debut = performance.now();
-  for (const donnee of donnees) await enregistrerFiche(TABLE, donnee, 'banc');
-  const ecrituresMs = performance.now() - debut;
+  // Alternating blocks, so that the shared machine's load weighs on both the same way;
+  // the plain puts write back the very records the journalled writes stored.
+  const BLOC = 500;
+  let ecrituresMs = 0;
+  let putsMs = 0;
+  for (let debutBloc = 0; debutBloc < nombre; debutBloc += BLOC) {
+    const bloc = donnees.slice(debutBloc, debutBloc + BLOC);
+    let debut = performance.now();
+    for (const donnee of bloc) await enregistrerFiche(TABLE, donnee, 'banc');
+    ecrituresMs += performance.now() - debut;
 
-  const stockees = await fiches.toArray();
-  await fiches.clear();
-  debut = performance.now();
-  for (const fiche of stockees) await baseLocale.transaction('rw', fiches, () => fiches.put(fiche));
-  const putsMs = performance.now() - debut;
+    const stockees = await fiches.bulkGet(bloc.map((donnee) => donnee.id));
+    await fiches.bulkDelete(bloc.map((donnee) => donnee.id));
+    debut = performance.now();
+    for (const fiche of stockees) await baseLocale.transaction('rw', fiches, () => fiches.put(fiche!));
+    putsMs += performance.now() - debut;
+  }
 
-  debut = performance.now();
+  const debut = performance.now();
   const verification = await verifierJournal();
   const verificationMs = performance.now() - debut;
   return { ecrituresMs, putsMs, verificationMs, verification };

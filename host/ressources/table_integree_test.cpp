@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,11 +56,14 @@ TEST(TableIntegree, LesEmpreintesDesScriptsSeRecalculentDansLOrdreDesCles) {
     cles_scripts.push_back(cle);
     attendues.push_back(source_sha256(octets));
   }
-  // The application, the PDF engine, then its fonts.
-  ASSERT_EQ(cles_scripts.size(), 3u);
-  EXPECT_TRUE(cles_scripts[0].starts_with("/assets/index-"));
-  EXPECT_TRUE(cles_scripts[1].starts_with("/assets/pdfmake-"));
-  EXPECT_TRUE(cles_scripts[2].starts_with("/assets/vfs_fonts-"));
+  // The application, the screens it loads on first use, the PDF engine and its fonts.
+  const auto commence_par = [&](std::string_view debut) {
+    return std::ranges::count_if(cles_scripts, [&](const std::string& cle) { return cle.starts_with(debut); });
+  };
+  EXPECT_EQ(commence_par("/assets/index-"), 1);
+  EXPECT_EQ(commence_par("/assets/pdfmake-"), 1);
+  EXPECT_EQ(commence_par("/assets/vfs_fonts-"), 1);
+  EXPECT_GT(cles_scripts.size(), 3u);
 
   std::vector<std::string> lues;
   for (const EmpreinteSource& empreinte : ressources_integrees().empreintes_scripts) {

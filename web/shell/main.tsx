@@ -2,7 +2,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BarriereErreur } from './erreurs/BarriereErreur';
 import { ApplicationRacine } from './racine/ApplicationRacine';
+import { anticiperOuvertureBase } from './racine/demarrage';
 import './style.css';
+
+anticiperOuvertureBase();
 
 const racine = document.getElementById('root');
 if (racine) {

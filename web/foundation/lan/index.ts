@@ -21,6 +21,6 @@ export {
   memoriserUrlMaitre,
 } from './etatCollaborateur';
 export { analyserInvitation } from './invitation';
-export { detecterModeDemarrage, localiserMaitre, urlApiWifi } from './localisation';
+export { detecterModeDemarrage, localiserMaitre, posteProprietaireCertain, urlApiWifi } from './localisation';
 export { libelleAppareil } from './page';
 export type * from './types';

@@ -69,13 +69,17 @@ export async function localiserMaitre(code = ''): Promise<boolean> {
   return true;
 }
 
+/** True when nothing points to a collaborator: the page is the owner's computer without asking the network. */
+export function posteProprietaireCertain(): boolean {
+  const rienQuiDesigne = !parametreInvite() && !surCheminRejoindre() && !collaborateurEnregistre();
+  return rienQuiDesigne && (estHoteNatif() || !pageServieParMaitre());
+}
+
 export async function detecterModeDemarrage(): Promise<ModeDemarrage> {
+  if (posteProprietaireCertain()) return { estSecondaire: false };
   const invite = parametreInvite();
   const surChemin = surCheminRejoindre();
-  const servie = pageServieParMaitre();
   const enregistre = collaborateurEnregistre();
-  const rienQuiDesigne = !invite && !surChemin && !enregistre;
-  if (rienQuiDesigne && (estHoteNatif() || !servie)) return { estSecondaire: false };
 
   const parDefaut: ModeDemarrage = { estSecondaire: surChemin || invite !== '' || enregistre, inviteParam: invite };
   try {

@@ -6,15 +6,9 @@
 import type { ReactNode } from 'react';
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
-import { ecranAide } from './brancheAide';
-import { EcranModuleDeLaRacine } from './brancheModule';
-import { visualiseurDocumentRacine } from '../documents/VisualiseurDocumentShell';
-import { ecranFormation } from './branchementFormation';
-import { modaleConflits } from '../synchro/branchementsSynchro';
 import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
-import { banniereDemandes, ecranEquipe } from './branchementsEquipe';
+import { ecranDiffere, vueDifferee } from './vueDifferee';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;
@@ -38,15 +32,23 @@ export interface VuesBranchees {
   modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
 }
 
+// Only the views a start-up can open on (dashboard, wizard, lock, join screen) come with
+// the page; every other screen, the team and the documents' views load on first use.
+const administration = () => import('./branchementsAdministration');
+const equipe = () => import('./branchementsEquipe');
+
 export const ecransBranches: EcransBranches = {
   accueil: ecranAccueil,
-  module: { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> },
-  journal: ecranJournal,
-  equipe: ecranEquipe,
-  parametres: ecranParametres,
-  mises_a_jour: ecranMisesAJour,
-  formation: ecranFormation,
-  aide: ecranAide,
+  module: ecranDiffere(async () => {
+    const { EcranModuleDeLaRacine } = await import('./brancheModule');
+    return { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> };
+  }),
+  journal: ecranDiffere(async () => (await administration()).ecranJournal),
+  equipe: ecranDiffere(async () => (await equipe()).ecranEquipe),
+  parametres: ecranDiffere(async () => (await administration()).ecranParametres),
+  mises_a_jour: ecranDiffere(async () => (await administration()).ecranMisesAJour),
+  formation: ecranDiffere(async () => (await import('./branchementFormation')).ecranFormation),
+  aide: ecranDiffere(async () => (await import('./brancheAide')).ecranAide),
   apropos: ecranAPropos,
 };
 
@@ -55,8 +57,20 @@ export const vuesBranchees: VuesBranchees = {
   banniereCollaborateur: vueBanniereCollaborateur,
   assistantInitialisation: vueAssistantInitialisation,
   deverrouillage: vueDeverrouillage,
-  banniereDemandes,
-  modaleSauvegarde,
-  modaleConflits,
-  visualiseurDocument: visualiseurDocumentRacine,
+  banniereDemandes: vueDifferee(
+    async () => (await equipe()).banniereDemandes!,
+    (contexte) => contexte.demandesAdhesion.length > 0,
+  ),
+  modaleSauvegarde: vueDifferee(
+    async () => (await administration()).modaleSauvegarde!,
+    (contexte) => Boolean(contexte.etat.etatModaleSauvegarde),
+  ),
+  modaleConflits: vueDifferee(
+    async () => (await import('../synchro/branchementsSynchro')).modaleConflits,
+    (contexte) => contexte.etat.conflitsSync.length > 0,
+  ),
+  visualiseurDocument: vueDifferee(
+    async () => (await import('../documents/VisualiseurDocumentShell')).visualiseurDocumentRacine,
+    (contexte) => Boolean(contexte.etat.demandeDocument),
+  ),
 };

@@ -7,11 +7,19 @@ import {
   lireReconnexion,
   lireSnapshotWifi,
   memoriserJetonWifi,
+  posteProprietaireCertain,
   reconnecter,
 } from '../../foundation/lan';
+import { baseLocale } from '../../foundation/store/base';
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
-import { CLE_SESSION_UID, demarrerApplication, RAISON_VERROUILLAGE_DEMARRAGE, type LecturesBaseLocale } from './demarrage';
+import {
+  anticiperOuvertureBase,
+  CLE_SESSION_UID,
+  demarrerApplication,
+  RAISON_VERROUILLAGE_DEMARRAGE,
+  type LecturesBaseLocale,
+} from './demarrage';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),
@@ -20,6 +28,7 @@ vi.mock('../../foundation/lan', async (original) => ({
   lireReconnexion: vi.fn(),
   lireSnapshotWifi: vi.fn(),
   memoriserJetonWifi: vi.fn(),
+  posteProprietaireCertain: vi.fn(),
   reconnecter: vi.fn(),
 }));
 vi.mock('../../foundation/hote/hote', async (original) => ({
@@ -125,6 +134,29 @@ describe('poste patron', () => {
     const refus = base();
     refus.comptes = () => Promise.reject(new DOMException('Quota dépassé', 'QuotaExceededError'));
     expect(await demarrerApplication(refus)).toEqual({ applicationChargee: false, echecDemarrage: { detail: 'Quota dépassé' } });
+  });
+
+  it('les lectures de la base partent ensemble : aucune n’attend la réponse d’une autre', async () => {
+    // Each read answers only once all four are asked: read one after the other, they never would.
+    const demandees = new Set<string>();
+    let toutesDemandees: () => void = () => undefined;
+    const ensemble = new Promise<void>((ok) => (toutesDemandees = ok));
+    const lire = <T,>(nom: string, valeur: T) => async () => {
+      demandees.add(nom);
+      if (demandees.size === 4) toutesDemandees();
+      await ensemble;
+      return valeur;
+    };
+    const lente: LecturesBaseLocale = {
+      ...base(),
+      comptes: lire('comptes', [compte('a')]),
+      parametre: lire('parametre', { nomOrganisme: 'Ferme Kaya', paysCode: 'CM' }),
+      meta: lire('meta', undefined),
+      compter: lire('compter', { module1: 2 }),
+    };
+    const etat = await demarrerApplication(lente, 200);
+    expect(etat).toMatchObject({ applicationChargee: true, utilisateurCourant: { id: 'a' }, comptesParModule: { module1: 2 } });
+    expect(etat.structureCourante?.nomOrganisme).toBe('Ferme Kaya');
   });
 
   it('une base qui ne répond pas est signalée après le délai', async () => {
@@ -247,5 +279,22 @@ describe('le programme en mode collaborateur', () => {
     });
     expect([localStorage.getItem('talmor-wifi-master-url'), location.search]).toEqual([null, '']);
     expect(assign).not.toHaveBeenCalled();
+  });
+});
+
+describe('ouverture anticipée de la base', () => {
+  it.each([
+    ['le poste du patron sans aucun doute', true, 1],
+    ['un appareil peut-être collaborateur', false, 0],
+  ])('%s : la base s’ouvre %i fois avant le premier rendu', (_cas, certain, ouvertures) => {
+    vi.mocked(posteProprietaireCertain).mockReturnValue(certain);
+    const ouverture = vi.spyOn(baseLocale, 'open').mockRejectedValue(new Error('refusée'));
+    try {
+      // A refused opening is left to the start-up's reads: nothing escapes here.
+      expect(() => anticiperOuvertureBase()).not.toThrow();
+      expect(ouverture).toHaveBeenCalledTimes(ouvertures);
+    } finally {
+      ouverture.mockRestore();
+    }
   });
 });

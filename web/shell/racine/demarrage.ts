@@ -9,6 +9,7 @@ import {
   lireReconnexion,
   lireSnapshotWifi,
   memoriserJetonWifi,
+  posteProprietaireCertain,
   reconnecter,
   type FicheWifi,
 } from '../../foundation/lan';
@@ -113,11 +114,20 @@ function avecDelai<T>(promesse: Promise<T>, delaiMs: number): Promise<T> {
   return Promise.race([promesse, delai]).finally(() => clearTimeout(minuteur));
 }
 
-/** The owner's start-up; every store read here is one that must succeed. */
+/**
+ * The owner's start-up; every store read here is one that must succeed. The reads go
+ * to the store together: each waits on the store's opening, and one after the other
+ * they would add their round trips to the first screen's wait.
+ */
 async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<EtatRacine>> {
-  const etat: Partial<EtatRacine> = {};
-  const comptes = await base.comptes();
-  etat.comptesLocaux = comptes;
+  const [comptes, structure, invitations, comptesParModule, etatServeurWifi] = await Promise.all([
+    base.comptes(),
+    base.parametre(CLE_STRUCTURE),
+    base.meta(CLE_INVITATIONS),
+    base.compter(),
+    estHoteNatif() ? lireEtatServeurWifi() : undefined,
+  ]);
+  const etat: Partial<EtatRacine> = { comptesLocaux: comptes };
   if (comptes.length > 0) {
     const uid = lireSessionUid();
     const ouvert = uid ? comptes.find((compte) => compte.id === uid && compte.actif === true) : undefined;
@@ -130,7 +140,6 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
       etat.verrouille = true;
     }
   }
-  const structure = await base.parametre(CLE_STRUCTURE);
   if (structure !== undefined && structure !== null) {
     const lue = lireStructure(structure);
     etat.structureCourante = lue.structure;
@@ -138,11 +147,19 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
     if (avis) etat.messageParametres = avis;
     etat.numeroWhatsapp = `${paysParCode(etat.structureCourante.paysCode).indicatif} `;
   }
-  const invitations = await base.meta(CLE_INVITATIONS);
   if (Array.isArray(invitations)) etat.invitationsEquipe = invitations as Invitation[];
-  if (estHoteNatif()) etat.etatServeurWifi = await lireEtatServeurWifi();
-  etat.comptesParModule = await base.compter();
+  if (etatServeurWifi) etat.etatServeurWifi = etatServeurWifi;
+  etat.comptesParModule = comptesParModule;
   return etat;
+}
+
+/**
+ * Opens the owner's store as the page starts, before React draws anything: its creation
+ * on a first start is the longest wait before the first screen, and the start-up's reads
+ * then find it open. A failure is left to those reads, which report it.
+ */
+export function anticiperOuvertureBase(): void {
+  if (posteProprietaireCertain()) baseLocale.open().catch(() => undefined);
 }
 
 /** A store failure's own words (Dexie and DOM errors both carry a message and a name). */

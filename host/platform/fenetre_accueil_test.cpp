@@ -41,7 +41,7 @@ TEST(FenetreAccueil, PremierDemarrageAssistantPuisVerrouApresRedemarrage) {
     EXPECT_EQ(page.executer("return document.querySelector('[data-testid=assistant-initialisation]');"),
               (Issue{false, "null"}));
   }
-  fs::remove_all(donnees);
+  retirer_donnees_page(donnees);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(DemarrageFenetre, LaPageDemarreSurLAssistantSansErreur) {
         ];)JS");
     EXPECT_EQ(ecran, (Issue{false, R"([true,false,"TALMOR Terres Vives Pro","clair",[]])"}));
   }
-  fs::remove_all(donnees);
+  retirer_donnees_page(donnees);
 }
 
 }  // namespace

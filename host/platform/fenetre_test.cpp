@@ -49,7 +49,7 @@ class Fenetre : public testing::Test {
   }
   static void TearDownTestSuite() {
     delete page_;
-    fs::remove_all(*donnees_);
+    retirer_donnees_page(*donnees_);
     delete donnees_;
   }
   void SetUp() override { ASSERT_TRUE(charge_) << "la page ne s'est pas chargée"; }
@@ -223,7 +223,7 @@ TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
         });)JS"),
               (Issue{false, "\"Parcelle A\""}));
   }
-  fs::remove_all(donnees);
+  retirer_donnees_page(donnees);
 }
 
 TEST(AdresseDeLApplication, SeulesLesAdressesDeLOrigineDeLaPage) {

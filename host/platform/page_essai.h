@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/platform/fenetre.h"
@@ -43,6 +44,13 @@ inline constexpr const char* kSaisir =
     "  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(champ), 'value').set.call(champ, valeur);"
     "  champ.dispatchEvent(new Event('input', { bubbles: true }));"
     "};";
+
+// Removes a page's data folder after its window has gone. The web process may
+// still be closing its store files there, so what vanishes meanwhile is no fault.
+inline void retirer_donnees_page(const std::filesystem::path& dossier) {
+  std::error_code ignore;
+  std::filesystem::remove_all(dossier, ignore);
+}
 
 class PageEssai {
  public:

@@ -45,5 +45,6 @@ export default defineConfig({
     root: __dirname,
     include: ['web/**/*.test.{ts,tsx}', 'scripts/**/*.test.ts'],
     environment: 'node',
+    setupFiles: ['web/configurationTests.ts'],
   },
 });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { baseLocale } from '../../foundation/store/base';
@@ -8,7 +8,6 @@ import { structureParDefaut, type LigneFormation } from '../../foundation/store/
 import { genererQuestionsEvaluation } from './evaluation';
 import { EcranFormation, MESSAGE_ECRITURE_ECHOUEE } from './EcranFormation';
 
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 const APPRENANT = 'Awa Diallo';

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, configure, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import { ficheReelle } from '../outilsTest';
@@ -9,7 +9,6 @@ import { FormulaireModule } from './FormulaireModule';
 import { messagesFormulaire } from './useFormulaireModule';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 const [parcelles, , , , ventes] = modulesMetier;

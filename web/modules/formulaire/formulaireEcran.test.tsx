@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The form inside the module screen, over the page's own store.
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import { baseLocale } from '../../foundation/store/base';
@@ -11,7 +11,6 @@ import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
 import type { ProprietesEcranModule } from '../types';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 const table = () => baseLocale.tableFiches(moduleVentes.table);

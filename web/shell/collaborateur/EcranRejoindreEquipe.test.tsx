@@ -1,12 +1,11 @@
 // @vitest-environment jsdom
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireJetonWifi, lireReconnexion, lireUrlMaitre } from '../../foundation/lan';
 import { repondre, scripterFetch, type AppelFetch } from '../../foundation/lan/outilsTest';
 import { EcranRejoindreEquipe } from './EcranRejoindreEquipe';
 import { messagesRejoindre } from './rejoindre';
 
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // The real PBKDF2 with fewer rounds, so each login takes milliseconds.

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
@@ -12,7 +12,6 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { ecranAide } from './brancheAide';
 import { ecranAccueil } from './branchementsAccueil';
 
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // The help inside the real root: reached from the dashboard and the side bar, leading

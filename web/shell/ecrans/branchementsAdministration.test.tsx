@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -10,7 +10,6 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // The administration screens inside the real root, with its navigation and Back protocol.

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
@@ -10,7 +10,6 @@ import { chargerEntreesJournal } from './journalAudit';
 import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // The screen as the root mounts it: the state in the root, the screen by props.

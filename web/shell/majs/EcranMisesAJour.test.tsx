@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { dateDuJour } from '../../foundation/dates/dates';
@@ -10,7 +10,6 @@ import { baseLocale } from '../../foundation/store/base';
 import { EcranMisesAJour } from './EcranMisesAJour';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // jsdom's encoder gives bytes of another realm than the signature library's checks expect.

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -19,7 +19,6 @@ import {
 } from './operationsSauvegarde';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 const PARCELLES = 'parcelles_terres_vives';

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
-import { cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
@@ -11,7 +11,6 @@ import { compterFichesLocales, type ComptesParModule } from './compterFiches';
 import { TableauDeBord, type ProprietesTableauDeBord } from './TableauDeBord';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 const awa: Compte = {

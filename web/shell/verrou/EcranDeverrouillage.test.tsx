@@ -1,12 +1,11 @@
 // @vitest-environment jsdom
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
 import { EcranDeverrouillage } from './EcranDeverrouillage';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
-configure({ asyncUtilTimeout: 5_000 });
 vi.setConfig({ testTimeout: 20_000 });
 
 // The real PBKDF2 with fewer rounds, so each check takes milliseconds.

@@ -2,7 +2,7 @@
 // banners, header, "Modules" drawer, the layout row (side bar and main area),
 // the dialogs, the "Plus" drawer and the bottom bar.
 import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
-import { BarriereErreur } from '../erreurs/BarriereErreur';
+import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { ecranPermis, type useNavigation } from '../navigation/useNavigation';

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import type { Plugin } from 'vite';
-import { iconesInterface } from '../../web/shell/icones/iconesInterface';
+import { iconesInterface } from '../../web/interface/icones/iconesInterface';
 
 const dossierLucide = dirname(createRequire(import.meta.url).resolve('lucide-static/package.json'));
 export const NOM_LICENCE = 'LICENCE-lucide.txt';

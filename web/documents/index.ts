@@ -31,7 +31,10 @@ export { analyserSaisieNombre, formaterSaisieNombre } from './valeurs/saisieNomb
 export { couleurStatut, statutCourt, type CouleurStatut } from './valeurs/statuts';
 export { optionsFicheVierge } from './modele/ficheVierge';
 export type {
+  AlignementCellule,
   AlignementHorizontal,
+  AlignementVertical,
+  Densite,
   DefinitionPdf,
   OptionsDocument,
   Orientation,
@@ -47,9 +50,6 @@ export {
   margesCellulePdf,
   metriquesPourOrientation,
   orientationRecommandee,
-  type AlignementCellule,
-  type AlignementVertical,
-  type Densite,
   type MetriquesPage,
 } from './page/metriques';
 export {

@@ -1,5 +1,5 @@
 // The bar that replaces the list's header in the form and the record sheet.
-import { afficherIcone } from '../shell/icones/afficherIcone';
+import { afficherIcone } from '../interface/icones/afficherIcone';
 
 interface Proprietes {
   titre: string;

@@ -5,6 +5,8 @@ import { compterPersonnalisations, libelleEnregistrement, SelecteurOrientation }
 import type { FicheModule } from '../foundation/modules/types';
 import { permissionsDuRole } from '../foundation/roles/droits';
 import type { FicheDonnee } from '../foundation/store/fiches';
+import { EVENEMENT_RETOUR_MODULE } from '../interface/evenementsRetour';
+import { afficherIcone } from '../interface/icones/afficherIcone';
 import { BanniereInfo } from './BanniereInfo';
 import { BarreContexte } from './BarreContexte';
 import { OutilsCsv } from './csv/OutilsCsv';
@@ -14,7 +16,6 @@ import { BarreAlignement } from './documents/BarreAlignement';
 import { useDocumentsModule } from './documents/useDocumentsModule';
 import { useEditeurAlignement } from './documents/useEditeurAlignement';
 import { partagerFicheWhatsApp } from './fiche/partagerFicheWhatsApp';
-import { afficherIcone } from '../shell/icones/afficherIcone';
 import { demandeSuppressionFiche, demandeSuppressionSelection, messageSuppressionInterdite } from './ecritures/demandesSuppression';
 import { appliquerEnregistrement, appliquerEnregistrements, type RouteEcriture } from './ecritures/ecritures';
 import { ModaleSuppression } from './ecritures/ModaleSuppression';
@@ -202,8 +203,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
   useEffect(() => {
     const ecouter = (evenement: Event) => gererRetour.current(evenement);
-    window.addEventListener('talmor-back-module', ecouter);
-    return () => window.removeEventListener('talmor-back-module', ecouter);
+    window.addEventListener(EVENEMENT_RETOUR_MODULE, ecouter);
+    return () => window.removeEventListener(EVENEMENT_RETOUR_MODULE, ecouter);
   }, []);
 
   useEffect(() => {

@@ -3,7 +3,7 @@
 import { appliquerCalculs, identifiantExemple, operationExemple } from '../foundation/modules/fiche';
 import type { DescripteurModule, FicheModule, ValeursFiche } from '../foundation/modules/types';
 import { modulesMetier } from '../foundation/modules/catalogue';
-import { memoriserEtatModule } from '../shell/navigation/memoireModules';
+import { memoriserEtatModule } from './liste/memoireModules';
 import { etatVueInitial } from './liste/memoireVue';
 
 export function exemplesDuModule(module: DescripteurModule, modifieLe = '2026-11-01T08:00:00.000Z'): FicheModule[] {

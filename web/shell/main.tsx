@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { BarriereErreur } from './erreurs/BarriereErreur';
+import { BarriereErreur } from '../interface/erreurs/BarriereErreur';
 import { ApplicationRacine } from './racine/ApplicationRacine';
 import { anticiperOuvertureBase } from './racine/demarrage';
 import './style.css';

@@ -2,8 +2,8 @@
 // resource, every text escaped, images only as checked data URLs.
 import { imagesDocument, TYPES_IMAGES_DOCUMENT } from '../modele/images';
 import { fonctionSignataire, ligneFaitA, lignesMeta, MENTION_SOMME, nomSignataire, piedDePage } from '../modele/textesDocument';
-import type { OptionsDocument, PaireFiche, SectionDocument } from '../modele/types';
-import { margesCelluleCss, type AlignementCellule } from '../page/metriques';
+import type { AlignementCellule, OptionsDocument, PaireFiche, SectionDocument } from '../modele/types';
+import { margesCelluleCss } from '../page/metriques';
 import { styleImpression } from './styleImpression';
 
 export function echapperHtml(valeur: unknown): string {

@@ -1,10 +1,18 @@
 // One A4 document as every renderer takes it: builders put final display texts in,
 // renderers only lay them out. Built for one rendering and dropped; never stored.
 import type { Structure } from '../../foundation/store/types';
-import type { AlignementCellule, Densite } from '../page/metriques';
 
 export type Orientation = 'portrait' | 'landscape';
 export type AlignementHorizontal = 'left' | 'center' | 'right';
+export type Densite = 'compact' | 'normal' | 'confort';
+export type AlignementVertical = 'top' | 'middle' | 'bottom';
+
+/** One override (every key optional) or one resolved alignment (every key present). */
+export interface AlignementCellule {
+  h?: AlignementHorizontal;
+  v?: AlignementVertical;
+  pad?: Densite;
+}
 
 /** "fiche": one record or a document without table; "liste": a table; "vierge": the blank form. */
 export type TypeDocument = 'fiche' | 'liste' | 'vierge';

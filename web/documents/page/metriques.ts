@@ -1,15 +1,5 @@
 // The constants of the two A4 orientations and of the three table densities.
-import type { AlignementHorizontal, Orientation, TypeDocument } from '../modele/types';
-
-export type Densite = 'compact' | 'normal' | 'confort';
-export type AlignementVertical = 'top' | 'middle' | 'bottom';
-
-/** One override (every key optional) or one resolved alignment (every key present). */
-export interface AlignementCellule {
-  h?: AlignementHorizontal;
-  v?: AlignementVertical;
-  pad?: Densite;
-}
+import type { Densite, Orientation, TypeDocument } from '../modele/types';
 
 export interface MetriquesPage {
   orientation: Orientation;

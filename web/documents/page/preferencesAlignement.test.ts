@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { AlignementCellule } from './metriques';
+import type { AlignementCellule } from '../modele/types';
 import {
   alignementParDefaut,
   alignerCellule,

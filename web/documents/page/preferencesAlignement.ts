@@ -3,7 +3,8 @@
 import { ecrireStockage, lireStockage } from '../../foundation/preferences/stockageWeb';
 import { estObjet } from '../../foundation/store/types';
 import type { AlignementHorizontal } from '../modele/types';
-import { estDensite, type AlignementCellule, type AlignementVertical, type Densite } from './metriques';
+import type { AlignementCellule, AlignementVertical, Densite } from '../modele/types';
+import { estDensite } from './metriques';
 
 export const CLE_ALIGNEMENTS = 'talmor-table-align-v1';
 /** The row id of the heading row in cell keys. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AlignementCellule } from '../page/metriques';
+import type { AlignementCellule } from '../modele/types';
 import type { OptionsDocument, PaireFiche } from '../modele/types';
 import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
 import { blocsPairesFiche } from './blocsPdf';

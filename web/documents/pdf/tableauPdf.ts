@@ -1,7 +1,7 @@
 // The document's main table in the PDF: heading repeated on every page, rows never
 // split, zebra rows, totals, per-cell alignment and density.
-import type { OptionsDocument } from '../modele/types';
-import { margesCellulePdf, type AlignementCellule } from '../page/metriques';
+import type { AlignementCellule, OptionsDocument } from '../modele/types';
+import { margesCellulePdf } from '../page/metriques';
 import { COULEURS, estBord, type Bloc, type Marge } from './elementsPdf';
 
 /**

@@ -13,8 +13,8 @@ import {
   titreResponsableEditeur,
 } from '../../foundation/configuration/editeur';
 import { imagesDocument, TYPES_IMAGES_DOCUMENT } from '../modele/images';
-import type { AlignementHorizontal, OptionsDocument, Orientation, SectionDocument } from '../modele/types';
-import { libelleOrientation, margesCelluleCss, type AlignementCellule, type Densite } from '../page/metriques';
+import type { AlignementCellule, AlignementHorizontal, Densite, OptionsDocument, Orientation, SectionDocument } from '../modele/types';
+import { libelleOrientation, margesCelluleCss } from '../page/metriques';
 import { tailleNomApprenant } from '../titres/textesTitre';
 
 export interface ModeOfficiel {

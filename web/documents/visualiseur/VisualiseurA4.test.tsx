@@ -2,7 +2,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { dateDuJour } from '../../foundation/dates/dates';
-import { EVENEMENT_RETOUR_VISUALISEUR } from '../../shell/navigation/retour';
+import type { Structure } from '../../foundation/store/types';
+import { EVENEMENT_RETOUR_VISUALISEUR } from '../../interface/evenementsRetour';
 import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
 import { VisualiseurA4, type ProprietesVisualiseurA4 } from './VisualiseurA4';
 
@@ -10,7 +11,10 @@ vi.mock('../../foundation/hote/fichiers', () => ({
   partagerFichier: vi.fn(async (nom: string) => ({ ok: true, chemin: nom, message: `Fichier prêt à partager : ${nom}` })),
 }));
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 const lignes = (n: number) => Array.from({ length: n }, (_, i) => [`L${i + 1}`, `${i}`]);
 
@@ -252,5 +256,31 @@ describe('actions', () => {
     await act(async () => void fireEvent.click(screen.getByTestId('apercu-ouvrir-externe')));
     expect(onOuvrirExterne).toHaveBeenCalledTimes(1);
     expect(screen.queryByTestId('apercu-ouvrir-externe')).toBeNull();
+  });
+});
+
+describe('identité inattendue', () => {
+  it('une identité dont les niveaux ne sont pas une liste : le visualiseur s’ouvre, ses commandes restent, la feuille le dit', () => {
+    // React reports every caught fault on the console; the test looks at the page instead.
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const onFermer = vi.fn();
+    const structure = { ...structureTest(), niveaux: 'Direction' } as unknown as Structure;
+    render(
+      <VisualiseurA4
+        {...documentTest({ titre: 'État — Parcelles', structure })}
+        typeDocument="liste"
+        orientation="portrait"
+        onChangerOrientation={vi.fn()}
+        onImprimer={vi.fn()}
+        onTelechargerPdf={vi.fn()}
+        onFermer={onFermer}
+      />,
+    );
+    const feuille = within(screen.getByTestId('apercu-feuille-a4'));
+    expect(feuille.getByRole('alert').textContent).toContain("Impossible d'afficher ce document.");
+    expect(screen.getByTestId('doc-page-ind').textContent).toBe('Page 1 sur 1');
+    expect(screen.getByTestId('apercu-telecharger-pdf')).toBeTruthy();
+    fireEvent.click(feuille.getByRole('button', { name: "Fermer l'aperçu" }));
+    expect(onFermer).toHaveBeenCalledTimes(1);
   });
 });

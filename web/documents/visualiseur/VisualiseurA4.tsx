@@ -4,9 +4,9 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { partagerFichier } from '../../foundation/hote/fichiers';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
-import { BarriereErreur } from '../../shell/erreurs/BarriereErreur';
-import { EVENEMENT_RETOUR_VISUALISEUR } from '../../shell/navigation/retour';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
+import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
+import { EVENEMENT_RETOUR_VISUALISEUR } from '../../interface/evenementsRetour';
 import type { OptionsDocument, Orientation, ResultatDocument, TypeDocument } from '../modele/types';
 import { FeuilleA4, type ModeOfficiel } from './FeuilleA4';
 import { ajusterZoom, bornesPage, decouperPages, pageAffichee, tailleFeuilleNominale, zoomPas, type ModeZoom, type TailleFeuille } from './pagesVisualiseur';

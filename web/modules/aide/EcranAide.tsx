@@ -6,7 +6,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { telephoneSupport } from '../../foundation/configuration/editeur';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import type { Structure } from '../../foundation/store/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { nomFichierGuideAide } from './guideAide';
 import { OngletModuleAide } from './OngletModuleAide';
 import { OngletPriseEnMain } from './OngletPriseEnMain';

@@ -1,7 +1,7 @@
 // One module's help tab: what it manages, its document, its fields to fill, four
 // steps, and the way into the module.
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { libellesChampsASaisir, nomDocumentModule } from './guideAide';
 
 interface Proprietes {

@@ -1,7 +1,7 @@
 // The help's first tab: how the program works without the Internet, how updates
 // are taken and how the data is protected.
 import type { ReactNode } from 'react';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 function Carte({ titre, children }: { titre: string; children: ReactNode }) {
   return (

@@ -1,7 +1,7 @@
 // The two CSV items of the module's tools drawer; a pick during an import is ignored by the import itself.
 import type { ChangeEvent } from 'react';
-import { BoutonFichier } from '../../shell/BoutonFichier';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { BoutonFichier } from '../../interface/BoutonFichier';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   peutEcrire: boolean;

@@ -7,6 +7,7 @@ import { texteVersBase64 } from '../../foundation/hote/base64';
 import { enregistrerFichier } from '../../foundation/hote/fichiers';
 import type { DescripteurModule, ValeursFiche } from '../../foundation/modules/types';
 import type { FicheDonnee } from '../../foundation/store/fiches';
+import { lireFichierOctets } from '../../interface/lectureFichier';
 import type { BilanEnregistrements } from '../ecritures/ecritures';
 import { fichesDuCsv, nomFichierCsv, texteCsvModule, TYPE_FICHIER_CSV } from './formatCsv';
 
@@ -59,15 +60,6 @@ interface Options {
   apresImport: () => Promise<void>;
 }
 
-function lireFichier(fichier: File): Promise<Uint8Array> {
-  return new Promise((fin, echec) => {
-    const lecteur = new FileReader();
-    lecteur.onload = () => fin(new Uint8Array(lecteur.result as ArrayBuffer));
-    lecteur.onerror = () => echec(lecteur.error);
-    lecteur.readAsArrayBuffer(fichier);
-  });
-}
-
 export function useCsvModule({ config, enregistrer, afficherMessage, apresImport }: Options) {
   const [importEnCours, setImportEnCours] = useState(false);
   const enCours = useRef(false);
@@ -90,7 +82,7 @@ export function useCsvModule({ config, enregistrer, afficherMessage, apresImport
     try {
       let fiches: ValeursFiche[];
       try {
-        fiches = fichesDuCsv(config, decoderTexteCsv(await lireFichier(fichier)));
+        fiches = fichesDuCsv(config, decoderTexteCsv(await lireFichierOctets(fichier)));
       } catch {
         afficherMessage(messagesCsv.illisible);
         return;

@@ -1,5 +1,5 @@
 // The question asked before any deletion.
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   libelle: string;

@@ -2,7 +2,7 @@
 // on it. Its documents (print, preview, orientation) belong to the screen.
 import { couleurStatut, SelecteurOrientation } from '../../documents';
 import { permissionsDuRole } from '../../foundation/roles/droits';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import type { ProprietesVueFiche } from '../types';
 import { itemsFiche, statutFiche, titreFiche } from './contenuFiche';
 import { partagerFicheWhatsApp } from './partagerFicheWhatsApp';

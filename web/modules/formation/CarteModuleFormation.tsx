@@ -1,7 +1,7 @@
 // One module's card on the training screen: practice count, best mark, badge, and
 // the buttons to practise, be evaluated and open the module's documents.
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { estReussi, type ProgressionModule } from './evaluation';
 
 interface Proprietes {

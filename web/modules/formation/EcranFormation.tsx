@@ -7,7 +7,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import type { Structure } from '../../foundation/store/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { CarteModuleFormation } from './CarteModuleFormation';
 import { composerDocumentEvaluation, nomFichierEvaluation, type NatureEvaluation } from './documentsEvaluation';
 import {

@@ -2,7 +2,7 @@
 // radio group per question.
 import type { FormEvent } from 'react';
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import type { QuestionEvaluation, Reponses } from './evaluation';
 
 interface Proprietes {

@@ -2,7 +2,7 @@
 // and the question asked before leaving unsaved changes.
 import { useMemo } from 'react';
 import { dispositionMobile, libellesOptimises } from '../../documents';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import type { ProprietesVueFormulaire } from '../types';
 import { agencerFormulaire } from './agencement';
 import { ChampFormulaire } from './ChampFormulaire';

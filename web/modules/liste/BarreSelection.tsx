@@ -1,5 +1,5 @@
 // The bar shown while records are ticked, with the bulk actions.
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   nombre: number;

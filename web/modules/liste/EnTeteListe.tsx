@@ -1,6 +1,6 @@
 // The list's header: the module's name, the count line and the tools drawer.
 import type { ReactNode } from 'react';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   titre: string;

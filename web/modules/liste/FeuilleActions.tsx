@@ -1,7 +1,7 @@
 // The phone list's action sheet for one record.
 import { libelleEnregistrement } from '../../documents';
 import type { FicheModule } from '../../foundation/modules/types';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   fiche: FicheModule;

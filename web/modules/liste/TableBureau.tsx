@@ -18,7 +18,7 @@ import { NOMBRE_COLONNES_LISTE } from '../../foundation/modules/fiche';
 import { activerAuClavier, CaseSelection, CaseToutSelectionner, type ProprietesSelection } from './casesSelection';
 import type { EtatTri } from './tri';
 import { useFenetreLignes } from './useFenetreLignes';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export interface CibleAlignement {
   ligneId: string;

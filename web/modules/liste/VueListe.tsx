@@ -11,7 +11,7 @@ import type { IndicateurAffiche } from './indicateurs';
 import { ListeTelephone } from './ListeTelephone';
 import { TableBureau, type CibleAlignement } from './TableBureau';
 import type { EtatTri } from './tri';
-import { afficherIcone } from '../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export interface ProprietesVueListe {
   config: DescripteurModule;

@@ -1,7 +1,7 @@
-// The list's view when a module opens: what the shell's memory kept of the last visit,
+// The list's view when a module opens: what the list memory kept of the last visit,
 // else the module's default sort.
 import type { DescripteurModule } from '../../foundation/modules/types';
-import type { EtatVueModule } from '../../shell/navigation/memoireModules';
+import type { EtatVueModule } from './memoireModules';
 import { TOUS_STATUTS } from './recherche';
 
 export function etatVueInitial(module: DescripteurModule, memorise?: EtatVueModule): EtatVueModule {

@@ -5,7 +5,7 @@ import type { FicheModule } from '../../foundation/modules/types';
 import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
 import type { ProprietesEcranModule } from '../types';
 import { fichesRecues, fichesStockees } from './chargement';
-import { lireEtatModule, memoriserEtatModule } from '../../shell/navigation/memoireModules';
+import { lireEtatModule, memoriserEtatModule } from './memoireModules';
 import { etatVueInitial } from './memoireVue';
 import { filtrerFiches, indexerRecherche } from './recherche';
 import { trierFiches, type EtatTri } from './tri';

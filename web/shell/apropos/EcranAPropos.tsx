@@ -12,7 +12,7 @@ import {
   telephoneSupport,
   titreResponsableEditeur,
 } from '../../foundation/configuration/editeur';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export interface ProprietesAPropos {
   /** Given on the owner's computer only. */

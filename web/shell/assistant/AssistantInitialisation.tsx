@@ -5,7 +5,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { texteErreur } from '../../foundation/hote/hote';
 import { libelleOptionPays, paysDisponibles } from '../../foundation/pays/pays';
 import type { Structure } from '../../foundation/store/types';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { filtrerPin } from '../verrou/pin';
 import { construireStructure, valeursInitialesAssistant, verifierAssistant, type ValeursAssistant } from './assistant';
 import { effacerBrouillon, enregistrerBrouillon, restaurerBrouillon, texteBrouillon } from './brouillon';

@@ -2,7 +2,7 @@
 // bottom bar.
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { registreEcrans } from '../navigation/registreEcrans';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { allerVers } from './allerVers';
 import { entreesBarreBas, entreesBarreLaterale, type SituationMenus } from './entreesMenus';
 import { PointMaj } from './PointMaj';

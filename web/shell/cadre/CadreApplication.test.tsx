@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { compteEssai, contexteCourant, demarrerRacine } from '../racine/outilsTestRacine';
+import { compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai } from '../racine/outilsTestRacine';
 
 function fenetre(largeur: number, hauteur = 900) {
   vi.stubGlobal('innerWidth', largeur);
@@ -19,6 +19,7 @@ afterEach(() => {
   localStorage.clear();
   document.documentElement.className = '';
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
 });
 
 const ouvrir = () => demarrerRacine([compteEssai('a')], 'a');
@@ -182,5 +183,24 @@ describe('collaborateur', () => {
     expect(screen.getByTestId('ecran-accueil')).toBeTruthy();
     act(() => contexteCourant().mettreAJour({ ecranCourant: 'journal' }));
     expect(screen.queryByTestId('ecran-journal')).toBeNull();
+  });
+});
+
+function Panne(): never {
+  throw new Error('valeur inattendue');
+}
+
+describe('écran en panne', () => {
+  it("un écran en panne laisse l'en-tête et la navigation ; « Retour à l'accueil » rouvre le tableau de bord", async () => {
+    // React reports every caught fault on the console; the test looks at the page instead.
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const ecrans = { ...ecransEssai, apropos: { rendre: () => <Panne /> } };
+    await demarrerRacine([compteEssai('a')], 'a', ecrans);
+    act(() => contexteCourant().allerEcran('apropos'));
+    expect(screen.getByTestId('erreur-affichage').textContent).toContain("Impossible d'afficher cet écran.");
+    expect(document.querySelector('header.talmor-header')).not.toBeNull();
+    fireEvent.click(screen.getByTestId('btn-retour-erreur-affichage'));
+    expect(ecranMontre()).toBe('ecran-accueil');
+    expect(screen.queryByTestId('erreur-affichage')).toBeNull();
   });
 });

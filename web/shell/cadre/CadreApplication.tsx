@@ -1,8 +1,8 @@
 // The main frame around the current screen, its children in this order:
 // banners, header, "Modules" drawer, the layout row (side bar and main area),
 // the dialogs, the "Plus" drawer and the bottom bar.
-import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
-import { BarriereErreur } from '../erreurs/BarriereErreur';
+import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
+import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { ecranPermis, type useNavigation } from '../navigation/useNavigation';

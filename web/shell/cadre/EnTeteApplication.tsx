@@ -3,7 +3,7 @@
 // right the theme, settings and lock buttons.
 import { LogoApplication, LogoEditeur, TitreEnTete } from '../racine/EnTeteCompacte';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
   const { etat, mettreAJour, permissions } = contexte;

@@ -1,7 +1,7 @@
 // The two drawers of phones and tablets: a bar with Back and Close, then
 // sections of entries, then the display and session section.
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { allerVers } from './allerVers';
 import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from './entreesMenus';
 import { PointMaj } from './PointMaj';

@@ -12,7 +12,7 @@ import {
   rejoindreEquipe,
   type ReponseWifi,
 } from '../../foundation/lan';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { useAttenteApprobation } from './useAttenteApprobation';
 import {
   chiffresCode,

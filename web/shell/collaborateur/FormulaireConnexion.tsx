@@ -1,7 +1,7 @@
 // The join screen's login form: identifiant, password and PIN, and at first
 // access the compulsory choice of a personal password and PIN.
 import type { FormEvent } from 'react';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { filtrerPin } from '../verrou/pin';
 import type { SaisieConnexion } from './rejoindre';
 

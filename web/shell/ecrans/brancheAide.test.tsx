@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { declencherRetour } from '../navigation/retour';
+import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { structureParDefaut } from '../../foundation/store/types';

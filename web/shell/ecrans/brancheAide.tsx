@@ -2,7 +2,7 @@
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { EcranAide } from '../../modules/aide/EcranAide';
 import { ouvrirMisesAJourDuPatron, ouvrirSiBranche } from './branchementsAccueil';
-import type { BranchementEcran } from './ecransBranches';
+import type { BranchementEcran } from './branchement';
 
 export const ecranAide: BranchementEcran = {
   rendre: (ctx) => (

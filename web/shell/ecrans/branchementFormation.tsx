@@ -2,7 +2,7 @@
 // full name, and practice switches the shell into training mode before opening the module.
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { EcranFormation } from '../../modules/formation/EcranFormation';
-import type { BranchementEcran } from './ecransBranches';
+import type { BranchementEcran } from './branchement';
 
 export const ecranFormation: BranchementEcran = {
   rendre: (contexte) => (

@@ -8,7 +8,7 @@ import type { ContexteRacine } from '../racine/contexteRacine';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import { TableauDeBord } from '../tableau/TableauDeBord';
 import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
-import type { BranchementEcran } from './ecransBranches';
+import type { BranchementEcran } from './branchement';
 
 // Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
 export const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { declencherRetour } from '../navigation/retour';
+import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';

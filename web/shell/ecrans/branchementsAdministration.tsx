@@ -29,7 +29,7 @@ import {
   ouvrirExportSauvegarde,
   validerModaleSauvegarde,
 } from '../sauvegarde/operationsSauvegarde';
-import type { BranchementEcran, VuesBranchees } from './ecransBranches';
+import type { BranchementEcran, VuesBranchees } from './branchement';
 
 /** The root as the identity writes need it: its state and its sharing cycle. */
 const racineStructure = (contexte: ContexteRacine): RacineStructure => ({

@@ -7,7 +7,7 @@ import { basculerPartageWifi } from '../equipe/partageEquipe';
 import type { RacineEquipe } from '../equipe/racineEquipe';
 import { BanniereDemandesWifi } from '../partage/BanniereDemandesWifi';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import type { BranchementEcran, VuesBranchees } from './ecransBranches';
+import type { BranchementEcran, VuesBranchees } from './branchement';
 
 export const banniereDemandes: VuesBranchees['banniereDemandes'] = (contexte) => {
   const decider = contexte.operations.deciderDemandeRejoindre;

@@ -3,34 +3,10 @@
 // ...props from ctx />, aLOuverture?: (ctx) => loads }` with the props the
 // screen takes, read from the root's context. Until then the screen is not
 // drawn nor offered.
-import type { ReactNode } from 'react';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { EcransBranches, VuesBranchees } from './branchement';
 import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
 import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
 import { ecranDiffere, vueDifferee } from './vueDifferee';
-
-export interface BranchementEcran {
-  rendre(contexte: ContexteRacine): ReactNode;
-  /** Loads the screen starts when it is opened through `allerEcran` (after the switch). */
-  aLOuverture?(contexte: ContexteRacine): void;
-}
-
-export type EcransBranches = Partial<Record<CleEcran, BranchementEcran>>;
-
-/** The views shown before the main frame (compact header), and the shell's overlays. */
-export interface VuesBranchees {
-  rejoindreEquipe?(contexte: ContexteRacine): ReactNode;
-  assistantInitialisation?(contexte: ContexteRacine): ReactNode;
-  deverrouillage?(contexte: ContexteRacine): ReactNode;
-  /** Banners above the frame, in order: join requests, collaborator status. */
-  banniereDemandes?(contexte: ContexteRacine): ReactNode;
-  banniereCollaborateur?(contexte: ContexteRacine): ReactNode;
-  /** Overlays after the layout: conflicts, the shell's A4 viewer, the backup dialog. */
-  modaleConflits?(contexte: ContexteRacine): ReactNode;
-  visualiseurDocument?(contexte: ContexteRacine): ReactNode;
-  modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
-}
 
 // Only the views a start-up can open on (dashboard, wizard, lock, join screen) come with
 // the page; every other screen, the team and the documents' views load on first use.

@@ -2,7 +2,7 @@
 // screen waits for none of it; a working note holds their place meanwhile.
 import { lazy, Suspense, type ReactNode } from 'react';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import type { BranchementEcran } from './ecransBranches';
+import type { BranchementEcran } from './branchement';
 
 type Rendu = (contexte: ContexteRacine) => ReactNode;
 

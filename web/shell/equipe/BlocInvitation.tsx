@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 import { codeQrSvg } from '../../foundation/qr/codeQr';
 import type { Invitation } from '../../foundation/roles/invitations';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface Proprietes {
   invitation: Invitation;

@@ -1,7 +1,7 @@
 // The team screen's first card: the sharing switch, the screen's message and
 // the collaborators connected right now.
 import type { EtatServeurWifi, ObjetWifi } from '../../foundation/lan-controle/types';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { libelleRole } from '../tableau/libelleRole';
 
 interface Proprietes {

@@ -1,6 +1,6 @@
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { horodatageAffiche } from './journalAudit';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export interface ProprietesEcranJournal {
   entrees: EntreeJournal[];

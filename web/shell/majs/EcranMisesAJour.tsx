@@ -7,7 +7,7 @@ import { dateDerniereVerification } from '../../foundation/maj/rappels';
 import { verifierMiseAJour } from '../../foundation/maj/verification';
 import { NotesDeVersion } from './NotesDeVersion';
 import { largeurBarre, libelleTaille, texteProgression, type ProgressionMaj } from './notesMaj';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export interface ProprietesEcranMisesAJour {
   /** The current user's identifiant, author of an installation's journal entries. */

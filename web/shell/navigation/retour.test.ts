@@ -1,16 +1,11 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
-  armerGardeHistorique,
-  declencherRetour,
-  EVENEMENT_RETOUR,
   EVENEMENT_RETOUR_CALENDRIER,
   EVENEMENT_RETOUR_MODULE,
   EVENEMENT_RETOUR_VISUALISEUR,
-  gererRetour,
-  retourNavigateur,
-  type CouchesRetour,
-} from './retour';
+} from '../../interface/evenementsRetour';
+import { armerGardeHistorique, gererRetour, retourNavigateur, type CouchesRetour } from './retour';
 
 type Couche = 'document' | 'attente' | 'sauvegarde' | 'conflits' | 'tiroir';
 
@@ -125,18 +120,7 @@ describe('gererRetour ferme une couche à la fois, dans l’ordre', () => {
   });
 });
 
-describe('déclencheur et historique', () => {
-  it('declencherRetour envoie un talmor-back non annulable, sans détail', () => {
-    const recus: Event[] = [];
-    const ecouteur = (e: Event) => recus.push(e);
-    window.addEventListener(EVENEMENT_RETOUR, ecouteur);
-    declencherRetour();
-    window.removeEventListener(EVENEMENT_RETOUR, ecouteur);
-    expect(recus).toHaveLength(1);
-    expect(recus[0].cancelable).toBe(false);
-    expect(recus[0]).not.toHaveProperty('detail');
-  });
-
+describe('historique', () => {
   it('la garde remplace l’entrée courante et en ajoute une ; chaque retour du navigateur en remet une', () => {
     const longueur = history.length;
     armerGardeHistorique();

@@ -1,21 +1,14 @@
-// The Back protocol: every on-screen Back button dispatches one window event;
-// the root closes the innermost open layer, asking the inner layers that own
-// their own state (A4 viewer, date calendar, module screen) through events
-// of their own. Window events are dispatched synchronously, so whether a
-// listener cancelled one is known as soon as the dispatch returns.
-
-export const EVENEMENT_RETOUR = 'talmor-back';
-export const EVENEMENT_RETOUR_VISUALISEUR = 'talmor-back-viewer';
-export const EVENEMENT_RETOUR_CALENDRIER = 'talmor-back-cal';
-export const EVENEMENT_RETOUR_MODULE = 'talmor-back-module';
-
-export const CLASSE_VISUALISEUR = 'talmor-doc-viewer-bg';
-export const CLASSE_CALENDRIER = 'talmor-cal-popover';
-
-/** What the on-screen Back buttons call. */
-export function declencherRetour(): void {
-  window.dispatchEvent(new Event(EVENEMENT_RETOUR));
-}
+// The root's side of the Back protocol: it closes the innermost open layer,
+// asking the inner layers that own their own state through their events.
+// Window events are dispatched synchronously, so whether a listener cancelled
+// one is known as soon as the dispatch returns.
+import {
+  CLASSE_CALENDRIER,
+  CLASSE_VISUALISEUR,
+  EVENEMENT_RETOUR_CALENDRIER,
+  EVENEMENT_RETOUR_MODULE,
+  EVENEMENT_RETOUR_VISUALISEUR,
+} from '../../interface/evenementsRetour';
 
 /** Dispatches a cancelable event; true when a listener cancelled it. */
 function annulePar(nom: string): boolean {

@@ -3,10 +3,11 @@
 // the browser's Back button. All of them act on the root's latest state.
 import { useCallback, useEffect, useRef } from 'react';
 import { permissionsDuRole, type DroitsRole } from '../../foundation/roles/droits';
+import { EVENEMENT_RETOUR } from '../../interface/evenementsRetour';
 import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
 import { depilerNavigation, empilerNavigation, entreeCourante } from './pile';
 import type { CleEcran } from './registreEcrans';
-import { armerGardeHistorique, EVENEMENT_RETOUR, gererRetour, retourNavigateur } from './retour';
+import { armerGardeHistorique, gererRetour, retourNavigateur } from './retour';
 
 /** Screens a role may lack the right to open, and the right each needs; never on a collaborator's page. */
 const DROIT_REQUIS: Partial<Record<CleEcran, keyof DroitsRole>> = {

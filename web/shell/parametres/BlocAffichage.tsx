@@ -1,7 +1,7 @@
 import type { ChangeEvent } from 'react';
 import type { AffichageFormulaire } from '../../foundation/preferences/affichage';
-import { BoutonFichier } from '../BoutonFichier';
-import { afficherIcone } from '../icones/afficherIcone';
+import { BoutonFichier } from '../../interface/BoutonFichier';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { PointMaj } from '../cadre/PointMaj';
 
 interface Proprietes {

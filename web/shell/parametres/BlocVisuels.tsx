@@ -1,8 +1,8 @@
 import type { ChangeEvent } from 'react';
 import type { Structure } from '../../foundation/store/types';
-import { BoutonFichier } from '../BoutonFichier';
+import { BoutonFichier } from '../../interface/BoutonFichier';
 import type { CleDrapeauVisuel, CleVisuel } from './visuel';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 interface LigneVisuel {
   bouton: string;

@@ -3,7 +3,7 @@
 // backup and LAN snapshot) small, and what is stored is a data URL rebuilt from
 // the bytes, never the file's own name or type.
 import { octetsVersBase64 } from '../../foundation/hote/base64';
-import { lireFichierOctets } from '../lectureFichier';
+import { lireFichierOctets } from '../../interface/lectureFichier';
 
 export const TAILLE_MAX_VISUEL_OCTETS = 1_048_576;
 

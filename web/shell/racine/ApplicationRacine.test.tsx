@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
-import { declencherRetour } from '../navigation/retour';
+import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';

@@ -4,7 +4,7 @@ import { render, screen, waitFor } from '@testing-library/react';
 import { expect } from 'vitest';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { EcransBranches, VuesBranchees } from '../ecrans/ecransBranches';
+import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { clesEcrans } from '../navigation/registreEcrans';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';

@@ -6,7 +6,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { lireStructure, type Structure } from '../../foundation/store/types';
 import { avisStructureRemplacee } from '../parametres/structure';
 import type { EtatPartage } from '../etatPartage';
-import { lireFichierTexte } from '../lectureFichier';
+import { lireFichierTexte } from '../../interface/lectureFichier';
 import {
   apercuRestauration,
   exporterSauvegarde,

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import { declencherRetour } from '../navigation/retour';
+import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { baseEssai, compteEssai, contexteCourant, ecransEssai, vuesEssai } from '../racine/outilsTestRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';

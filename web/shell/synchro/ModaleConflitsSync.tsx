@@ -2,7 +2,7 @@
 // shell, while the root's list holds any.
 import { useState } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { lignesConflit, nomModuleConflit, titreConflits, versionAffichee } from './lignesConflit';
 import type { ChoixConflit } from './resolutionConflit';
 

@@ -12,7 +12,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { appliquerTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import { fusionnerPaquet, type ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EtatPartage } from '../etatPartage';
-import { lireFichierTexte } from '../lectureFichier';
+import { lireFichierTexte } from '../../interface/lectureFichier';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import {
   construirePaquet,

@@ -10,7 +10,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { lireFichierTexte } from '../lectureFichier';
+import { lireFichierTexte } from '../../interface/lectureFichier';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 
 vi.setConfig({ testTimeout: 20_000 });

@@ -10,7 +10,7 @@ import { paysParCode } from '../../foundation/pays/pays';
 import { permissionsDuRole } from '../../foundation/roles/droits';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { libelleRole } from './libelleRole';
 import { totalFiches, type ComptesParModule } from './compterFiches';
 

@@ -6,7 +6,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { appliquerTheme, lireTheme } from '../../foundation/preferences/affichage';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
-import { afficherIcone } from '../icones/afficherIcone';
+import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { ClavierPin } from './ClavierPin';
 import { filtrerPin, LONGUEUR_PIN } from './pin';
 import { comptesProposes, controlerSaisie, etatPin, identifiantInitial, statutPin } from './verification';

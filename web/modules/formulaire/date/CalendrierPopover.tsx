@@ -1,6 +1,7 @@
 // The calendar popover of a date field: decade steps, month and year lists, the
 // month's days, and a foot to pick today, call the system picker or close.
 import { useEffect, type RefObject } from 'react';
+import { EVENEMENT_RETOUR_CALENDRIER } from '../../../interface/evenementsRetour';
 import {
   anneesCalendrier,
   avancerDecennie,
@@ -38,11 +39,11 @@ export function CalendrierPopover(props: ProprietesCalendrier) {
     const surPression = (e: MouseEvent) => {
       if (!(e.target instanceof Node) || !racine.current?.contains(e.target)) onFermer();
     };
-    window.addEventListener('talmor-back-cal', surRetour);
+    window.addEventListener(EVENEMENT_RETOUR_CALENDRIER, surRetour);
     window.addEventListener('keydown', surTouche);
     document.addEventListener('mousedown', surPression);
     return () => {
-      window.removeEventListener('talmor-back-cal', surRetour);
+      window.removeEventListener(EVENEMENT_RETOUR_CALENDRIER, surRetour);
       window.removeEventListener('keydown', surTouche);
       document.removeEventListener('mousedown', surPression);
     };

@@ -3,7 +3,7 @@
 import { useCallback, useRef, useState, type CSSProperties } from 'react';
 import { analyserDate, convertirDateIso, dateDuJour, segmentDate } from '../../../foundation/dates/dates';
 import { optimiserLibelle } from '../../../documents';
-import { afficherIcone } from '../../../shell/icones/afficherIcone';
+import { afficherIcone } from '../../../interface/icones/afficherIcone';
 import type { LargeurMobile } from '../../../documents';
 import { isoPourSelecteur, lirePartiesDate, texteJourChoisi } from './calendrier';
 import { CalendrierPopover } from './CalendrierPopover';

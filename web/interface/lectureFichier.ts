@@ -19,8 +19,3 @@ export function lireFichierTexte(fichier: Blob): Promise<string> {
   if (typeof FileReader === 'undefined') return fichier.text();
   return lireAvecLecteur<string>((l) => l.readAsText(fichier, 'utf-8'));
 }
-
-/** A picture or document the user chose, as a data URL (the settings' images). */
-export function lireFichierEnDataUrl(fichier: Blob): Promise<string> {
-  return lireAvecLecteur<string>((l) => l.readAsDataURL(fichier));
-}

@@ -1,0 +1,96 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { cercles, grapheImports, importsMontants, specifiersRelatifs } from './importsCouches';
+
+const racine = join(__dirname, '..', '..');
+
+/** Every script of the page, by its path from the repository ("web/…"). */
+function sourcesWeb(): Map<string, string> {
+  const sources = new Map<string, string>();
+  const parcourir = (dossier: string) => {
+    for (const entree of readdirSync(dossier, { withFileTypes: true })) {
+      const chemin = join(dossier, entree.name);
+      if (entree.isDirectory()) parcourir(chemin);
+      else if (/\.tsx?$/.test(entree.name)) sources.set(relative(racine, chemin).split('\\').join('/'), readFileSync(chemin, 'utf8'));
+    }
+  };
+  parcourir(join(racine, 'web'));
+  return sources;
+}
+
+describe('the page’s scripts', () => {
+  const graphe = grapheImports(sourcesWeb());
+
+  it('are all read, with their imports', () => {
+    expect(graphe.get('web/shell/main.tsx')?.length).toBeGreaterThan(0);
+    expect(graphe.get('web/interface/evenementsRetour.ts')).toEqual([]);
+  });
+
+  it('import no layer above their own', () => {
+    expect(importsMontants(graphe)).toEqual([]);
+  });
+
+  it('import nothing in a circle', () => {
+    expect(cercles(graphe)).toEqual([]);
+  });
+});
+
+describe('specifiersRelatifs', () => {
+  it.each<[string, string, string[]]>([
+    ['a named import', "import { a } from './a';", ['./a']],
+    ['a type import over several lines', "import type {\n  A,\n  B,\n} from '../b';", ['../b']],
+    ['a re-export', "export { c, type C } from './c';", ['./c']],
+    ['a star re-export', "export * from './d';", ['./d']],
+    ['an import for its effect', "import './style.css';", ['./style.css']],
+    ['a screen loaded on first use', "const e = () => import('./e');", ['./e']],
+    ['a package', "import { useState } from 'react';", []],
+    ['a word "from" in a string', "const texte = 'import depuis from le fichier';", []],
+  ])('%s', (_cas, source, attendus) => {
+    expect(specifiersRelatifs(source)).toEqual(attendus);
+  });
+});
+
+describe('the rules on a small tree', () => {
+  const arbre = (fichiers: Record<string, string>) => grapheImports(new Map(Object.entries(fichiers)));
+
+  it('resolve files with or without extension and folders by their index', () => {
+    const graphe = arbre({
+      'web/shell/a.tsx': "import { b } from './b';\nimport { i } from '../interface';\nimport x from '../../node_modules/x';",
+      'web/shell/b.ts': '',
+      'web/interface/index.ts': '',
+    });
+    expect(graphe.get('web/shell/a.tsx')).toEqual(['web/interface/index.ts', 'web/shell/b.ts']);
+  });
+
+  it('name each import that climbs a layer, and none that goes down or stays', () => {
+    const graphe = arbre({
+      'web/foundation/store.ts': "import { icone } from '../interface/icone';",
+      'web/interface/icone.tsx': "import { store } from '../foundation/store';",
+      'web/documents/page.ts': "import { Cadre } from '../shell/Cadre';\nimport { icone } from '../interface/icone';",
+      'web/modules/liste.ts': "import { page } from '../documents/page';\nimport { Cadre } from '../shell/Cadre';",
+      'web/shell/Cadre.tsx': "import { liste } from '../modules/liste';",
+    });
+    expect(importsMontants(graphe)).toEqual([
+      'web/documents/page.ts → web/shell/Cadre.tsx',
+      'web/foundation/store.ts → web/interface/icone.tsx',
+      'web/modules/liste.ts → web/shell/Cadre.tsx',
+    ]);
+  });
+
+  it('find every circle once, whatever its length, and a file that imports itself', () => {
+    const graphe = arbre({
+      'web/documents/types.ts': "import type { M } from './metriques';",
+      'web/documents/metriques.ts': "import type { T } from './types';",
+      'web/shell/a.ts': "import { b } from './b';",
+      'web/shell/b.ts': "import { c } from './c';",
+      'web/shell/c.ts': "const a = () => import('./a');",
+      'web/shell/d.ts': "import { a } from './a';\nexport const d = 1;\nimport { d as e } from './d';",
+    });
+    expect(cercles(graphe)).toEqual([
+      ['web/documents/metriques.ts', 'web/documents/types.ts'],
+      ['web/shell/a.ts', 'web/shell/b.ts', 'web/shell/c.ts'],
+      ['web/shell/d.ts'],
+    ]);
+  });
+});

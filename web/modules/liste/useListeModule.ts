@@ -2,7 +2,7 @@
 // and the sort, the visible list taken from them, and the memory of the list's view.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FicheModule } from '../../foundation/modules/types';
-import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import type { ProprietesEcranModule } from '../types';
 import { fichesRecues, fichesStockees } from './chargement';
 import { lireEtatModule, memoriserEtatModule } from '../../shell/navigation/memoireModules';
@@ -48,7 +48,7 @@ export function useListeModule({ config, modeFormation, tablesExternes }: Source
   // Writes applied behind the screen (a collaborator's, by the sharing cycle) show without leaving the list.
   useEffect(() => {
     if (recues) return undefined;
-    return ecouterFichesModifiees((tables) => {
+    return ecouterTablesModifiees((tables) => {
       if (tables.includes(config.table)) void chargerEnregistrements();
     });
   }, [recues, config.table, chargerEnregistrements]);

@@ -8,7 +8,6 @@ import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-co
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import type { Structure } from '../../foundation/store/types';
@@ -149,11 +148,8 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     try {
       await appliquerLot(lot, tablesModifiees);
     } finally {
-      // Whatever was applied before a failure shows at once in the counts and open lists.
-      if (tablesModifiees.size > 0) {
-        await racine.compterFiches();
-        signalerFichesModifiees([...tablesModifiees]);
-      }
+      // Whatever was applied before a failure shows at once in the counts; open lists hear it from the store.
+      if (tablesModifiees.size > 0) await racine.compterFiches();
     }
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
     if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));

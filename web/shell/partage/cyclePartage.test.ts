@@ -90,7 +90,6 @@ describe('un cycle', () => {
     ]);
     const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
     expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
-    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
     expect(tables.flat()).toContain(TABLE);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1']);
     expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
@@ -157,11 +156,14 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.comptes_maj = [{ ...compteEssai('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
+    const tables: string[] = [];
+    const arreter = ecouterTablesModifiees((t) => tables.push(...t));
     await cycle.synchroniserPosteMaitre();
+    arreter();
     expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1']);
     expect(serveur.snapshots).toHaveLength(0);
-    // The part applied already shows.
-    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
+    // The part applied already shows: the store announced it.
+    expect(tables).toContain(TABLE);
 
     serveur.mutations = [upsert('p4', 'moussa')];
     await cycle.synchroniserPosteMaitre();

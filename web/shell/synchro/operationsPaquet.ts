@@ -145,7 +145,6 @@ export function importerFichierPaquet(racine: RacinePaquet, fichier: Blob): Prom
       const { tables, tombstones } = lecture.paquet;
       const supprimes = await appliquerTombstones(tombstones, auteurRacine(racine.lireEtat()));
       const { ajoutes, misAJour, conflits } = await fusionnerTables(tables);
-      await racine.compterFiches();
       racine.mettreAJour((etat) => ({
         conflitsSync: [...etat.conflitsSync, ...conflits],
         messageEquipe: messageImport({ ajoutes, misAJour, supprimes, conflits: conflits.length }),

@@ -123,7 +123,6 @@ async function resoudreConflitLocal(racine: RacineResolution, conflit: ConflitSy
       ecrire: () => table.put(fiche as never),
     };
   });
-  await racine.compterFiches();
   racine.mettreAJour({ messageEquipe: messageResolution(conflit, choix) });
   partagerChangement(racine);
 }

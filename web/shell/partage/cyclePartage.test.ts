@@ -41,7 +41,6 @@ const racine = {
   mettreAJour: (changement: Partial<EtatCycleRacine> | ((e: EtatCycleRacine) => Partial<EtatCycleRacine>)) => {
     etat = { ...etat, ...(typeof changement === 'function' ? changement(etat) : changement) };
   },
-  compterFiches: vi.fn(async () => undefined),
 };
 const nouveauCycle = () => creerCyclePartage(racine, { current: false });
 const journal = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
@@ -57,7 +56,6 @@ beforeEach(async () => {
     invitationsEquipe: [],
     structureCourante: completerStructure(undefined),
   };
-  racine.compterFiches.mockClear();
   vi.mocked(fiches.enregistrerFiche).mockClear();
 });
 

@@ -26,9 +26,7 @@ export interface EtatCycleRacine {
   structureCourante: Structure;
 }
 
-export interface RacineCycle extends EtatPartage<EtatCycleRacine> {
-  compterFiches(): Promise<void>;
-}
+export type RacineCycle = EtatPartage<EtatCycleRacine>;
 
 export interface CyclePartage {
   /** After a local change: a cycle now, or one more right after the running one. */

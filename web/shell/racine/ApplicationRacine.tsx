@@ -135,7 +135,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
   // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
   const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
-  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, cycleWifiEnCours: references.cycleWifiEnCours });
   const collaborateur = useCollaborateur({
     lireEtat,
     mettreAJour,

@@ -53,7 +53,6 @@ function racineEssai(etat: Partial<EtatPaquetRacine> = {}) {
     mettreAJour: (changement: Changement<EtatPaquetRacine>) => {
       courant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
     },
-    compterFiches: vi.fn(async () => undefined),
     synchroniserPosteMaitre: vi.fn(),
   } satisfies RacinePaquet;
   return racine;

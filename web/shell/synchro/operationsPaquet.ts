@@ -35,7 +35,6 @@ export interface EtatPaquetRacine {
 }
 
 export interface RacinePaquet<E extends EtatPaquetRacine = EtatPaquetRacine> extends EtatPartage<E> {
-  compterFiches(): Promise<void>;
   /** The owner's sharing cycle, when it is plugged in: collaborators get the change at once. */
   synchroniserPosteMaitre?: () => void | Promise<void>;
 }

@@ -53,7 +53,6 @@ function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
     mettreAJour: (changement: Changement<EtatResolutionRacine>) => {
       courant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
     },
-    compterFiches: vi.fn(async () => undefined),
     synchroniserPosteMaitre: vi.fn(),
     rafraichirSnapshotCollaborateur: vi.fn(async () => undefined),
   } satisfies RacineResolution;

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterAll, afterEach, beforeEach, describe, expect, test } from 'vitest';
 import { BaseLocale } from './base';
-import { ecouterTablesModifiees } from './annonces';
+import { ecouterTablesModifiees, regrouperAnnonces } from './annonces';
 
 const MODULES = [
   { table: 'parcelles', colonnes: ['nom'] },
@@ -69,6 +69,27 @@ describe('annonce des modifications', () => {
   test("l'écoute arrêtée n'entend plus rien", async () => {
     arreter();
     await base.tableFiches('parcelles').put(fiche('p1'));
+    expect(annonces).toEqual([]);
+  });
+});
+
+describe('opération regroupée', () => {
+  test('ses transactions sont annoncées une fois, à la fin, même après un échec', async () => {
+    const pendant: string[][] = [];
+    const echec = regrouperAnnonces(async () => {
+      await base.tableFiches('parcelles').put(fiche('p1'));
+      await regrouperAnnonces(() => base.tableFiches('recoltes').put(fiche('r1')));
+      await base.meta.put({ cle: 'c', valeur: 1 });
+      pendant.push(...annonces);
+      throw new Error('disque plein');
+    });
+    await expect(echec).rejects.toThrow('disque plein');
+    expect(pendant).toEqual([]);
+    expect(annonces).toEqual([['meta', 'parcelles', 'recoltes']]);
+  });
+
+  test('une opération sans écriture ne dit rien', async () => {
+    expect(await regrouperAnnonces(async () => base.tableFiches('parcelles').count())).toBe(0);
     expect(annonces).toEqual([]);
   });
 });

@@ -20,6 +20,34 @@ function annoncer(tables: readonly string[]): void {
   }
 }
 
+/** Tables committed while a grouped operation runs, told when the last one ends. */
+const retenues = new Set<string>();
+let groupesOuverts = 0;
+
+function annoncerOuRetenir(tables: readonly string[]): void {
+  if (groupesOuverts === 0) annoncer(tables);
+  else for (const table of tables) retenues.add(table);
+}
+
+/**
+ * Runs an operation made of several transactions and announces what they changed once,
+ * when it ends, failed or not: the screens then see its outcome, not its steps (the
+ * samples load is counted when it is done, as the dashboard shows it).
+ */
+export async function regrouperAnnonces<T>(operation: () => Promise<T>): Promise<T> {
+  groupesOuverts += 1;
+  try {
+    return await operation();
+  } finally {
+    groupesOuverts -= 1;
+    if (groupesOuverts === 0) {
+      const tables = [...retenues];
+      retenues.clear();
+      annoncer(tables);
+    }
+  }
+}
+
 /** Calls `surModification` with the tables of each committed change; returns the unsubscription. */
 export function ecouterTablesModifiees(surModification: Ecoute): () => void {
   const ecoute: Ecoute = (tables) => surModification(tables);
@@ -46,7 +74,7 @@ export const annonceDesModifications: Middleware<DBCore> = {
           const noms = new Set<string>();
           modifiees.set(transaction, noms);
           // At the bottom of the stack the transaction is the browser's own.
-          (transaction as unknown as IDBTransaction).addEventListener('complete', () => annoncer([...noms]));
+          (transaction as unknown as IDBTransaction).addEventListener('complete', () => annoncerOuRetenir([...noms]));
         }
         return transaction;
       },

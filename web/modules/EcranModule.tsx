@@ -55,7 +55,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const role = props.role;
   const droits = permissionsDuRole(role);
   const liste = useListeModule(props);
-  const { fiches, visibles, chargerEnregistrements, memoriser, scrollRetour } = liste;
+  const { fiches, visibles, chargerEnregistrements, suitLaBase, memoriser, scrollRetour } = liste;
   const telephone = useLargeurTelephone();
   const [selection, setSelection] = useState<string[]>([]);
   const [vue, setVue] = useState<VueModule>('liste');
@@ -130,7 +130,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   const apresEcriture = async () => {
-    await chargerEnregistrements();
+    if (!suitLaBase) await chargerEnregistrements();
     onDonneesModifiees?.();
   };
 

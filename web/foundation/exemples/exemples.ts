@@ -3,13 +3,19 @@ import { journaliser } from '../journal/journal';
 import { modulesMetier } from '../modules/catalogue';
 import { appliquerCalculs, identifiantExemple, operationExemple } from '../modules/fiche';
 import type { FicheModule } from '../modules/types';
+import { regrouperAnnonces } from '../store/annonces';
 import { baseLocale } from '../store/base';
 
 /**
  * Adds every sample whose id is free (a stored record with that id, whatever it holds,
- * is left alone) and journals how many were added, also none.
+ * is left alone) and journals how many were added, also none. The screens hear of it
+ * once, at the end.
  */
-export async function genererExemples(utilisateur: string): Promise<number> {
+export function genererExemples(utilisateur: string): Promise<number> {
+  return regrouperAnnonces(() => ajouterExemples(utilisateur));
+}
+
+async function ajouterExemples(utilisateur: string): Promise<number> {
   const maintenant = new Date().toISOString();
   let ajoutes = 0;
   for (const module of modulesMetier) {
@@ -38,8 +44,12 @@ export async function genererExemples(utilisateur: string): Promise<number> {
   return ajoutes;
 }
 
-/** Deletes the records whose `est_exemple` is exactly true, leaving no marker. */
-export async function effacerExemples(utilisateur: string): Promise<number> {
+/** Deletes the records whose `est_exemple` is exactly true, leaving no marker; told once, at the end. */
+export function effacerExemples(utilisateur: string): Promise<number> {
+  return regrouperAnnonces(() => retirerExemples(utilisateur));
+}
+
+async function retirerExemples(utilisateur: string): Promise<number> {
   let supprimes = 0;
   for (const module of modulesMetier) {
     const fiches = baseLocale.tableFiches(module.table);

@@ -6,6 +6,7 @@ import { modulesMetier } from '../modules/catalogue';
 import type { DescripteurModule, FicheModule } from '../modules/types';
 import type { EntreeJournal } from '../journal/entree';
 import type { Compte } from '../secrets/compte';
+import { annonceDesModifications } from './annonces';
 import type { LigneCleValeur, LigneFormation } from './types';
 
 /** The tables every database holds before the module tables, in schema order. */
@@ -44,6 +45,7 @@ export class BaseLocale extends Dexie {
   constructor(nom: string = nomBaseLocale(), modules: readonly ModuleStocke[] = modulesMetier) {
     super(nom);
     this.version(1).stores(schemaBase(modules));
+    this.use(annonceDesModifications);
     this.tablesFiches = modules.map((module) => module.table);
   }
 

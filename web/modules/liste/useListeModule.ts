@@ -2,7 +2,7 @@
 // and the sort, the visible list taken from them, and the memory of the list's view.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FicheModule } from '../../foundation/modules/types';
-import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import type { ProprietesEcranModule } from '../types';
 import { fichesRecues, fichesStockees } from './chargement';
 import { lireEtatModule, memoriserEtatModule } from './memoireModules';
@@ -45,11 +45,26 @@ export function useListeModule({ config, modeFormation, tablesExternes }: Source
     }
   }, [config.table, modeFormation, recues]);
 
-  // Writes applied behind the screen (a collaborator's, by the sharing cycle) show without leaving the list.
+  // The store announces every committed write to this table, the screen's own and those
+  // made behind it (the sharing cycle, a merge), so the list follows it without asking.
+  // Announcements heard during a read ask for one more read after it, not one each: an
+  // import writes batch after batch.
   useEffect(() => {
     if (recues) return undefined;
-    return ecouterFichesModifiees((tables) => {
-      if (tables.includes(config.table)) void chargerEnregistrements();
+    let enLecture = false;
+    let aRelire = false;
+    const relire = async () => {
+      aRelire = true;
+      if (enLecture) return;
+      enLecture = true;
+      while (aRelire) {
+        aRelire = false;
+        await chargerEnregistrements();
+      }
+      enLecture = false;
+    };
+    return ecouterTablesModifiees((tables) => {
+      if (tables.includes(config.table)) void relire();
     });
   }, [recues, config.table, chargerEnregistrements]);
 
@@ -79,6 +94,8 @@ export function useListeModule({ config, modeFormation, tablesExternes }: Source
     visibles,
     chargement,
     chargerEnregistrements,
+    /** The list reads the store, which tells it of each write; else a write must reload it. */
+    suitLaBase: recues === undefined,
     recherche,
     setRecherche,
     filtreStatut,

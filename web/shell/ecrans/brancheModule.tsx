@@ -17,9 +17,10 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
   );
   const synchroniser = operations.synchroniserPosteMaitre;
   const onDonneesModifiees = useCallback(() => {
-    void compterFiches();
+    // The owner's counts follow the store's own announcement; a collaborator's copy is counted here.
     const courant = lireEtat();
-    if (!courant.modeCollaborateur && courant.etatServeurWifi.actif) void synchroniser?.();
+    if (courant.modeCollaborateur) void compterFiches();
+    else if (courant.etatServeurWifi.actif) void synchroniser?.();
   }, [compterFiches, lireEtat, synchroniser]);
   const collaborateur = etat.modeCollaborateur;
   return (

@@ -39,11 +39,10 @@ function Banc({ telephone = false }: { telephone?: boolean }) {
     preferencesOrientationCourantes: lirePreferencesOrientation(),
     preferencesAffichageCourantes: affichageFormulaireParDefaut() as AffichageFormulaire,
   });
-  const r = { ...racine, compterFiches: () => undefined };
   const { etat } = racine;
   return (
     <>
-      <button type="button" onClick={() => ouvrirParametres(r)}>
+      <button type="button" onClick={() => ouvrirParametres(racine)}>
         ouvrir
       </button>
       <EcranParametres
@@ -54,22 +53,22 @@ function Banc({ telephone = false }: { telephone?: boolean }) {
         affichage={etat.preferencesAffichageCourantes}
         telephone={telephone}
         rappelMajVisible
-        onRubrique={(rubrique) => choisirRubrique(r, rubrique)}
-        onFermerMessage={() => r.mettreAJour({ messageParametres: '' })}
-        onEditerStructure={(structureCourante) => r.mettreAJour({ structureCourante })}
-        onEnregistrerStructure={() => void enregistrerStructure(r, r.lireEtat().structureCourante)}
-        onImporterVisuel={(image, drapeau, e) => void importerVisuel(r, image, drapeau, e)}
-        onDrapeauVisuel={(drapeau, valeur) => void changerDrapeauVisuel(r, drapeau, valeur)}
-        onRetourManuscrit={() => void retourAuManuscrit(r)}
-        onChangerOrientation={(type, orientation) => changerOrientationParametres(r, type, orientation)}
-        onReinitialiserOrientations={() => reinitialiserOrientationsParametres(r)}
-        onChangerAffichage={(preferencesAffichageCourantes) => r.mettreAJour({ preferencesAffichageCourantes })}
-        onReinitialiserAffichage={() => r.mettreAJour({ preferencesAffichageCourantes: affichageFormulaireParDefaut() })}
-        onOuvrirMisesAJour={() => r.mettreAJour({ messageParametres: 'mises_a_jour' })}
+        onRubrique={(rubrique) => choisirRubrique(racine, rubrique)}
+        onFermerMessage={() => racine.mettreAJour({ messageParametres: '' })}
+        onEditerStructure={(structureCourante) => racine.mettreAJour({ structureCourante })}
+        onEnregistrerStructure={() => void enregistrerStructure(racine, racine.lireEtat().structureCourante)}
+        onImporterVisuel={(image, drapeau, e) => void importerVisuel(racine, image, drapeau, e)}
+        onDrapeauVisuel={(drapeau, valeur) => void changerDrapeauVisuel(racine, drapeau, valeur)}
+        onRetourManuscrit={() => void retourAuManuscrit(racine)}
+        onChangerOrientation={(type, orientation) => changerOrientationParametres(racine, type, orientation)}
+        onReinitialiserOrientations={() => reinitialiserOrientationsParametres(racine)}
+        onChangerAffichage={(preferencesAffichageCourantes) => racine.mettreAJour({ preferencesAffichageCourantes })}
+        onReinitialiserAffichage={() => racine.mettreAJour({ preferencesAffichageCourantes: affichageFormulaireParDefaut() })}
+        onOuvrirMisesAJour={() => racine.mettreAJour({ messageParametres: 'mises_a_jour' })}
         onExporterSauvegarde={() => undefined}
         onChoisirFichierRestauration={() => undefined}
-        onGenererExemples={() => void genererExemplesParametres(r)}
-        onEffacerExemples={() => void effacerExemplesParametres(r)}
+        onGenererExemples={() => void genererExemplesParametres(racine)}
+        onEffacerExemples={() => void effacerExemplesParametres(racine)}
       />
     </>
   );

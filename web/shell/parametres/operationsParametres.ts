@@ -61,16 +61,14 @@ export function retourAuManuscrit(racine: RacineStructure): Promise<boolean> {
   return enregistrerStructure(racine, structure, MESSAGE_MANUSCRIT);
 }
 
-export interface RacineExemples extends EtatPartage<EtatParametresRacine> {
-  compterFiches(): unknown;
-}
+export type RacineExemples = EtatPartage<EtatParametresRacine>;
 
 export const MESSAGE_EXEMPLES_NON_CREES = 'Échec de la création des exemples. Réessayez.';
 export const MESSAGE_EXEMPLES_NON_SUPPRIMES = "Échec de l'effacement des exemples. Réessayez.";
 
 /**
- * Runs one sample action and words its outcome. The counts are taken again even after a
- * failure, since the samples of the modules done before it stay written.
+ * Runs one sample action and words its outcome. The counts follow the store, which
+ * announces the samples of the modules done before a failure too.
  */
 async function actionExemples(
   racine: RacineExemples,
@@ -85,7 +83,6 @@ async function actionExemples(
   } catch {
     message = echec;
   }
-  await racine.compterFiches();
   racine.mettreAJour({ messageParametres: message });
 }
 

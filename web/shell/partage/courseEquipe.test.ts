@@ -35,12 +35,11 @@ const invitationAwa = (): Invitation => ({ ...creerInvitation('awa', 'awa', 'awa
 let serveur: ServeurFactice;
 let etat: EtatEquipeRacine;
 let cycle: CyclePartage;
-const racine: RacineEquipe & { compterFiches(): Promise<void> } = {
+const racine: RacineEquipe = {
   lireEtat: () => etat,
   mettreAJour: (changement) => {
     etat = { ...etat, ...(typeof changement === 'function' ? changement(etat) : changement) };
   },
-  compterFiches: async () => undefined,
   synchroniserPosteMaitre: () => cycle.synchroniserPosteMaitre(),
   horsCyclePartage: (travail) => cycle.exclusif(travail),
 };

@@ -6,7 +6,7 @@ import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurW
 import type { ObjetWifi } from '../../foundation/lan-controle/types';
 import * as fiches from '../../foundation/store/fiches';
 import { baseLocale } from '../../foundation/store/base';
-import { ecouterFichesModifiees } from '../../foundation/store/avisFiches';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { compteEssai } from './compteEssai';
@@ -41,7 +41,6 @@ const racine = {
   mettreAJour: (changement: Partial<EtatCycleRacine> | ((e: EtatCycleRacine) => Partial<EtatCycleRacine>)) => {
     etat = { ...etat, ...(typeof changement === 'function' ? changement(etat) : changement) };
   },
-  compterFiches: vi.fn(async () => undefined),
 };
 const nouveauCycle = () => creerCyclePartage(racine, { current: false });
 const journal = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
@@ -57,7 +56,6 @@ beforeEach(async () => {
     invitationsEquipe: [],
     structureCourante: completerStructure(undefined),
   };
-  racine.compterFiches.mockClear();
   vi.mocked(fiches.enregistrerFiche).mockClear();
 });
 
@@ -74,7 +72,7 @@ describe('un cycle', () => {
       { op_uuid: 'f', type: 'inconnu', table: TABLE },
     ];
     const tables: string[][] = [];
-    const arreter = ecouterFichesModifiees((t) => tables.push([...t]));
+    const arreter = ecouterTablesModifiees((t) => tables.push([...t]));
     await nouveauCycle().synchroniserPosteMaitre();
     arreter();
 
@@ -90,8 +88,7 @@ describe('un cycle', () => {
     ]);
     const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
     expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
-    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
-    expect(tables).toEqual([[TABLE]]);
+    expect(tables.flat()).toContain(TABLE);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1']);
     expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
   });
@@ -157,11 +154,14 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.comptes_maj = [{ ...compteEssai('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
+    const tables: string[] = [];
+    const arreter = ecouterTablesModifiees((t) => tables.push(...t));
     await cycle.synchroniserPosteMaitre();
+    arreter();
     expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1']);
     expect(serveur.snapshots).toHaveLength(0);
-    // The part applied already shows.
-    expect(racine.compterFiches).toHaveBeenCalledTimes(1);
+    // The part applied already shows: the store announced it.
+    expect(tables).toContain(TABLE);
 
     serveur.mutations = [upsert('p4', 'moussa')];
     await cycle.synchroniserPosteMaitre();

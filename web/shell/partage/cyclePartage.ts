@@ -8,7 +8,6 @@ import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-co
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import type { Structure } from '../../foundation/store/types';
@@ -27,9 +26,7 @@ export interface EtatCycleRacine {
   structureCourante: Structure;
 }
 
-export interface RacineCycle extends EtatPartage<EtatCycleRacine> {
-  compterFiches(): Promise<void>;
-}
+export type RacineCycle = EtatPartage<EtatCycleRacine>;
 
 export interface CyclePartage {
   /** After a local change: a cycle now, or one more right after the running one. */
@@ -43,27 +40,25 @@ export interface CyclePartage {
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
 /**
- * Applies one pulled write; gives the table it changed, or null for a write set aside
- * because it is malformed or its content is refused by the store. Any other failure
- * rejects, and the write waits in the lot for the next cycle.
+ * Applies one pulled write, or sets it aside when it is malformed or its content is
+ * refused by the store. Any other failure rejects, and the write waits in the lot for
+ * the next cycle.
  */
-async function appliquerMutation(mutation: ObjetWifi): Promise<string | null> {
+async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
   const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
   const defaut = defautMutation(mutation);
   if (defaut !== null) {
     await ecarterEcriture(mutation, defaut, auteur);
-    return null;
+    return;
   }
   const table = texte(mutation.table);
   try {
     if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false);
     else await supprimerFiches(table, [String(mutation.id)], auteur);
-    return table;
   } catch (erreur) {
     const refus = raisonRefusMagasin(erreur);
     if (refus === null) throw erreur;
     await ecarterEcriture(mutation, refus, auteur);
-    return null;
   }
 }
 
@@ -107,14 +102,13 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     }
   };
 
-  /** Applies the lot part by part, each part dropped from it once applied; notes the tables changed. */
-  async function appliquerLot(enAttente: LotTire, tablesModifiees: Set<string>): Promise<void> {
+  /** Applies the lot part by part, each part dropped from it once applied. */
+  async function appliquerLot(enAttente: LotTire): Promise<void> {
     let reste = enAttente;
     // Counted from the head of the lot as last stored whole.
     let position = 0;
     while (reste.mutations.length > 0) {
-      const table = await appliquerMutation(reste.mutations[0]);
-      if (table) tablesModifiees.add(table);
+      await appliquerMutation(reste.mutations[0]);
       reste = { ...reste, mutations: reste.mutations.slice(1) };
       lot = reste;
       position += 1;
@@ -145,16 +139,8 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     // server that no longer runs, but what it handed over is applied all the same.
     if (racine.lireEtat().etatServeurWifi.actif) racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
     await memoriser(ajouterAuLot(lot, tire));
-    const tablesModifiees = new Set<string>();
-    try {
-      await appliquerLot(lot, tablesModifiees);
-    } finally {
-      // Whatever was applied before a failure shows at once in the counts and open lists.
-      if (tablesModifiees.size > 0) {
-        await racine.compterFiches();
-        signalerFichesModifiees([...tablesModifiees]);
-      }
-    }
+    // Counts and open lists hear each applied write from the store itself.
+    await appliquerLot(lot);
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
     if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
   }

@@ -12,7 +12,6 @@ interface RacineCyclePartage {
   etat: EtatRacine;
   lireEtat(): EtatRacine;
   mettreAJour(changement: ChangementRacine): void;
-  compterFiches(): Promise<void>;
   cycleWifiEnCours: MutableRefObject<boolean>;
 }
 
@@ -20,10 +19,10 @@ export interface OperationsPartage extends CyclePartage {
   deciderDemandeRejoindre(demandeId: string, accepter: boolean, nomComplet: string): Promise<void>;
 }
 
-export function useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours }: RacineCyclePartage): OperationsPartage {
+export function useCyclePartage({ etat, lireEtat, mettreAJour, cycleWifiEnCours }: RacineCyclePartage): OperationsPartage {
   const cycle = useMemo(
-    () => creerCyclePartage({ lireEtat, mettreAJour, compterFiches }, cycleWifiEnCours),
-    [lireEtat, mettreAJour, compterFiches, cycleWifiEnCours],
+    () => creerCyclePartage({ lireEtat, mettreAJour }, cycleWifiEnCours),
+    [lireEtat, mettreAJour, cycleWifiEnCours],
   );
 
   const partageActif = !etat.modeCollaborateur && etat.etatServeurWifi.actif;

@@ -1,7 +1,11 @@
 // @vitest-environment jsdom
+import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import type { DescripteurModule } from '../../foundation/modules/types';
+import { baseLocale } from '../../foundation/store/base';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';
@@ -179,5 +183,32 @@ describe('droits', () => {
     await waitFor(() => expect(contexteCourant().etat.entreesJournal).toEqual([{ id: 'j80' }]));
     fireEvent.click(screen.getByTestId('nav-equipe'));
     expect(ecranMontre()).toBe('ecran-equipe');
+  });
+});
+
+describe('comptes du tableau de bord', () => {
+  it.each([
+    ['le propriétaire recompte le seul module écrit', false, true],
+    ['un collaborateur garde les comptes de sa copie', true, false],
+  ])('%s', async (_cas, collaborateur, recompte) => {
+    const [autre, ecrit] = modulesMetier;
+    const compter = vi.fn(async (modules?: readonly DescripteurModule[]) =>
+      modules ? Object.fromEntries(modules.map((module) => [module.id, 5])) : { [autre.id]: 2, [ecrit.id]: 0 },
+    );
+    sessionStorage.setItem(CLE_SESSION_UID, 'a');
+    render(<ApplicationRacine ecrans={ecrans} vues={vues} base={{ ...base([compte('a')]), compter }} />);
+    await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
+    if (collaborateur) act(() => contexteCourant().mettreAJour({ modeCollaborateur: true }));
+    compter.mockClear();
+
+    await act(() => baseLocale.tableFiches(ecrit.table).put({ id: 'f1', op_uuid: 'o1', version_enregistrement: 1, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false }));
+
+    if (recompte) {
+      expect(compter).toHaveBeenCalledWith([ecrit]);
+      await waitFor(() => expect(contexteCourant().etat.comptesParModule).toEqual({ [autre.id]: 2, [ecrit.id]: 5 }));
+    } else {
+      expect(compter).not.toHaveBeenCalled();
+    }
+    await baseLocale.tableFiches(ecrit.table).clear();
   });
 });

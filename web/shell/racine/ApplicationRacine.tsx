@@ -3,11 +3,12 @@
 // every render which top-level view shows.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { configApplication } from '../../foundation/configuration/configApplication';
-import { moduleParId } from '../../foundation/modules/catalogue';
+import { moduleParId, modulesMetier } from '../../foundation/modules/catalogue';
 import { lireAffichageFormulaire, lireTheme } from '../../foundation/preferences/affichage';
 import { permissionsDuRole } from '../../foundation/roles/droits';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ReponseWifi } from '../../foundation/lan';
 import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
@@ -90,6 +91,22 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     }
   }, [base, mettreAJour]);
 
+  // The counts follow the store: a committed change counts again only the modules it
+  // touched. A collaborator counts its received copy, which the store does not hold.
+  useEffect(
+    () =>
+      ecouterTablesModifiees((tables) => {
+        const touches = modulesMetier.filter((module) => tables.includes(module.table));
+        if (touches.length === 0 || etatRef.current.modeCollaborateur) return;
+        base.compter(touches).then(
+          (comptes) => mettreAJour((etat) => ({ comptesParModule: { ...etat.comptesParModule, ...comptes } })),
+          // The former counts stay until the next successful read.
+          () => undefined,
+        );
+      }),
+    [base, mettreAJour],
+  );
+
   // Filled below once the context exists; the navigation reads it when a screen opens.
   const contexteRef = useRef<ContexteRacine | null>(null);
   const apresOuverture = useCallback(
@@ -119,7 +136,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
   // Made once: the synthesis keeps its one-run-at-a-time guard across renders.
   const documents = useMemo(() => operationsDocumentsShell({ lireEtat, mettreAJour }), [lireEtat, mettreAJour]);
-  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, compterFiches, cycleWifiEnCours: references.cycleWifiEnCours });
+  const partage = useCyclePartage({ etat, lireEtat, mettreAJour, cycleWifiEnCours: references.cycleWifiEnCours });
   const collaborateur = useCollaborateur({
     lireEtat,
     mettreAJour,

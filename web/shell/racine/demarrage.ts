@@ -25,7 +25,7 @@ import {
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
-import type { FicheModule } from '../../foundation/modules/types';
+import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { baseLocale } from '../../foundation/store/base';
@@ -52,7 +52,8 @@ export interface LecturesBaseLocale {
   comptes(): Promise<Compte[]>;
   parametre(cle: string): Promise<unknown>;
   meta(cle: string): Promise<unknown>;
-  compter(): Promise<Record<string, number>>;
+  /** Records per module; only the given modules when some are given. */
+  compter(modules?: readonly DescripteurModule[]): Promise<Record<string, number>>;
   /** The latest journal entries, newest first. */
   journalRecent(nombre: number): Promise<EntreeJournal[]>;
 }
@@ -61,7 +62,7 @@ export const lecturesBaseLocale: LecturesBaseLocale = {
   comptes: () => baseLocale.comptes.toArray(),
   parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
   meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
-  compter: () => compterFichesLocales(),
+  compter: (modules) => compterFichesLocales(modules),
   journalRecent: (nombre) => chargerEntreesJournal(nombre),
 };
 

@@ -4,6 +4,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
@@ -27,7 +28,9 @@ const fiche = (id: string) => ({ id, op_uuid: `op-${id}`, version_enregistrement
 
 let messages: string[];
 let structures: Structure[];
-let comptages: number;
+/** The tables the store announced as changed. */
+let annoncees: string[];
+let arreterEcoute: () => void;
 
 function Banc() {
   const etatRacine = useEtatBanc<EtatSauvegardeRacine>({
@@ -45,7 +48,6 @@ function Banc() {
       if (champs.structureCourante) structures.push(champs.structureCourante);
       etatRacine.mettreAJour(champs);
     },
-    compterFiches: () => comptages++,
   };
   const modale = etatRacine.etat.etatModaleSauvegarde;
   return (
@@ -82,13 +84,15 @@ let invoquer: ReturnType<typeof vi.fn>;
 beforeEach(async () => {
   messages = [];
   structures = [];
-  comptages = 0;
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  annoncees = [];
+  arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
   invoquer = vi.fn(async () => 'C:\\Documents\\TALMOR Terres Vives Pro\\tvx-sauvegarde.talmor.json');
   vi.stubGlobal('__TALMOR__', { invoke: invoquer });
 });
 
 afterEach(() => {
+  arreterEcoute();
   cleanup();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
@@ -163,12 +167,14 @@ describe('la restauration', () => {
     expect(apercu.textContent).toContain('toutes les fiches de « Parcelles, Hectares & Cycles de Cultures » par les 2 fiches de la sauvegarde');
     expect(apercu.textContent).toContain("l'identité de l'entreprise (nom, logo, signature et cachet) par celle de « Ferme restaurée »");
     expect(await baseLocale.tableFiches(PARCELLES).count()).toBe(1);
+    annoncees = [];
     await act(async () => void fireEvent.click(screen.getByTestId('confirmer-restauration')));
     await waitFor(() => expect(messages).toEqual(['Sauvegarde restaurée : 1 module(s), 2 fiche(s).']));
     expect(screen.queryByTestId('modal-sauvegarde')).toBeNull();
     expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
     expect(structures).toEqual([{ ...structureParDefaut, nomOrganisme: 'Ferme restaurée' }]);
-    expect(comptages).toBe(1);
+    // The counts and open lists hear the restored tables from the store.
+    expect(annoncees).toContain(PARCELLES);
   });
 
   it("une identité mal formée est restaurée avec ses champs illisibles remplacés, et le message les nomme", async () => {

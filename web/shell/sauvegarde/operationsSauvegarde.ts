@@ -39,9 +39,7 @@ export interface EtatSauvegardeRacine {
   messageParametres: string;
 }
 
-export interface RacineSauvegarde extends EtatPartage<EtatSauvegardeRacine> {
-  compterFiches(): unknown;
-}
+export type RacineSauvegarde = EtatPartage<EtatSauvegardeRacine>;
 
 const nouvelEtat = (mode: EtatModaleSauvegarde['mode'], fichierTexte = ''): EtatModaleSauvegarde => ({
   mode,
@@ -129,7 +127,6 @@ export async function confirmerRestauration(racine: RacineSauvegarde): Promise<v
     const resultat = await restaurerContenu(etat.aConfirmer.contenu, utilisateur);
     const lue = resultat.structure ? lireStructure(resultat.structure) : null;
     if (lue) racine.mettreAJour({ structureCourante: lue.structure });
-    await racine.compterFiches();
     const avis = lue ? avisStructureRemplacee(lue.remplaces) : '';
     racine.mettreAJour({ etatModaleSauvegarde: null, messageParametres: avis ? `${messageRestauration(resultat)} ${avis}` : messageRestauration(resultat) });
   } catch (erreur) {

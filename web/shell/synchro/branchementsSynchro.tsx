@@ -12,7 +12,6 @@ export function racineSynchro(contexte: ContexteRacine): RacineResolution {
   return {
     lireEtat: contexte.lireEtat,
     mettreAJour: contexte.mettreAJour,
-    compterFiches: contexte.compterFiches,
     synchroniserPosteMaitre: () => contexte.operations.synchroniserPosteMaitre?.(),
     rafraichirSnapshotCollaborateur: (jeton) => contexte.operations.rafraichirSnapshotCollaborateur?.(jeton),
   };

@@ -2,6 +2,7 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etatPartage';
@@ -52,7 +53,6 @@ function racineEssai(etat: Partial<EtatPaquetRacine> = {}) {
     mettreAJour: (changement: Changement<EtatPaquetRacine>) => {
       courant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
     },
-    compterFiches: vi.fn(async () => undefined),
     synchroniserPosteMaitre: vi.fn(),
   } satisfies RacinePaquet;
   return racine;
@@ -78,11 +78,18 @@ async function contenuBase() {
   return contenu;
 }
 
+/** The tables the store announced since the test began. */
+let annoncees: string[] = [];
+let arreterEcoute = () => undefined as void;
+
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  annoncees = [];
+  arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
 });
 
 afterEach(() => {
+  arreterEcoute();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -134,7 +141,7 @@ describe('import d’un paquet', () => {
     await importerFichierPaquet(racine, fichierTexte(fichiers[0].texte));
     expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 3 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.');
     expect(await contenuBase()).toEqual(avant);
-    expect(racine.compterFiches).toHaveBeenCalled();
+    expect(annoncees).toContain(PARCELLES);
 
     await importerFichierPaquet(racine, fichierTexte(fichiers[0].texte));
     expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.');

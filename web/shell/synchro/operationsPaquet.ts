@@ -7,7 +7,6 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import { appliquerTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import { fusionnerPaquet, type ConflitSynchronisation } from '../../foundation/synchro/fusion';
@@ -36,7 +35,6 @@ export interface EtatPaquetRacine {
 }
 
 export interface RacinePaquet<E extends EtatPaquetRacine = EtatPaquetRacine> extends EtatPartage<E> {
-  compterFiches(): Promise<void>;
   /** The owner's sharing cycle, when it is plugged in: collaborators get the change at once. */
   synchroniserPosteMaitre?: () => void | Promise<void>;
 }
@@ -146,8 +144,6 @@ export function importerFichierPaquet(racine: RacinePaquet, fichier: Blob): Prom
       const { tables, tombstones } = lecture.paquet;
       const supprimes = await appliquerTombstones(tombstones, auteurRacine(racine.lireEtat()));
       const { ajoutes, misAJour, conflits } = await fusionnerTables(tables);
-      signalerFichesModifiees([...new Set([...tables.keys(), ...tombstones.map((marqueur) => marqueur.table)])]);
-      await racine.compterFiches();
       racine.mettreAJour((etat) => ({
         conflitsSync: [...etat.conflitsSync, ...conflits],
         messageEquipe: messageImport({ ajoutes, misAJour, supprimes, conflits: conflits.length }),

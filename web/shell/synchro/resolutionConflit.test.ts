@@ -4,6 +4,7 @@ import { envoyerMutation, lireFileHorsLigne, ecrireFileHorsLigne, type MutationW
 import { StockageFactice } from '../../foundation/lan/outilsTest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
+import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etatPartage';
@@ -52,19 +53,25 @@ function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
     mettreAJour: (changement: Changement<EtatResolutionRacine>) => {
       courant = { ...courant, ...(typeof changement === 'function' ? changement(courant) : changement) };
     },
-    compterFiches: vi.fn(async () => undefined),
     synchroniserPosteMaitre: vi.fn(),
     rafraichirSnapshotCollaborateur: vi.fn(async () => undefined),
   } satisfies RacineResolution;
 }
 
+/** The tables the store announced since the test began. */
+let annoncees: string[] = [];
+let arreterEcoute = () => undefined as void;
+
 beforeEach(async () => {
   vi.stubGlobal('localStorage', new StockageFactice());
   envoyer.mockReset();
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  annoncees = [];
+  arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
 });
 
 afterEach(() => {
+  arreterEcoute();
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
@@ -85,7 +92,7 @@ describe('conflit d’un paquet, sur ce poste', () => {
     const [entree] = await baseLocale.journal.toArray();
     expect(entree).toMatchObject({ utilisateur: 'awa', action, cible: `${PARCELLES}:p1`, details: 'version=4' });
     expect(racine.lireEtat()).toMatchObject({ messageEquipe: message, conflitsSync: [autre] });
-    expect(racine.compterFiches).toHaveBeenCalled();
+    expect(annoncees).toContain(PARCELLES);
   });
 
   it('prend la plus haute des deux versions, 1 pour une version absente, et coupe l’id à 10 caractères', async () => {

@@ -7,7 +7,6 @@ import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHor
 import type { FicheWifi, MutationWifi } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import { signalerFichesModifiees } from '../../foundation/store/avisFiches';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
 import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
@@ -124,8 +123,6 @@ async function resoudreConflitLocal(racine: RacineResolution, conflit: ConflitSy
       ecrire: () => table.put(fiche as never),
     };
   });
-  signalerFichesModifiees([conflit.table]);
-  await racine.compterFiches();
   racine.mettreAJour({ messageEquipe: messageResolution(conflit, choix) });
   partagerChangement(racine);
 }

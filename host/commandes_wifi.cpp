@@ -36,6 +36,7 @@ std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationSer
             return lan::demarrer_serveur_wifi(runtime, port, snapshot, configuration);
           },
           arg_runtime(), arg_port("port"), arg_texte("snapshotJson")),
+      synchrone("arreter_serveur_wifi", lan::arreter_serveur_wifi, arg_runtime()),
       synchrone(
           "etat_serveur_wifi",
           [configuration](const lan::WifiRuntime& runtime) {

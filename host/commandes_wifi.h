@@ -1,5 +1,5 @@
-// The LAN commands of the dispatch table besides the stop, which the table
-// itself carries: start, state, snapshot, pull, decide, revoke, discover.
+// The LAN commands of the dispatch table: start, stop, state, snapshot, pull,
+// decide, revoke, discover.
 #pragma once
 
 #include <memory>

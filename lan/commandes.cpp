@@ -2,13 +2,13 @@
 
 #include <mutex>
 
+#include "commun/texte.h"
 #include "lan/fichier_etat.h"
 #include "lan/http.h"
 #include "lan/lecture_json.h"
 #include "lan/routage.h"
 #include "lan/routes_connexion.h"
 #include "lan/snapshot.h"
-#include "lan/texte.h"
 
 namespace talmor::lan {
 
@@ -111,7 +111,7 @@ std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& 
   const bool actif = runtime.actif->load();
   std::lock_guard verrou(runtime.donnees->verrou);
   DonneesWifi& d = runtime.donnees->valeur;
-  if (Json* demande = trouver_par_texte(d.demandes, "id", epurer(demande_id))) {
+  if (Json* demande = trouver_par_texte(d.demandes, "id", commun::rogner_blancs(demande_id))) {
     const std::string code = texte_ou(*demande, "code");
     if (accepter) {
       accepter_demande(d, *demande, code, env);

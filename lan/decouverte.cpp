@@ -7,7 +7,6 @@
 #include "lan/http.h"
 #include "lan/lecture_json.h"
 #include "lan/routes_connexion.h"
-#include "lan/texte.h"
 
 namespace talmor::lan {
 
@@ -61,7 +60,8 @@ std::optional<std::string> sonde_udp(const std::string& pkg, const std::string& 
     if (reste <= 0) return std::nullopt;
     auto datagramme = pf::recevoir_datagramme(socket.valeur(), 1024, static_cast<int>(reste));
     if (!datagramme) return std::nullopt;
-    const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme->octets));
+    const std::string texte(
+        commun::rogner_blancs(commun::remplacer_utf8_invalide(datagramme->octets)));
     if (!texte.empty() && texte[0] == '{' &&
         reponse_sonde_acceptable(texte, pkg, datagramme->source.ip)) {
       return texte;
@@ -89,11 +89,13 @@ bool sonde_tcp(const std::string& hote, const CiblesDecouverte& cibles) {
 
 std::optional<std::string> reponse_sonde(DonneesWifi& d, std::string_view datagramme,
                                          const std::string& ip_detectee) {
-  const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme));
+  const std::string texte(commun::rogner_blancs(commun::remplacer_utf8_invalide(datagramme)));
   if (texte.rfind(kPrefixeSonde, 0) != 0) return std::nullopt;
   const auto parties = morceaux(texte);
-  const std::string pkg = parties.size() > 1 ? epurer(parties[1]) : std::string{};
-  const std::string code = parties.size() > 2 ? epurer(parties[2]) : std::string{};
+  const std::string pkg =
+      parties.size() > 1 ? std::string(commun::rogner_blancs(parties[1])) : std::string{};
+  const std::string code =
+      parties.size() > 2 ? std::string(commun::rogner_blancs(parties[2])) : std::string{};
   if (!pkg.empty() && !d.identifiant_paquet.empty() && !meme_paquet(pkg, d.identifiant_paquet)) {
     return std::nullopt;
   }
@@ -114,7 +116,8 @@ void repondre_sonde_wifi(VieServeur vie, std::shared_ptr<DonneesVerrouillees> do
     auto datagramme = pf::recevoir_datagramme(socket.valeur(), kTailleSondeMax, 250);
     if (!datagramme || datagramme->tronque) continue;
     // Foreign datagrams are dropped before the state lock is taken.
-    const std::string texte = epurer(commun::remplacer_utf8_invalide(datagramme->octets));
+    const std::string texte(
+        commun::rogner_blancs(commun::remplacer_utf8_invalide(datagramme->octets)));
     if (texte.rfind(kPrefixeSonde, 0) != 0) continue;
     std::optional<std::string> reponse;
     {
@@ -153,8 +156,9 @@ bool reponse_sonde_acceptable(const std::string& texte, const std::string& pkg,
 
 std::string chercher_maitre_wifi(const std::string& pkg, const std::string& code,
                                  const CiblesDecouverte& cibles) {
-  const std::string paquet = epurer(pkg);
-  const std::string message = std::string(kPrefixeSonde) + paquet + "|" + epurer(code);
+  const std::string paquet(commun::rogner_blancs(pkg));
+  const std::string message =
+      std::string(kPrefixeSonde) + paquet + "|" + std::string(commun::rogner_blancs(code));
   if (auto reponse = sonde_udp(paquet, message, cibles)) return *reponse;
   for (const std::string& hote : cibles.hotes_tcp) {
     if (sonde_tcp(hote, cibles)) {

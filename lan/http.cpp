@@ -8,14 +8,6 @@
 namespace talmor::lan {
 namespace {
 
-std::string minuscules_ascii(std::string_view texte) {
-  std::string sortie(texte);
-  for (char& c : sortie) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return sortie;
-}
-
 bool profondeur_excessive(std::string_view texte) {
   int profondeur = 0;
   bool dans_texte = false, echappe = false;
@@ -94,7 +86,8 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
     }
     auto deux_points = ligne.find(':');
     if (deux_points == std::string_view::npos) continue;
-    const std::string nom = minuscules_ascii(commun::rogner_blancs(ligne.substr(0, deux_points)));
+    const std::string nom =
+        commun::minuscules_ascii(commun::rogner_blancs(ligne.substr(0, deux_points)));
     const std::string_view valeur = commun::rogner_blancs(ligne.substr(deux_points + 1));
     if (nom == "authorization") {
       if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);

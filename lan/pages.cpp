@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string minuscules_ascii(std::string texte) {
-  for (char& c : texte) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return texte;
-}
-
 bool finit_par(const std::string& texte, const std::string& fin) {
   return texte.size() >= fin.size() &&
          texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
@@ -76,7 +69,7 @@ std::string type_mime_fichier(const std::string& chemin) {
       {".woff2", "font/woff2"},
       {".ico", "image/x-icon"},
   };
-  const std::string bas = minuscules_ascii(chemin);
+  const std::string bas = commun::minuscules_ascii(chemin);
   for (const auto& [fin, type] : kTypes) {
     if (finit_par(bas, fin)) return type;
   }

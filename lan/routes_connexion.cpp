@@ -20,7 +20,7 @@ Json* compte_par_identifiant(std::vector<Json>& comptes, const std::string& iden
 }
 
 std::string identifiant_demande(const Json& corps) {
-  return minuscules(epurer(texte_ou(corps, "identifiant")));
+  return minuscules(commun::rogner_blancs(texte_ou(corps, "identifiant")));
 }
 
 std::string appareil_demande(const Json& corps) {
@@ -88,7 +88,7 @@ ReponseHttp route_info(ContexteRoute& c) {
 
 ReponseHttp route_salt(ContexteRoute& c) {
   const std::string identifiant =
-      minuscules(epurer(parametre_requete(c.requete.requete, "identifiant")));
+      minuscules(commun::rogner_blancs(parametre_requete(c.requete.requete, "identifiant")));
   const Json* compte = compte_par_identifiant(c.donnees.comptes, identifiant);
   if (compte == nullptr)
     return reponse_erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
@@ -131,7 +131,7 @@ ReponseHttp route_login(ContexteRoute& c) {
     (*compte)["premier_acces"] = false;
     d.comptes_maj = true;
   }
-  const std::string code = epurer(texte_ou(corps, "code_invite"));
+  const std::string code(commun::rogner_blancs(texte_ou(corps, "code_invite")));
   if (!code.empty()) {
     for (Json& invitation : d.invitations) {
       const std::string* code_invitation = lire_texte(invitation, "code");
@@ -162,7 +162,7 @@ ReponseHttp route_rejoindre(ContexteRoute& c) {
   DonneesWifi& d = c.donnees;
   const Json corps = lire_corps_json(c.requete.corps);
   const std::uint64_t maintenant = c.maintenant;
-  const std::string code = epurer(texte_ou(corps, "code"));
+  const std::string code(commun::rogner_blancs(texte_ou(corps, "code")));
   Json* invitation = trouver_par_texte(d.invitations, "code", code);
   if (invitation == nullptr)
     return reponse_erreur(404, "Code d'invitation introuvable sur l'appareil maître.");
@@ -231,7 +231,7 @@ ReponseHttp route_rejoindre(ContexteRoute& c) {
 
 ReponseHttp route_statut_demande(ContexteRoute& c) {
   DonneesWifi& d = c.donnees;
-  const std::string id = epurer(parametre_requete(c.requete.requete, "demande_id"));
+  const std::string id(commun::rogner_blancs(parametre_requete(c.requete.requete, "demande_id")));
   const Json* demande = trouver_par_texte(d.demandes, "id", id);
   const ReponseHttp inconnue =
       reponse_erreur(404, "Demande expirée : saisissez à nouveau un code à 6 chiffres.");
@@ -267,8 +267,8 @@ ReponseHttp route_reconnexion(ContexteRoute& c) {
         "besoin.");
   }
   const std::string secret = texte_ou(*compte, "reconnect_secret");
-  if (secret.empty() ||
-      !commun::egal_temps_constant(secret, epurer(texte_ou(corps, "reconnect_secret")))) {
+  if (secret.empty() || !commun::egal_temps_constant(
+                            secret, commun::rogner_blancs(texte_ou(corps, "reconnect_secret")))) {
     return refus_reconnexion(
         "Votre session a été révoquée : saisissez un nouveau code à 6 chiffres.");
   }

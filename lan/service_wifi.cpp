@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "commun/texte.h"
 #include "lan/decouverte.h"
 #include "lan/lecture_json.h"
 #include "lan/routes_connexion.h"
@@ -31,7 +32,7 @@ ClesFreinage cles_freinage(const RequeteWifi& requete, bool par_compte) {
   if (!requete.adresse_pair.empty()) cles.adresse = "adresse:" + requete.adresse_pair;
   if (par_compte) {
     const std::string identifiant =
-        minuscules(epurer(texte_ou(lire_corps_json(requete.corps), "identifiant")));
+        minuscules(commun::rogner_blancs(texte_ou(lire_corps_json(requete.corps), "identifiant")));
     if (!identifiant.empty()) cles.comptes.push_back("compte:" + identifiant);
   }
   return cles;

@@ -6,10 +6,6 @@ namespace talmor::lan {
 
 namespace {
 
-bool est_blanc(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 bool est_suite(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 void ajouter_utf8(std::string& sortie, char32_t cp) {
@@ -43,14 +39,6 @@ const std::ctype<wchar_t>* facette_utf8() {
 }
 
 }  // namespace
-
-std::string epurer(std::string_view texte) {
-  std::size_t debut = 0;
-  std::size_t fin = texte.size();
-  while (debut < fin && est_blanc(texte[debut])) ++debut;
-  while (fin > debut && est_blanc(texte[fin - 1])) --fin;
-  return std::string(texte.substr(debut, fin - debut));
-}
 
 std::string minuscules(std::string_view texte) {
   const auto* facette = facette_utf8();

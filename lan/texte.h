@@ -1,5 +1,6 @@
 // Text clean-up applied to what collaborators type: identifiants are matched
-// trimmed and in lower case, device labels are cut to a length in characters.
+// trimmed (commun::rogner_blancs) and in lower case, device labels are cut to
+// a length in characters.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,6 @@
 #include <string_view>
 
 namespace talmor::lan {
-
-// Without white space at either end.
-std::string epurer(std::string_view texte);
 
 // Unicode lower case of a UTF-8 text (ASCII only should the system lack a
 // UTF-8 locale).

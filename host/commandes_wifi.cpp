@@ -4,6 +4,7 @@
 #include "host/ressources_programme.h"
 #include "lan/commandes.h"
 #include "lan/decouverte.h"
+#include "lan/environnement.h"
 #include "lan/serveur_demarrage.h"
 #include "lan/service_wifi.h"
 

@@ -9,6 +9,7 @@
 
 #include "host/dispatch.h"
 #include "host/platform/environnement_essai.h"
+#include "lan/environnement.h"
 #include "lan/http.h"
 #include "lan/platform/sockets.h"
 #include "lan/serveur_demarrage.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "lan/environnement.h"
 #include "lan/etat.h"
 #include "lan/http.h"
 #include "lan/routage.h"

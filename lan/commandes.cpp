@@ -5,9 +5,11 @@
 #include "commun/texte.h"
 #include "lan/fichier_etat.h"
 #include "lan/http.h"
+#include "lan/jetons.h"
 #include "lan/lecture_json.h"
 #include "lan/routage.h"
 #include "lan/routes_connexion.h"
+#include "lan/sessions.h"
 #include "lan/snapshot.h"
 
 namespace talmor::lan {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commun/resultat.h"
+#include "lan/environnement.h"
 #include "lan/etat.h"
 
 namespace talmor::lan {

@@ -11,6 +11,7 @@
 #include "lan/lecture_json.h"
 #include "lan/platform/ajout_fichier.h"
 #include "lan/rejeu.h"
+#include "lan/sessions.h"
 #include "lan/synchronisation_groupee.h"
 
 namespace talmor::lan {

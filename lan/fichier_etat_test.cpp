@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "lan/jetons.h"
+#include "lan/sessions.h"
+
 namespace talmor::lan {
 namespace {
 

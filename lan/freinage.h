@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "lan/environnement.h"
+
 namespace talmor::lan {
 
 struct ReglesFreinage {

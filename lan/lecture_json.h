@@ -1,13 +1,25 @@
-// Shorthands over the typed reads of lan/etat.h for the routes and commands,
-// which mostly want a text with a default and the boolean true.
+// Typed reads of the stored JSON records, and shorthands over them for the
+// routes and commands, which mostly want a text with a default and the
+// boolean true.
 #pragma once
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "lan/etat.h"
+#include <vector>
 
 namespace talmor::lan {
+
+using Json = nlohmann::json;
+
+// A time or a count: only a non-negative integer counts; anything else is absent.
+std::optional<std::uint64_t> lire_entier(const Json& objet, std::string_view cle);
+// The text at `cle`, or nothing when missing or not a text.
+const std::string* lire_texte(const Json& objet, std::string_view cle);
+// The first element whose `cle` holds a text equal to `valeur`, byte for byte.
+Json* trouver_par_texte(std::vector<Json>& liste, std::string_view cle, std::string_view valeur);
 
 // The text at `cle`, or `defaut` when it is missing or not a text.
 inline std::string texte_ou(const Json& objet, std::string_view cle, std::string_view defaut = {}) {

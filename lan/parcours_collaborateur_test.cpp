@@ -8,6 +8,7 @@
 #include "lan/banc_test_wifi.h"
 #include "lan/client_http_test.h"
 #include "lan/commandes.h"
+#include "lan/environnement.h"
 #include "lan/serveur_demarrage.h"
 #include "lan/service_wifi.h"
 

@@ -4,6 +4,7 @@
 
 #include "commun/texte.h"
 #include "lan/lecture_json.h"
+#include "lan/sessions.h"
 
 namespace talmor::lan {
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "commun/resultat.h"
+#include "lan/environnement.h"
 #include "lan/etat.h"
 #include "lan/http.h"
 

@@ -2,8 +2,10 @@
 
 #include "commun/texte.h"
 #include "lan/fichier_etat.h"
+#include "lan/jetons.h"
 #include "lan/lecture_json.h"
 #include "lan/routage.h"
+#include "lan/sessions.h"
 #include "lan/texte.h"
 
 namespace talmor::lan {

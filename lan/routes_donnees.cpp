@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "lan/environnement.h"
 #include "lan/fichier_etat.h"
 #include "lan/lecture_json.h"
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "lan/environnement.h"
 #include "lan/etat.h"
 #include "lan/http_connexion.h"
 #include "lan/platform/sockets.h"

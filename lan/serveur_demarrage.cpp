@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "lan/commandes.h"
+#include "lan/environnement.h"
 #include "lan/fichier_etat.h"
 #include "lan/snapshot.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lan/fichier_etat.h"
+#include "lan/jetons.h"
 #include "lan/serveur_essai.h"
 
 namespace talmor::lan {

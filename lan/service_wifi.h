@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "lan/environnement.h"
 #include "lan/freinage.h"
 #include "lan/pages.h"
 #include "lan/routage.h"

@@ -12,6 +12,7 @@
 #include "host/platform/environnement_essai.h"
 #include "host/platform/page_essai.h"
 #include "lan/commandes.h"
+#include "lan/environnement.h"
 #include "lan/serveur_demarrage.h"
 #include "lan/service_wifi.h"
 

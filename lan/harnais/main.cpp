@@ -27,6 +27,7 @@
 #include <string>
 
 #include "lan/commandes.h"
+#include "lan/environnement.h"
 #include "lan/http.h"
 #include "lan/serveur_demarrage.h"
 #include "lan/service_wifi.h"

@@ -2,11 +2,11 @@
 
 #include "host/platform/dossiers.h"
 #include "host/ressources_programme.h"
-#include "lan/commandes.h"
-#include "lan/decouverte.h"
-#include "lan/environnement.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/routes/commandes.h"
+#include "lan/service/decouverte.h"
+#include "lan/service/service_wifi.h"
 
 namespace talmor::host {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/dispatch.h"
-#include "lan/pages.h"
-#include "lan/serveur.h"
+#include "lan/routes/pages.h"
+#include "lan/serveur/serveur.h"
 
 namespace talmor::host {
 

@@ -9,11 +9,11 @@
 
 #include "host/dispatch.h"
 #include "host/platform/environnement_essai.h"
-#include "lan/environnement.h"
-#include "lan/http.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/http/http.h"
 #include "lan/platform/sockets.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/service/service_wifi.h"
 
 namespace talmor::host {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/platform/coquille.h"
 #include "host/platform/fil.h"
 #include "host/ressources/table_integree.h"
-#include "lan/etat.h"
+#include "lan/etat/etat.h"
 
 namespace talmor::host {
 

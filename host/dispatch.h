@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "commun/resultat.h"
-#include "lan/etat.h"
+#include "lan/etat/etat.h"
 
 namespace talmor::host {
 

@@ -79,6 +79,14 @@ std::string_view rogner_blancs(std::string_view texte) {
   return texte.substr(debut, texte.find_last_not_of(blancs) - debut + 1);
 }
 
+std::string minuscules_ascii(std::string_view texte) {
+  std::string sortie(texte);
+  for (char& c : sortie) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return sortie;
+}
+
 std::string hexadecimal(std::string_view octets) {
   static constexpr char chiffres[] = "0123456789abcdef";
   std::string texte;

@@ -1,6 +1,6 @@
 // Byte-level text helpers shared by the host and the LAN server: UTF-8
 // checks for texts that cross into the page (which takes only valid UTF-8),
-// percent-decoding of request paths, and trimming.
+// percent-decoding of request paths, trimming and ASCII lower case.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,10 @@ std::string remplacer_utf8_invalide(std::string_view texte);
 // The text without the ASCII white space (space, tab, line feed, vertical
 // tab, form feed, carriage return) at both ends.
 std::string_view rogner_blancs(std::string_view texte);
+
+// A-Z become a-z; every other byte stays: header names, file extensions and
+// checksums, which are ASCII by definition.
+std::string minuscules_ascii(std::string_view texte);
 
 // Lower-case hexadecimal, two characters per byte.
 std::string hexadecimal(std::string_view octets);

@@ -62,6 +62,12 @@ TEST(EgalTempsConstant, MemesOctetsEtMemeLongueur) {
   EXPECT_FALSE(egal_temps_constant(std::string("a\0", 2), "a"));
 }
 
+TEST(MinusculesAscii, SeulesLesMajusculesAsciiChangent) {
+  EXPECT_EQ(minuscules_ascii("Content-TYPE: A-Z@[`{"), "content-type: a-z@[`{");
+  EXPECT_EQ(minuscules_ascii("ÉTÉ.EXE"), "\xc3\x89t\xc3\x89.exe");  // UTF-8 bytes untouched
+  EXPECT_EQ(minuscules_ascii(""), "");
+}
+
 TEST(RognerBlancs, RetireLesBlancsAsciiAuxDeuxBouts) {
   EXPECT_EQ(rogner_blancs(" \t\v x y \r\n"), "x y");
   EXPECT_EQ(rogner_blancs(" \f "), "");

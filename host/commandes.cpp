@@ -8,15 +8,10 @@
 
 namespace talmor::host {
 
-void arreter_serveur_wifi(const lan::WifiRuntime& runtime) {
-  runtime.actif->exchange(false, std::memory_order_seq_cst);
-}
-
 std::span<const Commande> commandes_programme() {
   static const std::vector<Commande> table = [] {
     std::vector<Commande> liste = commandes_wifi(configuration_lan_programme());
     liste.insert(liste.end(), {
-      synchrone("arreter_serveur_wifi", arreter_serveur_wifi, arg_runtime()),
       synchrone("enregistrer_fichier_local", enregistrer_fichier_local, arg_texte("dossierApp"),
                 arg_texte("nomFichier"), arg_texte("contenuBase64"), arg_booleen("ouvrirApres")),
       synchrone(

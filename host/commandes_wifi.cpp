@@ -2,10 +2,11 @@
 
 #include "host/platform/dossiers.h"
 #include "host/ressources_programme.h"
-#include "lan/commandes.h"
-#include "lan/decouverte.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/routes/commandes.h"
+#include "lan/service/decouverte.h"
+#include "lan/service/service_wifi.h"
 
 namespace talmor::host {
 
@@ -36,6 +37,7 @@ std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationSer
             return lan::demarrer_serveur_wifi(runtime, port, snapshot, configuration);
           },
           arg_runtime(), arg_port("port"), arg_texte("snapshotJson")),
+      synchrone("arreter_serveur_wifi", lan::arreter_serveur_wifi, arg_runtime()),
       synchrone(
           "etat_serveur_wifi",
           [configuration](const lan::WifiRuntime& runtime) {

@@ -1,13 +1,13 @@
-// The LAN commands of the dispatch table besides the stop, which the table
-// itself carries: start, state, snapshot, pull, decide, revoke, discover.
+// The LAN commands of the dispatch table: start, stop, state, snapshot, pull,
+// decide, revoke, discover.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "host/dispatch.h"
-#include "lan/pages.h"
-#include "lan/serveur.h"
+#include "lan/routes/pages.h"
+#include "lan/serveur/serveur.h"
 
 namespace talmor::host {
 

@@ -1,15 +1,19 @@
 // The LAN commands as the page calls them through the dispatch: arguments by
 // key, the shared state from the shell, JSON texts and French errors back.
+#include "host/commandes_wifi.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
-#include "host/commandes_wifi.h"
 #include "host/dispatch.h"
 #include "host/platform/environnement_essai.h"
-#include "lan/http.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/http/http.h"
+#include "lan/platform/sockets.h"
+#include "lan/service/service_wifi.h"
 
 namespace talmor::host {
 namespace {
@@ -23,15 +27,21 @@ std::vector<Commande> table_boucle(const std::filesystem::path& base) {
   env.base_etat = base;
   auto configuration = lan::configuration_serveur_wifi(lan::SourcePages{}, env, 0);
   configuration->adresse_ecoute = "127.0.0.1";
-  std::vector<Commande> table = commandes_wifi(configuration);
-  for (const Commande& commande : commandes_programme())
-    if (commande.nom == "arreter_serveur_wifi") table.push_back(commande);
-  return table;
+  return commandes_wifi(configuration);
+}
+
+// True once nothing listens on the loop-back port any more (within 5 s).
+bool port_ferme(std::uint16_t port) {
+  for (int essai = 0; essai < 100; ++essai) {
+    if (!lan::plateforme::connecter_tcp({"127.0.0.1", port}, 200).ok()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
 }
 
 class CommandesWifi : public testing::Test {
  protected:
-  CommandesWifi() { app_.etats.inscrire(runtime_); }
+  CommandesWifi() { app_.runtime = runtime_; }
   ~CommandesWifi() override { lan::arreter_serveur_wifi(runtime_); }
 
   Reponse envoyer(const std::string& commande, Json arguments) {
@@ -105,6 +115,8 @@ TEST_F(CommandesWifi, DemarrerPuisArreter) {
                                   std::to_string(etat["port"].get<int>()));
   EXPECT_EQ(envoyer("arreter_serveur_wifi", Json::object()), Reponse::rien());
   EXPECT_EQ(texte_json(envoyer("etat_serveur_wifi", Json::object()))["actif"], false);
+  // The page's stop is the server's own: the listener closes.
+  EXPECT_TRUE(port_ferme(static_cast<std::uint16_t>(etat["port"].get<int>())));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "host/platform/coquille.h"
 #include "host/platform/fil.h"
 #include "host/ressources/table_integree.h"
-#include "lan/etat.h"
+#include "lan/etat/etat.h"
 
 namespace talmor::host {
 
@@ -27,7 +27,7 @@ Resultat<ContexteApplication> creer_contexte_sur_fil(RessourcesIntegrees ressour
 int demarrer_application() {
   ConstructeurApplication constructeur;
   lan::WifiRuntime runtime;
-  constructeur.app.etats.inscrire(runtime);
+  constructeur.app.runtime = runtime;
   constructeur.gestionnaire_invocation = [](Appel appel) {
     acheminer_appel(commandes_programme(), std::move(appel));
   };

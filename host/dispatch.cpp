@@ -111,11 +111,9 @@ Resultat<std::uint16_t> LecteurPort::lire(const Appel& appel) const {
 }
 
 Resultat<lan::WifiRuntime> LecteurRuntime::lire(const Appel& appel) const {
-  const lan::WifiRuntime* runtime =
-      appel.app ? appel.app->etats.trouver<lan::WifiRuntime>() : nullptr;
-  if (!runtime)
+  if (!appel.app || !appel.app->runtime)
     return Erreur{prefixe_erreur("runtime", appel) + "shared state WifiRuntime is not registered"};
-  return *runtime;
+  return *appel.app->runtime;
 }
 
 Resultat<std::reference_wrapper<Application>> LecteurApp::lire(const Appel& appel) const {

@@ -34,8 +34,7 @@
 #include <vector>
 
 #include "commun/resultat.h"
-#include "host/etats_partages.h"
-#include "lan/etat.h"
+#include "lan/etat/etat.h"
 
 namespace talmor::host {
 
@@ -58,7 +57,8 @@ using Repondeur = std::function<void(Reponse)>;
 
 // The application handle the shell passes with every call.
 struct Application {
-  EtatsPartages etats;
+  // Set at start-up, before any command can arrive; then only read.
+  std::optional<lan::WifiRuntime> runtime;
 };
 
 struct Appel {
@@ -212,8 +212,5 @@ bool traiter_invocation(Appel& appel);
 // What the shell does with a call: the dispatch, else the refusal
 // "Command <name> not found".
 void acheminer_appel(std::span<const Commande> table, Appel appel);
-
-// The body of `arreter_serveur_wifi`: clears the running flag, no lock taken.
-void arreter_serveur_wifi(const lan::WifiRuntime& runtime);
 
 }  // namespace talmor::host

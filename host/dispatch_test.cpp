@@ -43,7 +43,7 @@ class Reponses {
 };
 
 struct Dispatch : testing::Test {
-  Dispatch() { app.etats.inscrire(runtime); }
+  Dispatch() { app.runtime = runtime; }
 
   // Sends one call through the shell's path and returns its only answer.
   Reponse envoyer(std::span<const Commande> table, std::string commande, Json arguments) {

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "lan/etat.h"
-#include "lan/http.h"
-#include "lan/routage.h"
+#include "lan/etat/environnement.h"
+#include "lan/etat/etat.h"
+#include "lan/http/http.h"
+#include "lan/http/routage.h"
 
 namespace talmor::lan::test {
 

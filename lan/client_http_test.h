@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lan/etat.h"
+#include "lan/etat/etat.h"
 #include "lan/platform/sockets.h"
 
 namespace talmor::lan::test {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "lan/platform/sockets.h"
-#include "lan/serveur.h"
+#include "lan/serveur/serveur.h"
 
 namespace talmor::lan::essai {
 

@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::size_t kTailleMinimale = 1024;
 
-std::string en_minuscules_ascii(std::string_view texte) {
-  std::string resultat(texte);
-  for (char& c : resultat) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return resultat;
-}
-
 void supprimer_sans_erreur(const std::filesystem::path& chemin) {
   std::error_code ignore;
   std::filesystem::remove(chemin, ignore);
@@ -45,14 +37,14 @@ Resultat<Rien> verifier_destination_installeur(std::string_view url, const Hotes
 }
 
 Resultat<std::string> normaliser_empreinte_attendue(std::string_view sha256_attendu) {
-  std::string empreinte = en_minuscules_ascii(commun::rogner_blancs(sha256_attendu));
+  std::string empreinte = commun::minuscules_ascii(commun::rogner_blancs(sha256_attendu));
   if (empreinte.size() != 64) return Erreur{"Empreinte SHA-256 attendue invalide."};
   return empreinte;
 }
 
 std::string nom_installeur(std::string_view nom_souhaite) {
   std::string nom = commun::nettoyer_nom_fichier(nom_souhaite, "talmor-update-setup.exe");
-  if (!en_minuscules_ascii(nom).ends_with(".exe")) nom += ".exe";
+  if (!commun::minuscules_ascii(nom).ends_with(".exe")) nom += ".exe";
   return nom;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/liens/poste_patron.h"
+#include "host/liens/navigation.h"
 #include "host/platform/copie_unique.h"
 #include "host/platform/dossiers.h"
 #include "host/platform/impression.h"
@@ -58,17 +58,7 @@ void servir(WebKitURISchemeRequest* requete, gpointer donnees) {
   g_bytes_unref(octets);
 }
 
-// The one owner's computer this window may show, chosen by the program's
-// own page when it switches to collaborator mode.
-struct Navigation {
-  std::string origine_patron;
-  std::string page_injoignable;  // the program's page that says so
-};
-
-// The page stays on its own origin, with one exception: the program's page
-// may open the owner's computer's page (an address of the local network);
-// that page may move within its own origin and come back to the program's
-// page, nowhere else. The command bridge answers the program's page only.
+// The command bridge answers the program's page only; new windows are refused.
 gboolean decider(WebKitWebView* vue, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                  gpointer donnees) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -80,15 +70,9 @@ gboolean decider(WebKitWebView* vue, WebKitPolicyDecision* decision, WebKitPolic
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && adresse) {
-    if (adresse_de_l_application(adresse)) return FALSE;
-    const auto cible = origine_poste_patron(adresse);
     const char* courante = webkit_web_view_get_uri(vue);
-    if (cible && courante && adresse_de_l_application(courante)) {
-      navigation->origine_patron = *cible;
-      return FALSE;
-    }
-    if (cible && courante && *cible == navigation->origine_patron &&
-        origine_poste_patron(courante) == navigation->origine_patron) {
+    if (navigation_permise(*navigation, adresse,
+                           courante ? std::optional<std::string_view>(courante) : std::nullopt)) {
       return FALSE;
     }
   }
@@ -96,13 +80,11 @@ gboolean decider(WebKitWebView* vue, WebKitPolicyDecision* decision, WebKitPolic
   return TRUE;
 }
 
-// The owner's page that cannot be reached gives way to the program's page,
-// which says so, instead of an error page the user could not leave.
+// Cancelled loads and refused navigations are not failures of the owner's page.
 gboolean echec_chargement(WebKitWebView* vue, WebKitLoadEvent, char* adresse, GError* erreur,
                           gpointer donnees) {
   const auto* navigation = static_cast<const Navigation*>(donnees);
-  if (!adresse || adresse_de_l_application(adresse) || navigation->origine_patron.empty() ||
-      origine_poste_patron(adresse) != navigation->origine_patron ||
+  if (!adresse || !remplacer_par_page_injoignable(*navigation, adresse) ||
       erreur->domain == WEBKIT_POLICY_ERROR ||
       g_error_matches(erreur, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
     return FALSE;
@@ -162,12 +144,6 @@ GdkPixbuf* charger_icone(const RessourcesIntegrees& table) {
 }
 
 }  // namespace
-
-bool adresse_de_l_application(std::string_view adresse) {
-  if (adresse == "about:blank" || adresse == "about:srcdoc") return true;
-  if (adresse.starts_with("blob:")) adresse.remove_prefix(5);
-  return adresse == origine_contenu || adresse.starts_with(prefixe_application);
-}
 
 FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeur,
                                             const ContexteApplication& contexte) {

@@ -18,8 +18,4 @@ struct FenetrePrincipale {
 FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeur,
                                             const ContexteApplication& contexte);
 
-// True for an address of the page's own origin: the page, its files, its
-// blob: URLs, and about:blank / about:srcdoc frames that inherit it.
-bool adresse_de_l_application(std::string_view adresse);
-
 }  // namespace talmor::host

@@ -11,9 +11,10 @@
 #include "host/commandes_wifi.h"
 #include "host/platform/environnement_essai.h"
 #include "host/platform/page_essai.h"
-#include "lan/commandes.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/routes/commandes.h"
+#include "lan/service/service_wifi.h"
 
 namespace talmor::host {
 namespace {

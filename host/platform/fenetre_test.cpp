@@ -226,16 +226,5 @@ TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
   retirer_donnees_page(donnees);
 }
 
-TEST(AdresseDeLApplication, SeulesLesAdressesDeLOrigineDeLaPage) {
-  for (const char* admise : {"talmor://localhost", "talmor://localhost/", "talmor://localhost/a?b",
-                             "blob:talmor://localhost/123", "about:blank", "about:srcdoc"}) {
-    EXPECT_TRUE(adresse_de_l_application(admise)) << admise;
-  }
-  for (const char* refusee : {"talmor://localhost.evil/", "talmor://autre/", "https://localhost/",
-                              "blob:https://a/1", "data:text/html,x", "about:config", ""}) {
-    EXPECT_FALSE(adresse_de_l_application(refusee)) << refusee;
-  }
-}
-
 }  // namespace
 }  // namespace talmor::host

@@ -48,7 +48,7 @@ PageEssai::PageEssai(std::filesystem::path donnees, std::vector<Commande> comman
   if (const char* avant = std::getenv("XDG_DATA_HOME")) xdg_data_home_avant_ = avant;
   setenv("XDG_DATA_HOME", donnees.c_str(), 1);
   gtk_init_check(nullptr, nullptr);
-  constructeur_.app.etats.inscrire(runtime_);
+  constructeur_.app.runtime = runtime_;
   constructeur_.gestionnaire_invocation = [this](Appel appel) {
     acheminer_appel(commandes_, std::move(appel));
   };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commun/platform/alea.h"
+#include "host/liens/navigation.h"
 #include "host/platform/fenetre.h"
 
 namespace talmor::host {

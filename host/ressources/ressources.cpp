@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "commun/texte.h"
+
 namespace talmor::host {
 
 namespace {
@@ -40,14 +42,6 @@ std::optional<std::string> decompresser(std::string_view flux) {
   }
 }
 
-std::string minuscules_ascii(std::string_view texte) {
-  std::string resultat(texte);
-  for (char& c : resultat) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return resultat;
-}
-
 bool commence_par(std::string_view texte, std::string_view debut) {
   return texte.substr(0, debut.size()) == debut;
 }
@@ -68,7 +62,7 @@ std::optional<std::string> type_par_signature(std::string_view octets) {
   if (commence_par(reste, "\xEF\xBB\xBF"sv)) reste.remove_prefix(3);
   const auto debut = reste.find_first_not_of(" \t\r\n\f");
   if (debut == std::string_view::npos) return std::nullopt;
-  const std::string tete = minuscules_ascii(reste.substr(debut, 16));
+  const std::string tete = commun::minuscules_ascii(reste.substr(debut, 16));
   for (std::string_view balise : {"<!doctype html"sv, "<html"sv, "<head"sv, "<body"sv}) {
     if (commence_par(tete, balise)) {
       const char apres = tete.size() > balise.size() ? tete[balise.size()] : ' ';
@@ -109,7 +103,8 @@ std::string cle_ressource(std::string_view chemin) {
 std::string type_mime_ressource(std::string_view octets, std::string_view nom_demande) {
   const auto point = nom_demande.rfind('.');
   const bool a_extension = point != std::string_view::npos;
-  const std::string extension = a_extension ? minuscules_ascii(nom_demande.substr(point + 1)) : "";
+  const std::string extension =
+      a_extension ? commun::minuscules_ascii(nom_demande.substr(point + 1)) : "";
   if (extension == "css" || extension == "less" || extension == "sass" || extension == "styl") {
     return "text/css";
   }

@@ -26,10 +26,11 @@
 #include <iterator>
 #include <string>
 
-#include "lan/commandes.h"
-#include "lan/http.h"
-#include "lan/serveur_demarrage.h"
-#include "lan/service_wifi.h"
+#include "lan/demarrage/serveur_demarrage.h"
+#include "lan/etat/environnement.h"
+#include "lan/http/http.h"
+#include "lan/routes/commandes.h"
+#include "lan/service/service_wifi.h"
 
 namespace {
 

@@ -1,0 +1,105 @@
+#include "lan/fichier_etat/synchronisation_groupee.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace talmor::lan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Disque {
+  std::mutex verrou;
+  std::vector<fs::path> synchronises;
+  std::size_t nombre() {
+    std::lock_guard garde(verrou);
+    return synchronises.size();
+  }
+};
+
+SynchronisationGroupee sur(Disque& disque) {
+  return SynchronisationGroupee([&disque](const fs::path& f) {
+    std::lock_guard garde(disque.verrou);
+    disque.synchronises.push_back(f);
+    return true;
+  });
+}
+
+TEST(SynchronisationGroupee, UneSynchronisationPourLesAjoutsQuiAttendentEnsemble) {
+  Disque disque;
+  auto groupe = sur(disque);
+  EXPECT_EQ(groupe.en_attente(), 0u);
+  const auto t1 = groupe.noter("journal");
+  const auto t2 = groupe.noter("journal");
+  const auto t3 = groupe.noter("autre");
+  EXPECT_EQ(groupe.en_attente(), t3);
+  groupe.attendre(t2);
+  EXPECT_EQ(disque.synchronises, (std::vector<fs::path>{"journal", "autre"}))
+      << "chaque fichier une fois, pour tous les ajouts notés";
+  groupe.attendre(t1);
+  groupe.attendre(t3);
+  EXPECT_EQ(disque.nombre(), 2u) << "déjà couverts : aucune autre synchronisation";
+  EXPECT_EQ(groupe.en_attente(), 0u);
+}
+
+TEST(SynchronisationGroupee, UnAjoutNotePendantUneSynchronisationAttendLaSuivante) {
+  Disque disque;
+  std::promise<void> liberer;
+  std::shared_future<void> libere = liberer.get_future().share();
+  std::atomic<int> en_cours{0};
+  SynchronisationGroupee groupe([&](const fs::path& f) {
+    ++en_cours;
+    libere.wait();
+    std::lock_guard garde(disque.verrou);
+    disque.synchronises.push_back(f);
+    return true;
+  });
+  const auto premier = groupe.noter("journal");
+  auto meneur = std::async(std::launch::async, [&] { groupe.attendre(premier); });
+  while (en_cours == 0) std::this_thread::sleep_for(1ms);
+
+  // Appended after the sync began: that sync does not cover it.
+  const auto second = groupe.noter("journal");
+  auto suiveur = std::async(std::launch::async, [&] { groupe.attendre(second); });
+  EXPECT_EQ(meneur.wait_for(50ms), std::future_status::timeout) << "réponse avant le disque";
+  EXPECT_EQ(suiveur.wait_for(0ms), std::future_status::timeout);
+  liberer.set_value();
+  meneur.get();
+  suiveur.get();
+  EXPECT_EQ(disque.nombre(), 2u);
+}
+
+TEST(SynchronisationGroupee, DesEcrivainsSimultanesPartagentLeursSynchronisations) {
+  Disque disque;
+  SynchronisationGroupee groupe([&](const fs::path& f) {
+    std::this_thread::sleep_for(2ms);  // a disk's sync takes time; writes gather meanwhile
+    std::lock_guard garde(disque.verrou);
+    disque.synchronises.push_back(f);
+    return true;
+  });
+  std::mutex etat;  // the state lock, under which each write is noted
+  std::vector<std::thread> ecrivains;
+  for (int i = 0; i < 8; ++i) {
+    ecrivains.emplace_back([&] {
+      for (int j = 0; j < 20; ++j) {
+        std::uint64_t ticket;
+        {
+          std::lock_guard garde(etat);
+          ticket = groupe.noter("journal");
+        }
+        groupe.attendre(ticket);
+      }
+    });
+  }
+  for (auto& e : ecrivains) e.join();
+  EXPECT_LT(disque.nombre(), 160u / 2)
+      << "160 écritures, " << disque.nombre() << " synchronisations";
+  EXPECT_EQ(groupe.en_attente(), 0u);
+}
+
+}  // namespace
+}  // namespace talmor::lan

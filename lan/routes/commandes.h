@@ -1,0 +1,28 @@
+// The owner's LAN commands besides start and stop: read the server's state,
+// pull the collaborators' accepted writes, decide a join request, revoke a
+// session, hand over a new snapshot. Each takes the state lock for its whole
+// work, file write included, and answers a compact JSON text.
+#pragma once
+
+#include <string>
+
+#include "commun/resultat.h"
+#include "lan/etat/environnement.h"
+#include "lan/etat/etat.h"
+
+namespace talmor::lan {
+
+// EtatServeurWifi: the flag as the caller read it, the active sessions and
+// the pending join requests at `maintenant`.
+Json construire_etat_serveur_wifi(const DonneesWifi& d, bool actif, std::uint64_t maintenant);
+
+std::string etat_serveur_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env);
+std::string tirer_mutations_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env);
+std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id,
+                                 bool accepter, const EnvironnementWifi& env);
+void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton,
+                           const EnvironnementWifi& env);
+Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime,
+                                        const std::string& snapshot_json);
+
+}  // namespace talmor::lan

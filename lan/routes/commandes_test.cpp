@@ -1,0 +1,152 @@
+#include "lan/routes/commandes.h"
+
+#include <gtest/gtest.h>
+
+#include "lan/banc_test_wifi.h"
+#include "lan/routes/routes_connexion.h"
+
+namespace talmor::lan {
+namespace {
+
+using test::BancWifi;
+using test::kDebut;
+
+struct BancCommandes : BancWifi {
+  BancCommandes() {
+    d.comptes = {{{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "operateur"}},
+                 {{"id", "c2"}, {"identifiant", "ali"}, {"actif", false}}};
+    d.invitations = {{{"code", "111111"}, {"statut", "reservee"}},
+                     {{"code", "222222"}, {"statut", "reservee"}}};
+    d.demandes = {{{"id", "dem-1"},
+                   {"code", "111111"},
+                   {"collaborateur_id", "c1"},
+                   {"device_label", "Tablette"},
+                   {"statut", "en_attente"},
+                   {"cree_le_ms", kDebut}},
+                  {{"id", "dem-2"},
+                   {"code", "222222"},
+                   {"collaborateur_id", "c2"},
+                   {"statut", "en_attente"},
+                   {"cree_le_ms", kDebut}}};
+  }
+  Json etat() { return Json::parse(etat_serveur_wifi(runtime, env)); }
+  Json tirer() { return Json::parse(tirer_mutations_wifi(runtime, env)); }
+  Json decider(const std::string& id, bool accepter) {
+    return Json::parse(decider_demande_wifi(runtime, id, accepter, env));
+  }
+};
+
+TEST(EtatServeur, ArreteOuActif) {
+  BancCommandes banc;
+  banc.d.sessions = {nouvelle_session(banc.d.comptes[0], "t1", "PC", kDebut),
+                     nouvelle_session(banc.d.comptes[0], "t2", "PC", kDebut - 300'001)};
+  banc.maintenant = kDebut + 900'000;
+  banc.d.sessions[0]["derniere_activite_ms"] = banc.maintenant;
+  Json etat = banc.etat();
+  EXPECT_EQ(etat["actif"], false);
+  EXPECT_EQ(etat["url_base"], "");
+  EXPECT_EQ(etat["ip"], "127.0.0.1");
+  EXPECT_EQ(etat["port"], 47820);
+  EXPECT_EQ(etat["revision"], 1);
+  ASSERT_EQ(etat["sessions"].size(), 1u);
+  EXPECT_EQ(etat["sessions"][0]["token"], "t1");
+  EXPECT_EQ(etat["demandes"].size(), 2u);
+  banc.maintenant += 1;  // 900,001 ms: no longer pending, still kept
+  banc.runtime.actif->store(true);
+  banc.d.ip = "192.168.1.20";
+  etat = banc.etat();
+  EXPECT_TRUE(etat["demandes"].empty());
+  EXPECT_EQ(etat["url_base"], "http://192.168.1.20:47820");
+  EXPECT_EQ(banc.d.demandes.size(), 2u);
+}
+
+TEST(TirerMutations, VideLaFileEtLesDrapeaux) {
+  BancCommandes banc;
+  Json vide = banc.tirer();
+  EXPECT_EQ(vide["mutations"], Json::array());
+  EXPECT_TRUE(vide["comptes_maj"].is_null());
+  EXPECT_TRUE(vide["invitations_maj"].is_null());
+
+  banc.d.mutations = {{{"op_uuid", "o1"}}};
+  banc.d.comptes_maj = true;
+  banc.d.invitations_maj = true;
+  banc.d.revision = 8;
+  Json tirees = banc.tirer();
+  EXPECT_EQ(tirees["mutations"], Json::array({{{"op_uuid", "o1"}}}));
+  EXPECT_EQ(tirees["comptes_maj"], Json(banc.d.comptes));
+  EXPECT_EQ(tirees["invitations_maj"], Json(banc.d.invitations));
+  EXPECT_EQ(tirees["revision"], 8);
+  EXPECT_TRUE(banc.d.mutations.empty());
+  EXPECT_FALSE(banc.d.comptes_maj || banc.d.invitations_maj);
+  EXPECT_TRUE(banc.fichier_ecrit());  // the emptied queue is saved too
+  Json ensuite = banc.tirer();
+  EXPECT_EQ(ensuite["mutations"], Json::array());
+  EXPECT_TRUE(ensuite["comptes_maj"].is_null());
+}
+
+TEST(DeciderDemande, AccepterOuvreUneSessionEtCreeLeSecret) {
+  BancCommandes banc;
+  Json etat = banc.decider("  dem-1 ", true);
+  const Json& demande = banc.d.demandes[0];
+  EXPECT_EQ(demande["statut"], "acceptee");
+  ASSERT_EQ(banc.d.sessions.size(), 1u);
+  const Json& session = banc.d.sessions[0];
+  EXPECT_EQ(demande["token"], session["token"]);
+  EXPECT_EQ(session["device_label"], "Tablette");
+  EXPECT_EQ(session["role"], "operateur");
+  EXPECT_EQ(session["expire_le_ms"], kDebut + 86'400'000);
+  const std::string secret = banc.d.comptes[0]["reconnect_secret"];
+  EXPECT_EQ(secret.size(), 64u);
+  EXPECT_EQ(demande["reconnect_secret"], secret);
+  EXPECT_TRUE(banc.d.comptes_maj);
+  EXPECT_EQ(banc.d.invitations[0]["statut"], "consommee");
+  EXPECT_TRUE(banc.d.invitations_maj);
+  EXPECT_TRUE(banc.fichier_ecrit());
+  EXPECT_EQ(etat["sessions"].size(), 1u);
+  EXPECT_EQ(etat["demandes"].size(), 1u);
+  EXPECT_EQ(banc.d.revision, 1u);
+
+  // Deciding again opens one more session; the secret stays.
+  banc.d.comptes_maj = false;
+  banc.decider("dem-1", true);
+  EXPECT_EQ(banc.d.sessions.size(), 2u);
+  EXPECT_EQ(banc.d.comptes[0]["reconnect_secret"], secret);
+  EXPECT_FALSE(banc.d.comptes_maj);
+  EXPECT_EQ(banc.d.demandes[0]["token"], banc.d.sessions[1]["token"]);
+}
+
+TEST(DeciderDemande, RefusOuCompteInactif) {
+  BancCommandes banc;
+  banc.decider("dem-2", true);  // account inactive: refused, invitation untouched
+  EXPECT_EQ(banc.d.demandes[1]["statut"], "refusee");
+  EXPECT_EQ(banc.d.invitations[1]["statut"], "reservee");
+  EXPECT_FALSE(banc.d.invitations_maj);
+  EXPECT_TRUE(banc.d.sessions.empty());
+  EXPECT_FALSE(banc.fichier_ecrit());
+
+  banc.decider("dem-1", false);
+  EXPECT_EQ(banc.d.demandes[0]["statut"], "refusee");
+  EXPECT_EQ(banc.d.invitations[0]["statut"], "annulee");
+  EXPECT_TRUE(banc.d.invitations_maj);
+  EXPECT_FALSE(banc.fichier_ecrit());
+
+  const DonneesWifi avant = banc.d;
+  banc.decider("inconnue", true);
+  EXPECT_EQ(banc.d.demandes, avant.demandes);
+}
+
+TEST(RevoquerSession, JetonExactSeulement) {
+  BancCommandes banc;
+  banc.d.sessions = {nouvelle_session(banc.d.comptes[0], "t1", "PC", kDebut),
+                     nouvelle_session(banc.d.comptes[0], "t2", "PC", kDebut)};
+  revoquer_session_wifi(banc.runtime, " t1", banc.env);
+  EXPECT_EQ(banc.d.sessions[0]["revoquee"], false);
+  EXPECT_TRUE(banc.fichier_ecrit());
+  revoquer_session_wifi(banc.runtime, "t1", banc.env);
+  EXPECT_EQ(banc.d.sessions[0]["revoquee"], true);
+  EXPECT_EQ(banc.d.sessions[1]["revoquee"], false);
+  EXPECT_EQ(banc.etat()["sessions"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace talmor::lan

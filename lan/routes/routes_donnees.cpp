@@ -1,0 +1,198 @@
+#include "lan/routes/routes_donnees.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "lan/etat/environnement.h"
+#include "lan/etat/lecture_json.h"
+#include "lan/fichier_etat/fichier_etat.h"
+
+namespace talmor::lan {
+
+namespace {
+
+// The largest integer a browser holds exactly (2^53 - 1).
+constexpr std::uint64_t version_max = 9'007'199'254'740'991;
+
+// A version number sent by a collaborator: absent (or null), or a
+// non-negative integer a browser can hold. Anything else is refused rather
+// than read as absent or wrapped, which would let a stale edit pass the
+// conflict check.
+Resultat<std::optional<std::uint64_t>> lire_version(const Json& m, const char* cle) {
+  const auto it = m.find(cle);
+  if (it == m.end() || it->is_null()) return std::optional<std::uint64_t>{};
+  const bool entier_positif =
+      it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0);
+  if (!entier_positif || it->get<std::uint64_t>() > version_max) {
+    return Erreur{std::string("Numéro de version invalide (") + cle +
+                  ") : un entier positif ou nul d'au plus 9007199254740991 est attendu."};
+  }
+  return std::optional<std::uint64_t>(it->get<std::uint64_t>());
+}
+
+bool est_table_module(const std::string& table) {
+  return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
+}
+
+void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::string& id) {
+  std::erase_if(d.tombstones, [&](const Json& t) {
+    const std::string* sa_table = lire_texte(t, "table");
+    return sa_table && *sa_table == table && a_pour_id(t, id);
+  });
+}
+
+// The accepted write becomes part of the shared copy: counted, queued for the
+// owner's pull and saved.
+ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
+  DonneesWifi& d = c.donnees;
+  d.mutations.push_back(std::move(appliquee));
+  d.revision += 1;
+  auto synchroniser = enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
+  reponse["ok"] = true;
+  reponse["revision"] = d.revision;
+  ReponseHttp http = reponse_json(200, reponse);
+  http.avant_envoi = std::move(synchroniser);
+  return http;
+}
+
+ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
+                      const std::string& op_uuid, const std::string& auteur,
+                      const std::string& instant) {
+  DonneesWifi& d = c.donnees;
+  const std::string id = texte_ou(m, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
+  if (d.tables.contains(table) && d.tables[table].is_array()) {
+    retirer_par_id(d.tables[table], id);
+    d.tables_serialisees.table_changee(table);
+    d.index_fiches.table_changee(table);
+  }
+  retirer_tombstones(d, table, id);
+  d.tombstones.push_back(
+      {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
+  d.applied_op_uuids.push_back(op_uuid);
+  return conclure(c,
+                  {{"op_uuid", op_uuid},
+                   {"type", "delete"},
+                   {"table", table},
+                   {"id", id},
+                   {"utilisateur", auteur}},
+                  Json::object());
+}
+
+ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
+                   const std::string& op_uuid, const std::string& auteur,
+                   const std::string& instant) {
+  DonneesWifi& d = c.donnees;
+  if (!m.contains("record") || !m["record"].is_object())
+    return reponse_erreur(400, "Enregistrement manquant.");
+  Json fiche = m["record"];
+  const std::string id = texte_ou(fiche, "id");
+  if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
+  const auto version_lue = lire_version(m, "base_version");
+  if (!version_lue.ok()) return reponse_erreur(400, version_lue.erreur());
+  const std::optional<std::uint64_t> base = version_lue.valeur();
+  if (!d.tables.contains(table)) d.tables[table] = Json::array();
+  Json& liste = d.tables[table];
+  if (!liste.is_array()) {
+    return reponse_erreur(400, "Table partagée illisible : la fiche n'a pas pu être enregistrée.");
+  }
+  const std::optional<std::size_t> trouvee = d.index_fiches.trouver(table, liste, id);
+  Json* stockee = trouvee ? &liste[*trouvee] : nullptr;
+  std::uint64_t version = 1;
+  std::string cree_le = instant;
+  if (stockee != nullptr) {
+    const std::uint64_t actuelle = lire_entier(*stockee, "version_enregistrement").value_or(1);
+    if (base && !est_vrai(m, "force") && *base < actuelle) {
+      return reponse_json(409,
+                          {{"conflit", true},
+                           {"current", *stockee},
+                           {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                           {"ok", false},
+                           {"revision", d.revision}});
+    }
+    version = std::max(actuelle, base.value_or(0)) + 1;
+    if (const std::string* premier = lire_texte(*stockee, "cree_le")) cree_le = *premier;
+  }
+  fiche["version_enregistrement"] = version;
+  fiche["op_uuid"] = op_uuid;
+  fiche["cree_le"] = cree_le;
+  fiche["modifie_le"] = instant;
+  fiche["est_formation"] = false;
+  const std::size_t position = trouvee.value_or(liste.size());
+  if (stockee != nullptr) {
+    *stockee = fiche;
+  } else {
+    liste.push_back(fiche);
+    d.index_fiches.fiche_ajoutee(table, id, position);
+  }
+  d.tables_serialisees.fiche_ecrite(table, position);
+  retirer_tombstones(d, table, id);
+  d.applied_op_uuids.push_back(op_uuid);
+  if (d.applied_op_uuids.size() > kOperationsRetenues) {
+    d.applied_op_uuids.erase(
+        d.applied_op_uuids.begin(),
+        d.applied_op_uuids.end() - static_cast<std::ptrdiff_t>(kOperationsRetenues));
+  }
+  return conclure(c,
+                  {{"op_uuid", op_uuid},
+                   {"type", "upsert"},
+                   {"table", table},
+                   {"record", fiche},
+                   {"utilisateur", auteur}},
+                  {{"record", fiche}});
+}
+
+}  // namespace
+
+ReponseHttp route_snapshot(ContexteRoute& c) {
+  DonneesWifi& d = c.donnees;
+  // Written out piece by piece, keys in ascending order: copying the whole
+  // shared copy into one value first would cost several times the writing.
+  // The tables, by far the largest part, are serialised once per revision
+  // and sent as they are cached, without a copy.
+  ReponseHttp reponse = reponse_json(200, Json::object());
+  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
+                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                  ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
+                   std::make_shared<const std::string>(
+                       ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
+  return reponse;
+}
+
+ReponseHttp route_mutate(ContexteRoute& c) {
+  DonneesWifi& d = c.donnees;
+  const Json m = lire_corps_json(c.requete.corps);
+  const Json& compte = c.session->compte;
+  const std::string role = texte_ou(compte, "role", "lecteur");
+  const std::string type = texte_ou(m, "type");
+  if (role == "lecteur")
+    return reponse_erreur(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur") {
+    return reponse_erreur(
+        403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  }
+  const std::string table = texte_ou(m, "table");
+  const std::string op_uuid = texte_ou(m, "op_uuid");
+  if (table.empty() || op_uuid.empty()) {
+    return reponse_erreur(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
+  if (!est_table_module(table)) {
+    return reponse_erreur(
+        400, "Table non partagée : seules les fiches des cinq modules peuvent être modifiées.");
+  }
+  if (std::find(d.applied_op_uuids.begin(), d.applied_op_uuids.end(), op_uuid) !=
+      d.applied_op_uuids.end()) {
+    ReponseHttp deja =
+        reponse_json(200, {{"idempotent", true}, {"ok", true}, {"revision", d.revision}});
+    deja.avant_envoi = attente_ecritures_journalisees(d);
+    return deja;
+  }
+  const std::string instant = horodatage_iso_utc(c.maintenant);
+  const std::string auteur = texte_ou(compte, "identifiant", "collab");
+  if (type == "delete") return supprimer(c, m, table, op_uuid, auteur, instant);
+  if (type == "upsert") return ecrire(c, m, table, op_uuid, auteur, instant);
+  return reponse_erreur(400, "Type de mutation inconnu.");
+}
+
+}  // namespace talmor::lan

@@ -1,0 +1,315 @@
+#include "lan/routes/routes_donnees.h"
+
+#include <gtest/gtest.h>
+
+#include "lan/banc_test_wifi.h"
+
+namespace talmor::lan {
+namespace {
+
+using test::BancWifi;
+using test::corps_json;
+
+const std::string kTable = "recoltes_terres_vives";
+
+Json redacteur(const char* role) {
+  Json compte = {{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"pin_hash_hex", "ff"}};
+  if (role) compte["role"] = role;
+  return compte;
+}
+
+Json ecriture(const std::string& op, Json fiche, Json extra = Json::object()) {
+  Json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", kTable}, {"record", std::move(fiche)}};
+  m.update(extra);
+  return m;
+}
+
+Json suppression(const std::string& op, const std::string& id) {
+  return {{"op_uuid", op}, {"type", "delete"}, {"table", kTable}, {"id", id}};
+}
+
+struct BancDonnees : BancWifi {
+  Json compte = redacteur("gestionnaire");
+  ReponseHttp muter(const Json& m) { return poster(route_mutate, m, &compte); }
+};
+
+TEST(RouteSnapshot, DonneToutAMemeUnLecteur) {
+  BancDonnees banc;
+  banc.compte = redacteur("lecteur");
+  banc.compte["sel_hex"] = "secret";
+  banc.d.tables = {{kTable, {{{"id", "r1"}}}}, {"autre", Json::array()}};
+  banc.d.tombstones = {{{"table", kTable}, {"id", "r0"}}};
+  banc.d.structure = {{"nomOrganisme", "Ferme"}};
+  banc.d.revision = 5;
+  RequeteWifi requete;
+  auto reponse = banc.appeler(route_snapshot, requete, &banc.compte);
+  EXPECT_EQ(reponse.statut, 200);
+  EXPECT_EQ(corps_json(reponse), (Json{{"compte", compte_public(banc.compte)},
+                                       {"ok", true},
+                                       {"revision", 5},
+                                       {"structure", banc.d.structure},
+                                       {"tables", banc.d.tables},
+                                       {"tombstones", banc.d.tombstones}}));
+}
+
+struct CasRefus {
+  const char* nom;
+  const char* role;  // nullptr: an account without a role
+  Json mutation;
+  int statut;
+  const char* erreur;
+};
+
+class RefusMutationTest : public testing::TestWithParam<CasRefus> {};
+
+TEST_P(RefusMutationTest, OrdreDesControles) {
+  const auto& cas = GetParam();
+  BancDonnees banc;
+  banc.compte = redacteur(cas.role);
+  banc.d.tables = {{"parcelles_terres_vives", 3}};
+  auto reponse = banc.muter(cas.mutation);
+  EXPECT_EQ(reponse.statut, cas.statut);
+  EXPECT_EQ(corps_json(reponse), (Json{{"erreur", cas.erreur}, {"ok", false}}));
+  EXPECT_EQ(banc.d.revision, 1u);
+  EXPECT_TRUE(banc.d.mutations.empty());
+  EXPECT_TRUE(banc.d.applied_op_uuids.empty());
+  EXPECT_FALSE(banc.fichier_ecrit());
+}
+
+const char* kLecteur = "Rôle Lecteur : accès strictement en lecture seule.";
+const char* kIncomplet = "Paramètres de mutation incomplets (table/op_uuid).";
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RefusMutationTest,
+    testing::Values(
+        CasRefus{"lecteur_type_inconnu", "lecteur", {{"type", "renommer"}}, 403, kLecteur},
+        CasRefus{"lecteur_corps_vide", "lecteur", Json::object(), 403, kLecteur},
+        CasRefus{"sans_role_lecteur", nullptr, ecriture("op1", {{"id", "r1"}}), 403, kLecteur},
+        CasRefus{"operateur_supprime", "operateur", suppression("op1", "r1"), 403,
+                 "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
+        CasRefus{"corps_vide", "operateur", Json::object(), 400, kIncomplet},
+        CasRefus{"op_vide", "gestionnaire", ecriture("", {{"id", "r1"}}), 400, kIncomplet},
+        CasRefus{"table_vide", "gestionnaire", ecriture("op1", {{"id", "r1"}}, {{"table", ""}}),
+                 400, kIncomplet},
+        CasRefus{"table_des_comptes", "proprietaire",
+                 ecriture("op1", {{"id", "r1"}}, {{"table", "comptes"}}), 400,
+                 "Table non partagée : seules les fiches des cinq modules peuvent être modifiées."},
+        CasRefus{"type_inconnu", "gestionnaire",
+                 ecriture("op1", {{"id", "r1"}}, {{"type", "merge"}}), 400,
+                 "Type de mutation inconnu."},
+        CasRefus{"suppression_sans_id", "gestionnaire", suppression("op1", ""), 400,
+                 "Identifiant à supprimer manquant."},
+        CasRefus{"fiche_absente", "operateur", ecriture("op1", nullptr), 400,
+                 "Enregistrement manquant."},
+        CasRefus{"fiche_non_objet", "operateur", ecriture("op1", {1, 2}), 400,
+                 "Enregistrement manquant."},
+        CasRefus{"fiche_sans_id", "operateur", ecriture("op1", {{"id", 4}}), 400,
+                 "Identifiant d'enregistrement manquant."},
+        CasRefus{"table_non_liste", "operateur",
+                 ecriture("op1", {{"id", "r1"}}, {{"table", "parcelles_terres_vives"}}), 400,
+                 "Table partagée illisible : la fiche n'a pas pu être enregistrée."}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(RouteMutate, EcritureAppliqueeEnregistreeEtMiseEnFile) {
+  BancDonnees banc;
+  banc.compte = redacteur("operateur");
+  auto reponse = banc.muter(ecriture("op1",
+                                     {{"id", "r1"},
+                                      {"poids", 12},
+                                      {"est_formation", true},
+                                      {"est_exemple", true},
+                                      {"op_uuid", "autre"},
+                                      {"cree_le", "1999-01-01T00:00:00.000Z"}},
+                                     {{"base_version", 5}}));
+  ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+  const Json attendu = {{"id", "r1"},
+                        {"poids", 12},
+                        {"est_formation", false},
+                        {"est_exemple", true},
+                        {"op_uuid", "op1"},
+                        {"version_enregistrement", 1},
+                        {"cree_le", "2023-11-14T22:13:20.000Z"},
+                        {"modifie_le", "2023-11-14T22:13:20.000Z"}};
+  EXPECT_EQ(corps_json(reponse), (Json{{"ok", true}, {"record", attendu}, {"revision", 2}}));
+  EXPECT_EQ(banc.d.tables[kTable], Json::array({attendu}));
+  EXPECT_EQ(banc.d.mutations, (std::vector<Json>{{{"op_uuid", "op1"},
+                                                  {"type", "upsert"},
+                                                  {"table", kTable},
+                                                  {"record", attendu},
+                                                  {"utilisateur", "awa"}}}));
+  EXPECT_EQ(banc.d.applied_op_uuids, std::vector<std::string>{"op1"});
+  EXPECT_TRUE(banc.fichier_ecrit());
+
+  // An edit keeps the first creation stamp.
+  banc.maintenant += 1000;
+  auto edition = corps_json(
+      banc.muter(ecriture("op2", {{"id", "r1"}, {"cree_le", "x"}}, {{"base_version", 1}})));
+  EXPECT_EQ(edition["record"]["cree_le"], "2023-11-14T22:13:20.000Z");
+  EXPECT_EQ(edition["record"]["modifie_le"], "2023-11-14T22:13:21.000Z");
+  EXPECT_EQ(edition["record"]["version_enregistrement"], 2);
+}
+
+TEST(RouteMutate, OperationRepeteeIdempotente) {
+  BancDonnees banc;
+  banc.muter(ecriture("op1", {{"id", "r1"}}));
+  const DonneesWifi avant = banc.d;
+  auto reponse =
+      banc.muter(ecriture("op1", {{"id", "r2"}}, {{"table", "ventes_tresorerie_terres_vives"}}));
+  EXPECT_EQ(reponse.statut, 200);
+  EXPECT_EQ(corps_json(reponse), (Json{{"idempotent", true}, {"ok", true}, {"revision", 2}}));
+  EXPECT_EQ(banc.d.tables, avant.tables);
+  EXPECT_EQ(banc.d.mutations, avant.mutations);
+  EXPECT_EQ(banc.d.revision, 2u);
+}
+
+TEST(RouteMutate, RepetitionRepondueApresLaSynchronisationDeLEcriture) {
+  // Told "already applied", a collaborator drops the write from its queue:
+  // that must not happen before the write is on the disk.
+  BancDonnees banc;
+  auto premiere = banc.muter(ecriture("op1", {{"id", "r1"}}));
+  ASSERT_TRUE(premiere.avant_envoi);
+  auto repetee = banc.muter(ecriture("op1", {{"id", "r1"}}));
+  EXPECT_EQ(corps_json(repetee)["idempotent"], true);
+  EXPECT_TRUE(repetee.avant_envoi) << "la répétition part avant que l'écriture soit sur le disque";
+  premiere.avant_envoi();
+  EXPECT_FALSE(banc.muter(ecriture("op1", {{"id", "r1"}})).avant_envoi)
+      << "écriture déjà synchronisée : rien à attendre";
+}
+
+struct CasVersion {
+  const char* nom;
+  Json version_stockee;           // null: the stored record has none
+  Json extra;                     // base_version / force of the write
+  std::int64_t version_attendue;  // 0: conflict
+};
+
+class RegleVersionTest : public testing::TestWithParam<CasVersion> {};
+
+TEST_P(RegleVersionTest, Version) {
+  const auto& cas = GetParam();
+  BancDonnees banc;
+  Json stockee = {{"id", "r1"}, {"nom", "avant"}};
+  if (!cas.version_stockee.is_null()) stockee["version_enregistrement"] = cas.version_stockee;
+  banc.d.tables = {{kTable, {stockee}}};
+  auto reponse = banc.muter(ecriture("op1", {{"id", "r1"}, {"nom", "après"}}, cas.extra));
+  if (cas.version_attendue == 0) {
+    EXPECT_EQ(reponse.statut, 409);
+    EXPECT_EQ(corps_json(reponse),
+              (Json{{"conflit", true},
+                    {"current", stockee},
+                    {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                    {"ok", false},
+                    {"revision", 1}}));
+    EXPECT_EQ(banc.d.tables[kTable][0], stockee);
+    EXPECT_TRUE(banc.d.applied_op_uuids.empty());
+  } else {
+    ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+    EXPECT_EQ(corps_json(reponse)["record"]["version_enregistrement"], cas.version_attendue);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RegleVersionTest,
+    testing::Values(CasVersion{"egale", 3, {{"base_version", 3}}, 4},
+                    CasVersion{"plus_grande", 3, {{"base_version", 7}}, 8},
+                    CasVersion{"perimee", 3, {{"base_version", 2}}, 0},
+                    CasVersion{"perimee_forcee", 3, {{"base_version", 2}, {"force", true}}, 4},
+                    CasVersion{"force_non_booleen", 3, {{"base_version", 2}, {"force", "true"}}, 0},
+                    CasVersion{"sans_base", 3, Json::object(), 4},
+                    CasVersion{"base_nulle_comme_absente", 3, {{"base_version", nullptr}}, 4},
+                    CasVersion{
+                        "base_maximale", 3, {{"base_version", 9007199254740991}}, 9007199254740992},
+                    CasVersion{"stockee_sans_version_base_0", nullptr, {{"base_version", 0}}, 0},
+                    CasVersion{"stockee_sans_version_base_1", nullptr, {{"base_version", 1}}, 2},
+                    CasVersion{"stockee_version_texte", "9", {{"base_version", 1}}, 2}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A version that is not a non-negative integer a browser can hold is
+// refused before anything changes: 2^64 - 1 used to wrap the stored version
+// to 0 and let stale edits through.
+class VersionInvalideTest : public testing::TestWithParam<Json> {};
+
+TEST_P(VersionInvalideTest, RefuseeSansRienChanger) {
+  BancDonnees banc;
+  const Json stockee = {{"id", "r1"}, {"version_enregistrement", 3}};
+  banc.d.tables = {{kTable, {stockee}}};
+  auto reponse =
+      banc.muter(ecriture("op1", {{"id", "r1"}}, {{"base_version", GetParam()}, {"force", true}}));
+  EXPECT_EQ(reponse.statut, 400);
+  EXPECT_EQ(corps_json(reponse),
+            (Json{{"erreur",
+                   "Numéro de version invalide (base_version) : un entier positif ou nul "
+                   "d'au plus 9007199254740991 est attendu."},
+                  {"ok", false}}));
+  EXPECT_EQ(banc.d.tables[kTable][0], stockee);
+  EXPECT_TRUE(banc.d.mutations.empty());
+  EXPECT_TRUE(banc.d.applied_op_uuids.empty());
+  EXPECT_EQ(banc.d.revision, 1u);
+  EXPECT_FALSE(banc.fichier_ecrit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, VersionInvalideTest,
+                         testing::Values(Json(18446744073709551615ull), Json(9007199254740992ull),
+                                         Json(-1), Json(2.0), Json(2.5), Json("3"), Json(true),
+                                         Json::array({3}), Json::object()));
+
+TEST(RouteMutate, VersionInvalideVenueDuReseau) {
+  BancDonnees banc;
+  const std::string corps = R"({"op_uuid":"op1","type":"upsert","table":")" + kTable +
+                            R"(","record":{"id":"r1"},"base_version":18446744073709551615})";
+  RequeteWifi requete;
+  requete.corps = corps;
+  EXPECT_EQ(banc.appeler(route_mutate, requete, &banc.compte).statut, 400);
+  EXPECT_FALSE(banc.d.tables.contains(kTable));
+}
+
+TEST(RouteMutate, SuppressionPuisReecriture) {
+  BancDonnees banc;
+  banc.d.tables = {{kTable, {{{"id", "r1"}}, {{"id", "r2"}}, {{"id", "r1"}}}}};
+  banc.d.tombstones = {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "vieux"}}};
+  auto reponse = banc.muter(suppression("op1", "r1"));
+  ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+  EXPECT_EQ(corps_json(reponse), (Json{{"ok", true}, {"revision", 2}}));
+  EXPECT_EQ(banc.d.tables[kTable], Json::array({{{"id", "r2"}}}));
+  EXPECT_EQ(banc.d.tombstones, (std::vector<Json>{{{"table", kTable},
+                                                   {"id", "r1"},
+                                                   {"deleted_at", "2023-11-14T22:13:20.000Z"},
+                                                   {"deleted_by", "awa"}}}));
+  EXPECT_EQ(banc.d.mutations.back(), (Json{{"op_uuid", "op1"},
+                                           {"type", "delete"},
+                                           {"table", kTable},
+                                           {"id", "r1"},
+                                           {"utilisateur", "awa"}}));
+  EXPECT_TRUE(banc.fichier_ecrit());
+
+  banc.muter(ecriture("op2", {{"id", "r1"}}));
+  EXPECT_TRUE(banc.d.tombstones.empty());
+  EXPECT_EQ(banc.d.revision, 3u);
+}
+
+TEST(RouteMutate, TableAbsente) {
+  BancDonnees banc;
+  banc.compte.erase("identifiant");
+  EXPECT_EQ(banc.muter(suppression("op1", "r1")).statut, 200);
+  EXPECT_FALSE(banc.d.tables.contains(kTable));
+  EXPECT_EQ(banc.d.tombstones.at(0)["deleted_by"], "collab");
+  EXPECT_EQ(banc.muter(ecriture("op2", {{"id", "r1"}})).statut, 200);
+  EXPECT_EQ(banc.d.tables[kTable].size(), 1u);
+  EXPECT_EQ(banc.d.mutations.back()["utilisateur"], "collab");
+}
+
+TEST(RouteMutate, GardeLesMilleDernieresOperationsApresUneEcriture) {
+  BancDonnees banc;
+  for (int i = 0; i < 1000; ++i) banc.d.applied_op_uuids.push_back("ancienne-" + std::to_string(i));
+  banc.muter(ecriture("op-a", {{"id", "r1"}}));
+  ASSERT_EQ(banc.d.applied_op_uuids.size(), 1000u);
+  EXPECT_EQ(banc.d.applied_op_uuids.front(), "ancienne-1");
+  for (const char* op : {"del-1", "del-2", "del-3"}) banc.muter(suppression(op, "r1"));
+  EXPECT_EQ(banc.d.applied_op_uuids.size(), 1003u);
+  banc.muter(ecriture("op-b", {{"id", "r1"}}));
+  ASSERT_EQ(banc.d.applied_op_uuids.size(), 1000u);
+  EXPECT_EQ(banc.d.applied_op_uuids.front(), "ancienne-5");
+  EXPECT_EQ(banc.d.applied_op_uuids.back(), "op-b");
+}
+
+}  // namespace
+}  // namespace talmor::lan

@@ -1,0 +1,155 @@
+#include "lan/routes/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lan/banc_test_wifi.h"
+#include "lan/fichier_etat/fichier_etat.h"
+#include "lan/rejeu/rejeu.h"
+#include "lan/routes/commandes.h"
+
+namespace talmor::lan {
+namespace {
+
+const char* kTable = "recoltes_terres_vives";
+
+Json upsert(const char* table, Json fiche) {
+  return {{"op_uuid", "o"}, {"type", "upsert"}, {"table", table}, {"record", std::move(fiche)}};
+}
+
+Json suppression(const char* table, const char* id) {
+  return {{"op_uuid", "o"}, {"type", "delete"}, {"table", table}, {"id", id}};
+}
+
+TEST(RejouerMutations, ReappliqueLesEcrituresNonTirees) {
+  struct Cas {
+    const char* nom;
+    Json tables;
+    std::vector<Json> file;
+    Json attendu;
+  } cas[] = {
+      {"ajout_en_fin",
+       {{kTable, {{{"id", "a"}}}}},
+       {upsert(kTable, {{"id", "b"}})},
+       {{kTable, {{{"id", "a"}}, {{"id", "b"}}}}}},
+      {"remplacement_sur_place",
+       {{kTable, {{{"id", "a"}, {"v", 1}}, {{"id", "b"}}}}},
+       {upsert(kTable, {{"id", "a"}, {"v", 2}})},
+       {{kTable, {{{"id", "a"}, {"v", 2}}, {{"id", "b"}}}}}},
+      {"suppression_de_tous",
+       {{kTable, {{{"id", "a"}}, {{"id", "b"}}, {{"id", "a"}}}}},
+       {suppression(kTable, "a")},
+       {{kTable, {{{"id", "b"}}}}}},
+      {"table_creee", Json::object(), {upsert(kTable, {{"id", "a"}})}, {{kTable, {{{"id", "a"}}}}}},
+      {"table_creee_vide", Json::object(), {suppression(kTable, "a")}, {{kTable, Json::array()}}},
+      {"ordre_de_la_file",
+       Json::object(),
+       {upsert(kTable, {{"id", "a"}, {"v", 1}}), upsert(kTable, {{"id", "a"}, {"v", 2}}),
+        suppression(kTable, "x")},
+       {{kTable, {{{"id", "a"}, {"v", 2}}}}}},
+      {"ignorees",
+       {{"liste", 3}},
+       {upsert("", {{"id", "a"}}),
+        upsert("liste", {{"id", "a"}}),
+        {{"type", "upsert"}, {"table", kTable}},
+        {{"type", "autre"}, {"table", "t2"}}},
+       {{"liste", 3}, {kTable, Json::array()}, {"t2", Json::array()}}},
+  };
+  for (auto& c : cas) {
+    rejouer_mutations(c.tables, c.file);
+    EXPECT_EQ(c.tables, c.attendu) << c.nom;
+  }
+}
+
+struct BancSnapshot {
+  DonneesWifi d;
+  BancSnapshot() {
+    d.comptes = {{{"id", "c1"}, {"actif", true}}, {{"id", "c2"}, {"actif", true}}};
+    d.sessions = {{{"token", "t1"}, {"compte_id", "c1"}, {"revoquee", false}},
+                  {{"token", "t2"}, {"compte_id", "c2"}, {"revoquee", false}},
+                  {{"token", "t3"}, {"revoquee", false}}};
+    d.invitations = {{{"code", "111111"}}};
+    d.tables = {{kTable, {{{"id", "ancien"}}}}};
+    d.mutations = {upsert(kTable, {{"id", "collab"}})};
+  }
+};
+
+TEST(AppliquerSnapshot, RemplaceLaCopieEtRejoueLaFile) {
+  BancSnapshot banc;
+  const Json s = {{"app_nom", "TALMOR Pro"},
+                  {"app_version", 220},
+                  {"identifiant_paquet", "com.talmor.pro"},
+                  {"structure", {{"nomOrganisme", "Ferme"}}},
+                  {"comptes", {{{"id", "c1"}, {"actif", true}}, {{"id", "c2"}, {"actif", false}}}},
+                  {"invitations", Json::array()},
+                  {"tables", {{kTable, {{{"id", "owner"}}}}}},
+                  {"tombstones", {{{"table", kTable}, {"id", "z"}}}}};
+  appliquer_snapshot_wifi(banc.d, s);
+  EXPECT_EQ(banc.d.app_nom, "TALMOR Pro");
+  EXPECT_EQ(banc.d.app_version, "1.2.0");
+  EXPECT_EQ(banc.d.identifiant_paquet, "com.talmor.pro");
+  EXPECT_EQ(banc.d.structure, s["structure"]);
+  EXPECT_EQ(banc.d.comptes, s["comptes"].get<std::vector<Json>>());
+  EXPECT_TRUE(banc.d.invitations.empty());
+  EXPECT_EQ(banc.d.tables, (Json{{kTable, {{{"id", "owner"}}, {{"id", "collab"}}}}}));
+  EXPECT_EQ(banc.d.mutations.size(), 1u);
+  EXPECT_EQ(banc.d.tombstones.size(), 1u);
+  EXPECT_EQ(banc.d.sessions[0]["revoquee"], false);
+  EXPECT_EQ(banc.d.sessions[1]["revoquee"], true);
+  EXPECT_EQ(banc.d.sessions[2]["revoquee"], true);  // no compte_id, no account with id ""
+  EXPECT_EQ(banc.d.revision, 2u);
+}
+
+TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
+  BancSnapshot banc;
+  banc.d.comptes_maj = true;
+  banc.d.invitations_maj = true;
+  const DonneesWifi avant = banc.d;
+  const Json s = {
+      {"comptes", Json::array()}, {"invitations", Json::array()}, {"structure", "texte"}};
+  appliquer_snapshot_wifi(banc.d, s);
+  appliquer_snapshot_wifi(banc.d, s);
+  EXPECT_EQ(banc.d.comptes, avant.comptes);
+  EXPECT_EQ(banc.d.invitations, avant.invitations);
+  EXPECT_EQ(banc.d.sessions, avant.sessions);
+  EXPECT_EQ(banc.d.tables, avant.tables);  // no tables: nothing replayed
+  EXPECT_EQ(banc.d.structure, avant.structure);
+  EXPECT_EQ(banc.d.revision, 3u);
+}
+
+TEST(MajSnapshot, TexteInvalideOuNonObjet) {
+  WifiRuntime runtime;
+  auto invalide = maj_snapshot_wifi(runtime, "{pas du json");
+  ASSERT_FALSE(invalide.ok());
+  EXPECT_EQ(invalide.erreur().rfind("Snapshot JSON invalide : ", 0), 0u);
+  EXPECT_GT(invalide.erreur().size(), std::string("Snapshot JSON invalide : ").size());
+  EXPECT_EQ(runtime.donnees->valeur.revision, 1u);
+
+  auto liste = maj_snapshot_wifi(runtime, "[1,2]");
+  ASSERT_TRUE(liste.ok());
+  EXPECT_EQ(liste.valeur(), "{\"ok\":true,\"revision\":2}");
+  EXPECT_EQ(runtime.donnees->valeur.app_nom, "TALMOR");
+}
+
+TEST(EtatPersistant, LesEcrituresNonTireesReviennentApresUnRedemarrage) {
+  test::BancWifi banc;
+  banc.d.mutations = {upsert(kTable, {{"id", "collab"}})};
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+
+  DonneesWifi apres;
+  apres.tables = {{kTable, {{{"id", "owner"}}}}};
+  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  EXPECT_EQ(apres.mutations, banc.d.mutations);
+  EXPECT_EQ(apres.tables, (Json{{kTable, {{{"id", "owner"}}, {{"id", "collab"}}}}}));
+
+  // A file of an earlier version, without the queue, leaves it as it is.
+  const auto chemin = *chemin_etat_wifi(banc.env.base_etat, apres.identifiant_paquet);
+  std::ofstream(chemin) << R"({"applied_op_uuids":[],"revision":3,"sessions":[]})";
+  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  EXPECT_EQ(apres.mutations.size(), 1u);
+  EXPECT_EQ(apres.revision, 3u);
+}
+
+}  // namespace
+}  // namespace talmor::lan

@@ -9,8 +9,7 @@ import { readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
 import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { lancerChromium } from '../e2e/chromium';
-import { servirPageConstruite } from './pageConstruite';
+import { ouvrirPageBanc } from './pageConstruite';
 import type { MesuresImport } from './importCsv/page';
 
 const tailles = (process.argv[2] ?? '1000,10000').split(',').map(Number);
@@ -51,20 +50,16 @@ async function mesurer(page: Page, nombre: number) {
   if (process.env.BANC_DETAIL) console.log(JSON.stringify(mesures));
 }
 
-const { url, fermer } = await servirPageConstruite(resolve(import.meta.dirname, 'importCsv'));
-const navigateur = await lancerChromium();
+const { page, erreurs, fermer } = await ouvrirPageBanc(
+  resolve(import.meta.dirname, 'importCsv'),
+  () => typeof window.mesurerImport === 'function',
+);
 try {
-  const page = await navigateur.newPage({ viewport: { width: 1366, height: 768 } });
-  const erreurs: string[] = [];
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.mesurerImport === 'function');
   console.log(`Charge de la machine au départ (1, 5, 15 min) : ${charge()} sur ${availableParallelism()} cœurs`);
   // One round unmeasured, so the figures are those of a warm page.
   await page.evaluate((n) => window.mesurerImport(n), 100);
   for (const nombre of tailles) await mesurer(page, nombre);
   if (erreurs.length > 0) console.log(`Erreurs de la page : ${erreurs.join(' | ')}`);
 } finally {
-  await navigateur.close();
   await fermer();
 }

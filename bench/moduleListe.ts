@@ -3,8 +3,7 @@
 // Prints the median and the 95th percentile of opening the screen until its rows are
 // painted, of one key typed in the search box, and of one sort click.
 import { resolve } from 'node:path';
-import { lancerChromium } from '../e2e/chromium';
-import { servirPageConstruite } from './pageConstruite';
+import { ouvrirPageBanc } from './pageConstruite';
 import type { MesuresModule } from './moduleListe/page';
 
 const nombre = Number(process.argv[2] ?? 5_000);
@@ -16,14 +15,11 @@ function quantile(valeurs: number[], q: number): number {
 }
 
 // Timed on a production build, as the program ships it, served on loop-back.
-const { url, fermer } = await servirPageConstruite(resolve(import.meta.dirname, 'moduleListe'));
-const navigateur = await lancerChromium();
+const { page, erreurs, fermer } = await ouvrirPageBanc(
+  resolve(import.meta.dirname, 'moduleListe'),
+  () => typeof window.mesurerModule === 'function',
+);
 try {
-  const page = await navigateur.newPage({ viewport: { width: 1366, height: 768 } });
-  const erreurs: string[] = [];
-  page.on('pageerror', (erreur) => erreurs.push(erreur.message));
-  await page.goto(url);
-  await page.waitForFunction(() => typeof window.mesurerModule === 'function');
   await page.evaluate((n) => window.preparerFiches(n), nombre);
   // One round unmeasured, so the figures are those of a warm page.
   await page.evaluate(() => window.mesurerModule(1));
@@ -40,6 +36,5 @@ try {
   if (process.env.BANC_DETAIL) console.log(JSON.stringify(mesures))
   if (erreurs.length > 0) console.log(`Erreurs de la page : ${erreurs.join(' | ')}`);
 } finally {
-  await navigateur.close();
   await fermer();
 }

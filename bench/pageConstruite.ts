@@ -1,7 +1,9 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
+import type { Page } from 'playwright-core';
 import { build, preview } from 'vite';
+import { lancerChromium } from '../e2e/chromium';
 import { CONSTRUCTION_PRODUCTION } from '../e2e/coquilleBanc';
 
 /**
@@ -34,4 +36,32 @@ export async function servirPageConstruite(dossier: string): Promise<{ url: stri
     throw new Error('Le serveur du banc ne donne pas son adresse.');
   }
   return { url, fermer };
+}
+
+/**
+ * Builds and serves a benchmark page folder as above, opens it in Chromium at desktop
+ * size and waits until `pret` holds in the page; `fermer` closes the browser and the
+ * server. The page's uncaught errors are noted into `erreurs`.
+ */
+export async function ouvrirPageBanc(
+  dossier: string,
+  pret: () => boolean,
+): Promise<{ page: Page; erreurs: string[]; fermer: () => Promise<void> }> {
+  const serveur = await servirPageConstruite(dossier);
+  const navigateur = await lancerChromium();
+  const fermer = async () => {
+    await navigateur.close();
+    await serveur.fermer();
+  };
+  try {
+    const page = await navigateur.newPage({ viewport: { width: 1366, height: 768 } });
+    const erreurs: string[] = [];
+    page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+    await page.goto(serveur.url);
+    await page.waitForFunction(pret);
+    return { page, erreurs, fermer };
+  } catch (erreur) {
+    await fermer();
+    throw erreur;
+  }
 }

@@ -17,7 +17,7 @@ import type { DemandeEcriture } from '../../modules/types';
 import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
 import { useEtatBanc } from '../outilsTestEtat';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
-import { attentesBanniere } from './fileParCompte';
+import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { messagesSynchro } from './synchroCollaborateur';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 

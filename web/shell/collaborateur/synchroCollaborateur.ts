@@ -24,8 +24,8 @@ import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
 import type { EtatRacine, RefusFileHorsLigne } from '../racine/etatRacine';
 import { compterTables } from '../tableau/compterFiches';
-import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
-import { fileDuCompte, signerMutation } from './fileParCompte';
+import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
+import { fileDuCompte, signerMutation } from '../services/collaborateur/fileParCompte';
 
 /** The root's state, and the flush under way on this page, if any. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {

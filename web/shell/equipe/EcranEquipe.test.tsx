@@ -8,7 +8,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
-import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
+import { lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';

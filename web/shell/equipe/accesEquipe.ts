@@ -4,8 +4,8 @@ import { revoquerSessionWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { auteurProprietaire } from '../partage/decisionDemande';
-import { modifierCompteStocke } from '../partage/equipeStockee';
-import { nouveauSecretReconnexion } from './compteInvite';
+import { modifierCompteStocke } from '../../foundation/roles/equipeStockee';
+import { nouveauSecretReconnexion } from '../services/equipe/compteInvite';
 import { publierSnapshotEquipe } from './partageEquipe';
 import type { RacineEquipe } from './racineEquipe';
 

@@ -8,9 +8,9 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { envoyerSurWhatsapp } from '../../documents/impression/actionsDocument';
 import { auteurProprietaire } from '../partage/decisionDemande';
-import { modifierInvitationsStockees } from '../partage/equipeStockee';
-import { ajouterInvitation } from '../partage/fusionTirage';
-import { analyserSaisieInvitation, baseInvitation, construireCompteInvite } from './compteInvite';
+import { modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { ajouterInvitation } from '../../foundation/roles/fusionTirage';
+import { analyserSaisieInvitation, baseInvitation, construireCompteInvite } from '../services/equipe/compteInvite';
 import { demarrerPartageEnSilence, publierSnapshotEquipe } from './partageEquipe';
 import type { RacineEquipe } from './racineEquipe';
 

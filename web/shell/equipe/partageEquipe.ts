@@ -5,7 +5,7 @@ import { journaliser } from '../../foundation/journal/journal';
 import { arreterServeurWifi, demarrerServeurWifi, publierSnapshotWifi, PORT_SERVEUR_WIFI } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { auteurProprietaire } from '../partage/decisionDemande';
-import { construireSnapshotWifi } from '../partage/snapshotWifi';
+import { construireSnapshotWifi } from '../services/partage/snapshotWifi';
 import { etatServeurWifiInitial } from '../racine/etatRacine';
 import type { RacineEquipe } from './racineEquipe';
 

@@ -12,8 +12,8 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { compteEssai } from './compteEssai';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
 import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
-import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
-import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
+import { effacerEcrituresEcartees, lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEcartees';
+import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from '../../foundation/lan-controle/lotTire';
 
 vi.mock('../../foundation/store/fiches', async (original) => {
   const vrai = await original<typeof import('../../foundation/store/fiches')>();

@@ -12,10 +12,10 @@ import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import type { Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
-import { defautMutation, ecarterEcriture, raisonRefusMagasin } from './ecrituresEcartees';
-import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
-import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
-import { construireSnapshotWifi } from './snapshotWifi';
+import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../foundation/lan-controle/ecrituresEcartees';
+import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../foundation/roles/equipeStockee';
+import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../foundation/lan-controle/lotTire';
+import { construireSnapshotWifi } from '../services/partage/snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
 

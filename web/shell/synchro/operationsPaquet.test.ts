@@ -22,7 +22,7 @@ import {
   MESSAGE_PAQUET_SANS_ID,
   MESSAGE_PAQUET_TROP_LOURD,
   TAILLE_MAX_PAQUET_OCTETS,
-} from './paquetSynchronisation';
+} from '../services/synchro/paquetSynchronisation';
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
 

@@ -9,8 +9,8 @@ import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
-import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
-import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
+import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
+import { fileDuCompte, signerMutation } from '../services/collaborateur/fileParCompte';
 import { compterTables } from '../tableau/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
 

@@ -1,10 +1,10 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS, CLE_STRUCTURE, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { Invitation } from '../../../foundation/roles/invitations';
+import type { Compte } from '../../../foundation/secrets/compte';
+import { baseLocale } from '../../../foundation/store/base';
+import { CLE_INVITATIONS, CLE_STRUCTURE, CLE_TOMBSTONES, completerStructure } from '../../../foundation/store/types';
 import { construireSnapshotWifi } from './snapshotWifi';
 
 const [parcelles, travaux] = modulesMetier;

@@ -3,8 +3,8 @@
 // the write is applied would erase it from the shared copy: so the lot is kept
 // in memory and mirrored in the store until every part of it is applied, and a
 // cycle that stopped half-way (store failure, closed page) resumes it in order.
-import type { MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
-import { baseLocale } from '../../foundation/store/base';
+import type { MutationsTirees, ObjetWifi } from './types';
+import { baseLocale } from '../store/base';
 
 export const CLE_LOT_TIRE = 'lot_wifi_a_appliquer';
 /** How many writes at the head of the stored lot are applied already: a small row, written after each one. */

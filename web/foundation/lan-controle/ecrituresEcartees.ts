@@ -4,11 +4,11 @@
 // list with its reason and journalled, until the owner dismisses the list from
 // the team screen. A failure that may pass (quota, a closed or aborted database)
 // is not one of them: the cycle tries that write again next time.
-import { ecrireJournalise } from '../../foundation/journal/journal';
-import type { ObjetWifi } from '../../foundation/lan-controle/types';
-import { tablesModules } from '../../foundation/modules/catalogue';
-import { baseLocale } from '../../foundation/store/base';
-import { estObjet } from '../../foundation/store/types';
+import { ecrireJournalise } from '../journal/journal';
+import type { ObjetWifi } from './types';
+import { tablesModules } from '../modules/catalogue';
+import { baseLocale } from '../store/base';
+import { estObjet } from '../store/types';
 
 export const CLE_ECRITURES_ECARTEES = 'ecritures_wifi_ecartees';
 export const ACTION_ECRITURE_ECARTEE = 'ECRITURE_WIFI_ECARTEE';

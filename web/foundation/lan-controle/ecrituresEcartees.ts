@@ -8,6 +8,7 @@ import { ecrireJournalise } from '../journal/journal';
 import type { ObjetWifi } from './types';
 import { tablesModules } from '../modules/catalogue';
 import { baseLocale } from '../store/base';
+import { ecrireMeta, lireMeta } from '../store/meta';
 import { estObjet } from '../store/types';
 
 export const CLE_ECRITURES_ECARTEES = 'ecritures_wifi_ecartees';
@@ -67,7 +68,7 @@ function cibleMutation(mutation: ObjetWifi): string {
 }
 
 export async function lireEcrituresEcartees(): Promise<EcritureEcartee[]> {
-  const valeur = (await baseLocale.meta.get(CLE_ECRITURES_ECARTEES))?.valeur;
+  const valeur = await lireMeta(CLE_ECRITURES_ECARTEES);
   return Array.isArray(valeur) ? (valeur as EcritureEcartee[]) : [];
 }
 
@@ -79,7 +80,7 @@ export async function ecarterEcriture(mutation: ObjetWifi, raison: string, auteu
     return {
       resultat: undefined,
       acte: { utilisateur: auteur, action: ACTION_ECRITURE_ECARTEE, cible: cibleMutation(mutation), details: raison },
-      ecrire: () => baseLocale.meta.put({ cle: CLE_ECRITURES_ECARTEES, valeur: [...liste, ecartee] }),
+      ecrire: () => ecrireMeta(CLE_ECRITURES_ECARTEES, [...liste, ecartee]),
     };
   });
   signalerEcrituresEcartees();

@@ -7,6 +7,7 @@ import type { ObjetWifi } from '../lan-controle/types';
 import type { Invitation } from './invitations';
 import type { Compte } from '../secrets/compte';
 import { baseLocale } from '../store/base';
+import { ecrireMeta, lireMeta } from '../store/meta';
 import { CLE_INVITATIONS } from '../store/types';
 import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 
@@ -22,7 +23,7 @@ export function modifierInvitationsStockees(
   return baseLocale.transaction('rw', baseLocale.meta, async () => {
     const avant = (await lireInvitationsStockees()) ?? [...sansListe];
     const liste = changer(avant);
-    if (liste !== avant) await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: liste });
+    if (liste !== avant) await ecrireMeta(CLE_INVITATIONS, liste);
     return liste;
   });
 }
@@ -60,6 +61,6 @@ export async function enregistrerComptes(comptes: readonly Compte[]): Promise<vo
 
 /** The stored invitation list, or null while the store holds none. */
 export async function lireInvitationsStockees(): Promise<Invitation[] | null> {
-  const stockee = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
+  const stockee = await lireMeta(CLE_INVITATIONS);
   return Array.isArray(stockee) ? (stockee as Invitation[]) : null;
 }

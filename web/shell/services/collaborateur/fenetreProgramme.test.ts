@@ -5,7 +5,7 @@ import { MESSAGE_AUCUN_MAITRE } from '../../../foundation/lan/adhesion';
 import { decouvrirMaitreWifi } from '../../../foundation/lan-controle/serveurWifi';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from './fenetreProgramme';
 
-vi.mock('../../foundation/lan-controle/serveurWifi', async (original) => ({
+vi.mock('../../../foundation/lan-controle/serveurWifi', async (original) => ({
   ...(await original<typeof import('../../../foundation/lan-controle/serveurWifi')>()),
   decouvrirMaitreWifi: vi.fn(async () => ({ ok: false })),
 }));

@@ -18,7 +18,7 @@ import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
 import { useEtatBanc } from '../outilsTestEtat';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
-import { messagesSynchro } from './synchroCollaborateur';
+import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 
 const T = tablesModules[0];

@@ -1,5 +1,6 @@
 // Inviting a collaborator, renewing an invitation, checking a code by hand,
-// and carrying the code to the collaborator (clipboard, WhatsApp).
+// and carrying the code to the collaborator (clipboard, WhatsApp), as the
+// root runs them: the store work is the team services'; this shows what they give.
 import type { FormEvent } from 'react';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { journaliser } from '../../foundation/journal/journal';

@@ -1,5 +1,6 @@
 // Starting and stopping LAN sharing from the team screen, and the snapshots
-// the team actions hand to the running server.
+// the team actions hand to the running server, as the root runs them: the
+// server stays on show as it is at each step.
 import { estHoteNatif, texteErreur } from '../../foundation/hote/hote';
 import { journaliser } from '../../foundation/journal/journal';
 import { arreterServeurWifi } from '../../foundation/lan-controle/serveurWifi';

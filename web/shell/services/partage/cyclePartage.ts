@@ -5,15 +5,15 @@
 // for the next tick. What a cycle learns (the server's state, the merged
 // accounts and invitations) it gives as it goes; the root shows it.
 import { estHoteNatif } from '../../../foundation/hote/hote';
+import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';
+import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../../foundation/lan-controle/lotTire';
 import { publierSnapshotWifi, tirerMutationsWifi } from '../../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../../foundation/lan-controle/types';
+import { fusionnerComptesTires, fusionnerInvitationsTirees, lireComptes } from '../../../foundation/roles/equipeStockee';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
 import type { Structure } from '../../../foundation/store/types';
-import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';
-import { fusionnerComptesTires, fusionnerInvitationsTirees, lireComptes } from '../../../foundation/roles/equipeStockee';
-import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../../foundation/lan-controle/lotTire';
 import { construireSnapshotWifi } from './snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';

@@ -18,7 +18,7 @@ import {
   TAILLE_MAX_PAQUET_OCTETS,
 } from './paquetSynchronisation';
 
-export const MESSAGE_LECTURE_IMPOSSIBLE = "Lecture des données locales impossible : le paquet de synchronisation n'a pas été créé.";
+const MESSAGE_LECTURE_IMPOSSIBLE = "Lecture des données locales impossible : le paquet de synchronisation n'a pas été créé.";
 
 /** Writes the package of this store's tables; gives the sentence to show. */
 export async function exporterPaquet(appareilEmetteur: string): Promise<string> {

@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { cercles, grapheImports, importsMontants, specifiersRelatifs } from './importsCouches';
+import { accesDirectsBase, cercles, grapheImports, importsMontants, servicesVersEcrans, specifiersRelatifs } from './importsCouches';
 
 const racine = join(__dirname, '..', '..');
 
@@ -33,6 +33,28 @@ describe('the page’s scripts', () => {
 
   it('import nothing in a circle', () => {
     expect(cercles(graphe)).toEqual([]);
+  });
+
+  // Still reaching the database object themselves while their store work moves
+  // into web/foundation; the list only shrinks.
+  const ACCES_BASE_EN_SURSIS = [
+    'web/modules/formation/stockageFormation.ts',
+    'web/modules/liste/chargement.ts',
+    'web/shell/assistant/enregistrerProprietaire.ts',
+    'web/shell/documents/operationsDocuments.ts',
+    'web/shell/journal/journalAudit.ts',
+    'web/shell/parametres/structure.ts',
+    'web/shell/racine/demarrage.ts',
+    'web/shell/sauvegarde/sauvegardeChiffree.ts',
+    'web/shell/tableau/compterFiches.ts',
+  ];
+
+  it('leave the database object to the data layer', () => {
+    expect(accesDirectsBase(graphe)).toEqual(ACCES_BASE_EN_SURSIS);
+  });
+
+  it('keep the shell’s services below its screens', () => {
+    expect(servicesVersEcrans(graphe)).toEqual([]);
   });
 });
 
@@ -91,6 +113,37 @@ describe('the rules on a small tree', () => {
       ['web/documents/metriques.ts', 'web/documents/types.ts'],
       ['web/shell/a.ts', 'web/shell/b.ts', 'web/shell/c.ts'],
       ['web/shell/d.ts'],
+    ]);
+  });
+
+  it('name each file outside the data layer that imports the database object, tests aside', () => {
+    const graphe = arbre({
+      'web/foundation/store/base.ts': '',
+      'web/foundation/store/fiches.ts': "import { baseLocale } from './base';",
+      'web/modules/liste/chargement.ts': "import { baseLocale } from '../../foundation/store/base';",
+      'web/modules/liste/chargement.test.ts': "import { baseLocale } from '../../foundation/store/base';",
+      'web/shell/equipe/Ecran.tsx': "import { enregistrerFiche } from '../../foundation/store/fiches';",
+      'web/shell/racine/demarrage.ts': "const base = () => import('../../foundation/store/base');",
+    });
+    expect(accesDirectsBase(graphe)).toEqual(['web/modules/liste/chargement.ts', 'web/shell/racine/demarrage.ts']);
+  });
+
+  it('name each import from the shell’s services into its screens, frame or root, and none into services or lower layers', () => {
+    const graphe = arbre({
+      'web/shell/services/partage/cycle.ts':
+        "import { snapshot } from './snapshot';\nimport { lot } from '../../../foundation/lot';\nimport type { Etat } from '../../racine/etat';",
+      'web/shell/services/partage/snapshot.ts': "import { invite } from '../equipe/invite';",
+      'web/shell/services/equipe/invite.ts': "import { Bouton } from '../../../interface/Bouton';\nimport { cadre } from '../../cadre/cadre';",
+      'web/shell/services/equipe/invite.test.ts': "import { compteEssai } from '../../partage/compteEssai';",
+      'web/shell/partage/compteEssai.ts': '',
+      'web/shell/racine/etat.ts': "import { cycle } from '../services/partage/cycle';",
+      'web/shell/cadre/cadre.ts': '',
+      'web/foundation/lot.ts': '',
+      'web/interface/Bouton.tsx': '',
+    });
+    expect(servicesVersEcrans(graphe)).toEqual([
+      'web/shell/services/equipe/invite.ts → web/shell/cadre/cadre.ts',
+      'web/shell/services/partage/cycle.ts → web/shell/racine/etat.ts',
     ]);
   });
 });

@@ -1,5 +1,7 @@
 // The import rules between the page's layers: each folder under web/ imports
-// only the folders below it, and no set of files imports itself in a circle.
+// only the folders below it, no set of files imports itself in a circle, only
+// the data layer touches the database object, and the shell's services sit
+// below its screens.
 // Pure over a map of file → its source text, so the rules are tested on small
 // made-up trees as well as on the real one.
 import { posix } from 'node:path';
@@ -39,6 +41,31 @@ export function importsMontants(graphe: ReadonlyMap<string, readonly string[]>):
     for (const cible of cibles) if (rangCouche(cible) > rangCouche(fichier)) montants.push(`${fichier} → ${cible}`);
   }
   return montants.sort();
+}
+
+// Test files are not held to the two rules below yet: some still seed the store or
+// use fixtures through the shell while those move to the data layer.
+const estTest = (fichier: string) => /\.test\.tsx?$/.test(fichier);
+
+/** The database object: only the data layer touches it. */
+export const BASE_MAGASIN = 'web/foundation/store/base.ts';
+
+/** Each file outside web/foundation that imports the database object. */
+export function accesDirectsBase(graphe: ReadonlyMap<string, readonly string[]>): string[] {
+  const fautifs = [...graphe].filter(([fichier, cibles]) => !fichier.startsWith('web/foundation/') && !estTest(fichier) && cibles.includes(BASE_MAGASIN));
+  return fautifs.map(([fichier]) => fichier).sort();
+}
+
+const SERVICES = 'web/shell/services/';
+
+/** "source → target" for each import from the shell's services into the rest of the shell (its screens, frame and root). */
+export function servicesVersEcrans(graphe: ReadonlyMap<string, readonly string[]>): string[] {
+  const fautifs: string[] = [];
+  for (const [fichier, cibles] of graphe) {
+    if (!fichier.startsWith(SERVICES) || estTest(fichier)) continue;
+    for (const cible of cibles) if (cible.startsWith('web/shell/') && !cible.startsWith(SERVICES)) fautifs.push(`${fichier} → ${cible}`);
+  }
+  return fautifs.sort();
 }
 
 /** Every circle, as the sorted list of the files in it (strongly connected parts of two files or more, or a file importing itself). */

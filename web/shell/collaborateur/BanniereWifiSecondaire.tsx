@@ -4,7 +4,7 @@
 // computer refused.
 import type { RefusFileHorsLigne } from '../racine/etatRacine';
 import { libelleRole } from '../tableau/libelleRole';
-import type { AttenteCompte } from './fileParCompte';
+import type { AttenteCompte } from '../services/collaborateur/fileParCompte';
 
 export interface ProprietesBanniereWifi {
   miseAJourEnCours: boolean;

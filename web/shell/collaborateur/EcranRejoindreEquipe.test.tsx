@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireJetonWifi, lireReconnexion, lireUrlMaitre } from '../../foundation/lan';
 import { repondre, scripterFetch, type AppelFetch } from '../../foundation/lan/outilsTest';
 import { EcranRejoindreEquipe } from './EcranRejoindreEquipe';
-import { messagesRejoindre } from './rejoindre';
+import { messagesRejoindre } from '../services/collaborateur/rejoindre';
 
 vi.setConfig({ testTimeout: 20_000 });
 

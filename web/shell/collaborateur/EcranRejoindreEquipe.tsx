@@ -24,7 +24,7 @@ import {
   trierAdhesion,
   type ModeRejoindre,
   type SaisieConnexion,
-} from './rejoindre';
+} from '../services/collaborateur/rejoindre';
 import { FormulaireConnexion } from './FormulaireConnexion';
 
 export interface ProprietesRejoindreEquipe {

@@ -3,7 +3,7 @@
 import type { FormEvent } from 'react';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { filtrerPin } from '../verrou/pin';
-import type { SaisieConnexion } from './rejoindre';
+import type { SaisieConnexion } from '../services/collaborateur/rejoindre';
 
 interface ProprietesChamp {
   id: string;

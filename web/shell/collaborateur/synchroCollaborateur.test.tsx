@@ -17,8 +17,8 @@ import type { DemandeEcriture } from '../../modules/types';
 import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
 import { useEtatBanc } from '../outilsTestEtat';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
-import { attentesBanniere } from './fileParCompte';
-import { messagesSynchro } from './synchroCollaborateur';
+import { attentesBanniere } from '../services/collaborateur/fileParCompte';
+import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 
 const T = tablesModules[0];

@@ -1,57 +1,35 @@
-// What a collaborator's device does between sign-in and sign-out: each save or
-// delete of the module screen becomes a write sent to the owner's computer (or
-// queued while off the network), the queue is sent in order when the network
-// is back, and the copy of the tables is read again. All state is the root's.
-import {
-  ajouterFileHorsLigne,
-  ecrireFileHorsLigne,
-  envoyerMutation,
-  lireFileHorsLigne,
-  lireJetonWifi,
-  lireSnapshotWifi,
-  memoriserJetonWifi,
-  type FicheWifi,
-  type MutationEnFile,
-  type MutationWifi,
-  type ResultatMutation,
-} from '../../foundation/lan';
+// What a collaborator's device does between sign-in and sign-out, as the root
+// runs it: each save or delete of the module screen becomes a write sent to
+// the owner's computer (or queued while off the network), the queue is sent
+// in order when the network is back, and the copy of the tables is read
+// again. The exchanges are services; the state they change is the root's.
+import { lireJetonWifi, memoriserJetonWifi, type MutationEnFile, type MutationWifi } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
-import type { Compte } from '../../foundation/secrets/compte';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import { completerStructure, estObjet } from '../../foundation/store/types';
-import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
-import type { EtatRacine, RefusFileHorsLigne } from '../racine/etatRacine';
+import type { EtatRacine } from '../racine/etatRacine';
+import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
+import {
+  envoyerEcriture,
+  envoyerFile,
+  fileDuCompteConnecte,
+  lireCopiePartagee,
+  messagesSynchro,
+  mettreMutationEnFile,
+  mutationDeDemande,
+} from '../services/collaborateur/echangesCollaborateur';
 import { compterTables } from '../tableau/compterFiches';
-import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
-import { fileDuCompte, signerMutation } from './fileParCompte';
 
 /** The root's state, and the flush under way on this page, if any. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {
   vidageEnCours: { current: Promise<void> | null };
 }
 
-export const messagesSynchro = {
-  sessionInactive: 'Session Wi-Fi non active.',
-  revoqueeEcriture: 'Session révoquée ou expirée par le Propriétaire.',
-  revoqueeLecture: 'Votre session a été révoquée par le patron.',
-  revoqueeFile: 'Session révoquée ou expirée.',
-  horsLigne: 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
-  conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
-  refus: "Action refusée par l'appareil maître.",
-} as const;
-
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
-const marque = (reponse: ResultatMutation, cle: 'revoque' | 'horsLigne' | 'conflit') =>
-  (reponse as Record<string, unknown>)[cle] === true;
-
-/** The session account's name: a request of its session is never renewed as another account's. */
-const compteSession = (racine: RacineCollaborateur) => texte(racine.lireEtat().utilisateurCourant?.identifiant) || undefined;
+const utilisateurDe = (racine: RacineCollaborateur) => () => racine.lireEtat().utilisateurCourant;
 
 /** The queued writes that the signed-in account's session sends; other accounts' wait. */
 export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
-  return fileDuCompte(lireFileHorsLigne(), racine.lireEtat().utilisateurCourant);
+  return fileDuCompteConnecte(racine.lireEtat().utilisateurCourant);
 }
 
 /** The session ends here; the collaborator mode, the queue and the reconnect record stay. */
@@ -64,99 +42,45 @@ function changerCopie(racine: RacineCollaborateur, tablesRecues: TablesRecues): 
   racine.mettreAJour({ tablesRecues, comptesParModule: compterTables(tablesRecues as Record<string, FicheModule[]>) });
 }
 
-export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Date()): MutationWifi {
-  const cree_le = maintenant.toISOString();
-  if (demande.type === 'delete') return { op_uuid: uuidAleatoire(), type: 'delete', table: demande.table, id: demande.id, cree_le };
-  const record = demande.record as FicheWifi;
-  const op = texte(record.op_uuid) || uuidAleatoire();
-  return {
-    op_uuid: op,
-    type: 'upsert',
-    table: demande.table,
-    record,
-    ...(demande.base_version === undefined ? {} : { base_version: demande.base_version }),
-    cree_le,
-  };
-}
-
-function conflitWifi(mutation: MutationWifi, distant: unknown): ConflitSynchronisation {
-  const local = mutation.record as FicheWifi;
-  return { table: mutation.table, id: local.id, local, distant: distant as FicheWifi, source: 'wifi' };
-}
-
-/** A 409 that names the owner's record, for a write that carries one. */
-function conflitAvecCourant(mutation: MutationWifi, reponse: ResultatMutation): boolean {
-  return marque(reponse, 'conflit') && estObjet((reponse as Record<string, unknown>).current) && mutation.record !== undefined;
-}
-
 /** Reads the shared copy again; answers that come after the session ended change nothing. */
 export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateur, jeton: string): Promise<void> {
   if (!jeton) return;
   racine.mettreAJour({ miseAJourEnCours: true });
   try {
-    const reponse = await lireSnapshotWifi(jeton, compteSession(racine));
+    const lecture = await lireCopiePartagee(jeton, utilisateurDe(racine));
     if (!racine.lireEtat().jetonSession) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
-    if ('revoque' in reponse && reponse.revoque === true) {
-      finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeLecture);
+    if (lecture.type === 'revoquee') {
+      finirSessionCollaborateur(racine, lecture.message);
       return;
     }
-    if (reponse.ok !== true) {
+    if (lecture.type === 'injoignable') {
       racine.mettreAJour({ enLigne: false });
       return;
     }
     racine.mettreAJour({
       enLigne: true,
-      ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
-      ...(estObjet(reponse.compte) ? { utilisateurCourant: reponse.compte as unknown as Compte } : {}),
+      ...(lecture.structure ? { structureCourante: lecture.structure } : {}),
+      ...(lecture.compte ? { utilisateurCourant: lecture.compte } : {}),
     });
-    if (estObjet(reponse.tables)) changerCopie(racine, copieDepuisSnapshot(reponse.tables, fileDeLaSession(racine)));
+    if (lecture.tables) changerCopie(racine, lecture.tables);
   } finally {
     racine.mettreAJour({ miseAJourEnCours: false });
   }
 }
 
-const texteMutation = (mutation: MutationWifi) => JSON.stringify(mutation);
-
-/**
- * Takes out of the stored queue the writes that were sent, as they were read:
- * a write queued while the flush ran, or queued again with new content, stays.
- */
-function retirerEnvoyees(envoyees: readonly MutationWifi[]): MutationWifi[] {
-  const parties = new Set(envoyees.map(texteMutation));
-  const reste = lireFileHorsLigne().filter((mutation) => !parties.has(texteMutation(mutation)));
-  return ecrireFileHorsLigne(reste).file;
-}
-
 async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<void> {
-  const file = fileDeLaSession(racine);
-  if (file.length === 0 || !jeton) return;
-  const envoyees: MutationWifi[] = [];
-  const conflits: ConflitSynchronisation[] = [];
-  const refus: RefusFileHorsLigne = { nombre: 0, raison: '' };
-  let horsLigne = false;
-  for (const mutation of file) {
-    const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
-    if (marque(reponse, 'revoque')) {
-      finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeFile);
-      return;
-    }
-    if (marque(reponse, 'horsLigne')) {
-      horsLigne = true;
-      racine.mettreAJour({ enLigne: false });
-      break;
-    }
-    if (conflitAvecCourant(mutation, reponse)) {
-      conflits.push(conflitWifi(mutation, (reponse as Record<string, unknown>).current));
-    } else if (reponse.ok !== true) {
-      refus.nombre += 1;
-      refus.raison = texte(reponse.erreur) || messagesSynchro.refus;
-    }
-    envoyees.push(mutation);
+  if (fileDeLaSession(racine).length === 0 || !jeton) return;
+  const envoi = await envoyerFile(jeton, utilisateurDe(racine));
+  if (envoi.type === 'revoquee') {
+    finirSessionCollaborateur(racine, envoi.message);
+    return;
   }
+  const { file, horsLigne, conflits, refus } = envoi;
+  if (horsLigne) racine.mettreAJour({ enLigne: false });
   racine.mettreAJour((etat) => ({
-    fileHorsLigneAffichee: retirerEnvoyees(envoyees),
+    fileHorsLigneAffichee: file,
     ...(conflits.length > 0 ? { conflitsSync: [...etat.conflitsSync, ...conflits] } : {}),
     ...(refus.nombre > 0
       ? { refusFileHorsLigne: { nombre: (etat.refusFileHorsLigne?.nombre ?? 0) + refus.nombre, raison: refus.raison } }
@@ -193,30 +117,28 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
   }
   const jeton = racine.lireEtat().jetonSession;
   if (!jeton) return { ok: false, message: racine.lireEtat().messageSession || messagesSynchro.sessionInactive };
-  const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
-  if (marque(reponse, 'revoque')) {
-    finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeEcriture);
-    return { ok: false, message: texte(reponse.erreur) || messagesSynchro.revoqueeEcriture };
+  const envoi = await envoyerEcriture(jeton, mutation, racine.lireEtat().utilisateurCourant);
+  switch (envoi.type) {
+    case 'revoquee':
+      finirSessionCollaborateur(racine, envoi.message);
+      return { ok: false, message: envoi.message };
+    case 'horsLigne':
+      return mettreEnFile(racine, mutation);
+    case 'conflit':
+      racine.mettreAJour((etat) => ({ conflitsSync: [...etat.conflitsSync, envoi.conflit] }));
+      return { ok: false, conflit: true, message: messagesSynchro.conflit };
+    case 'acceptee':
+      racine.mettreAJour({ enLigne: true });
+      await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
+      return { ok: true, record: envoi.record as ResultatEcriture['record'] };
+    case 'refusee':
+      return { ok: false, message: envoi.message };
   }
-  if (marque(reponse, 'horsLigne')) return mettreEnFile(racine, mutation);
-  if (conflitAvecCourant(mutation, reponse)) {
-    racine.mettreAJour((etat) => ({
-      conflitsSync: [...etat.conflitsSync, conflitWifi(mutation, (reponse as Record<string, unknown>).current)],
-    }));
-    return { ok: false, conflit: true, message: messagesSynchro.conflit };
-  }
-  if (reponse.ok === true) {
-    racine.mettreAJour({ enLigne: true });
-    await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
-    const record = (reponse as Record<string, unknown>).record;
-    return { ok: true, record: (estObjet(record) ? record : mutation.record) as ResultatEcriture['record'] };
-  }
-  return { ok: false, message: texte(reponse.erreur) || messagesSynchro.refus };
 }
 
 /** Off the network the write waits in the queue and shows in the copy at once. */
 function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi): ResultatEcriture {
-  const ajout = ajouterFileHorsLigne(signerMutation(mutation, racine.lireEtat().utilisateurCourant));
+  const ajout = mettreMutationEnFile(mutation, racine.lireEtat().utilisateurCourant);
   racine.mettreAJour({ enLigne: false, fileHorsLigneAffichee: ajout.file });
   // A queue the storage refused holds nothing: the write is not reported as kept.
   if (!ajout.ok) return { ok: false, message: ajout.erreur };

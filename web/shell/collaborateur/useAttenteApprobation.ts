@@ -3,7 +3,7 @@
 // back after the wait ended changes nothing, and a failed poll is ignored.
 import { useEffect, useRef } from 'react';
 import { lireStatutDemande, type ReponseWifi } from '../../foundation/lan';
-import { trierStatut } from './rejoindre';
+import { trierStatut } from '../services/collaborateur/rejoindre';
 
 export const INTERVALLE_STATUT_MS = 1200;
 

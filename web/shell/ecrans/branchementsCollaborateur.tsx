@@ -5,8 +5,8 @@ import { estHoteNatif } from '../../foundation/hote/hote';
 import { pageServieParMaitre } from '../../foundation/lan/page';
 import { BanniereWifiSecondaire } from '../collaborateur/BanniereWifiSecondaire';
 import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
-import { attentesBanniere } from '../collaborateur/fileParCompte';
-import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../collaborateur/fenetreProgramme';
+import { attentesBanniere } from '../services/collaborateur/fileParCompte';
+import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../services/collaborateur/fenetreProgramme';
 import type { ContexteRacine } from '../racine/contexteRacine';
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');

@@ -8,7 +8,7 @@ import {
   idMutation,
   lireEcrituresEcartees,
   type EcritureEcartee,
-} from '../partage/ecrituresEcartees';
+} from '../../foundation/lan-controle/ecrituresEcartees';
 
 export function phraseEcrituresEcartees(nombre: number): string {
   return nombre === 1

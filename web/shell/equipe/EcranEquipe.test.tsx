@@ -5,14 +5,18 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
-import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
+import { lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { lireFiche } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+
+const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 // PIN hashing and the store take their time on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 });
@@ -44,7 +48,7 @@ const ecrans = {
 };
 
 async function ouvrirEquipe(comptes: Compte[] = []) {
-  await baseLocale.comptes.bulkPut([patron, ...comptes]);
+  await enregistrerComptes([patron, ...comptes]);
   sessionStorage.setItem(CLE_SESSION_UID, patron.id);
   render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
@@ -57,13 +61,13 @@ const saisir = (testId: string, valeur: string) => fireEvent.change(screen.getBy
 const message = () => screen.getByTestId('message-equipe').textContent;
 const attendreMessage = (texte: string | RegExp) =>
   waitFor(() => expect(screen.getByTestId('message-equipe').textContent).toMatch(texte));
-const journal = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
+const journal = async () => (await lireEntreesJournal()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
 
 beforeEach(async () => {
   vi.stubGlobal('innerWidth', 1366);
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   serveur = installerHoteWifiFactice();
 });
 
@@ -84,7 +88,7 @@ describe('inviter un collaborateur', () => {
     const code = await screen.findByTestId('code-invitation-genere');
     expect(code.textContent).toMatch(/^\d{6}$/);
     await attendreMessage(`Invitation prête pour Chef d'équipe Récoltes : code ${code.textContent} (valable 15 minutes). Dès qu'il le saisit, appuyez sur Accepter.`);
-    const stocke = (await baseLocale.comptes.toArray()).find((c) => c.id !== patron.id) as Compte;
+    const stocke = (await lireComptes()).find((c) => c.id !== patron.id) as Compte;
     expect(stocke).toMatchObject({ identifiant: 'chef_d_equipe_recolt', role: 'gestionnaire', express_wifi: true, premier_acces: false, telephone_whatsapp: '+242' });
     const qr = screen.getByTestId('qr-invitation-wifi') as HTMLImageElement;
     expect(qr.alt).toBe(`QR Code invitation ${code.textContent}`);
@@ -115,7 +119,7 @@ describe('inviter un collaborateur', () => {
     saisir('collab-mdp', 'secret1');
     fireEvent.click(screen.getByTestId('btn-creer-collab'));
     await attendreMessage(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
-    expect(await baseLocale.comptes.get(contexte.etat.invitationCourante?.collaborateur_id ?? '')).toMatchObject({ identifiant: 'awad', premier_acces: true });
+    expect(await compteStocke(contexte.etat.invitationCourante?.collaborateur_id ?? '')).toMatchObject({ identifiant: 'awad', premier_acces: true });
     expect(contexte.etat.invitationCourante?.lien_local).not.toContain('express');
 
     saisir('collab-nom', 'Autre');
@@ -166,7 +170,7 @@ describe('accès de l’équipe', () => {
     fireEvent.click(screen.getByTestId('btn-retirer-collab-awa'));
     await attendreMessage("Awa Nom a été retiré de l'équipe immédiatement.");
     expect(serveur.revocations).toEqual(['jeton-1', 'jeton-2']);
-    expect(await baseLocale.comptes.get('awa')).toMatchObject({ actif: false, reconnect_secret: '' });
+    expect(await compteStocke('awa')).toMatchObject({ actif: false, reconnect_secret: '' });
     expect(screen.getByTestId('btn-retirer-collab-awa').textContent).toBe('Réactiver');
     expect(within(screen.getByTestId('table-comptes-equipe')).getAllByText('Retiré')).toHaveLength(1);
     const publie = serveur.snapshots.at(-1) as { comptes: Compte[] };
@@ -174,7 +178,7 @@ describe('accès de l’équipe', () => {
 
     fireEvent.click(screen.getByTestId('btn-retirer-collab-awa'));
     await attendreMessage('Accès de Awa Nom réactivé.');
-    const reactive = await baseLocale.comptes.get('awa');
+    const reactive = await compteStocke('awa');
     expect(reactive?.actif).toBe(true);
     expect(reactive?.reconnect_secret).toMatch(/^[0-9a-f]{64}$/);
     expect((await journal()).map((e) => e[1])).toEqual(['REVOCATION_COLLAB', 'REACTIVATION_COLLAB']);
@@ -190,7 +194,7 @@ describe('accès de l’équipe', () => {
     await attendreMessage('Appareil « awa (Tecno) » déconnecté et révoqué immédiatement.');
     expect(serveur.revocations).toEqual(['jeton-abcdefghijk']);
     // The revoked device holds the old secret: it must not open a new session with it.
-    const apres = await baseLocale.comptes.get('awa');
+    const apres = await compteStocke('awa');
     expect(apres).toMatchObject({ actif: true });
     expect(apres?.reconnect_secret).toMatch(/^[0-9a-f]{64}$/);
     expect(apres?.reconnect_secret).not.toBe(ancienSecret);
@@ -215,7 +219,7 @@ describe('vérifier un code à la main', () => {
     ['un code expiré', '424242', [invitation('active', Date.now() - 1000)], 'Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.'],
     ['un code déjà utilisé', '424242', [invitation('consommee', Date.now() + 60_000)], 'Cette invitation a déjà été utilisée.'],
   ])('refuse %s', async (_cas, code, invitations, attendu) => {
-    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: invitations });
+    await modifierInvitationsStockees(() => invitations, []);
     await ouvrirEquipe();
     saisir('input-rejoindre-code', code);
     fireEvent.click(screen.getByTestId('btn-valider-code'));
@@ -224,13 +228,13 @@ describe('vérifier un code à la main', () => {
   });
 
   it('valide un code en cours : consommé, journalisé au nom de l’invité', async () => {
-    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [invitation('active', Date.now() + 60_000)] });
+    await modifierInvitationsStockees(() => [invitation('active', Date.now() + 60_000)], []);
     await ouvrirEquipe();
     saisir('input-rejoindre-code', '42 42 42');
     expect((screen.getByTestId('input-rejoindre-code') as HTMLInputElement).value).toBe('424242');
     fireEvent.click(screen.getByTestId('btn-valider-code'));
     await attendreMessage('Invitation 424242 vérifiée et validée pour Awa Nom (awa). Ce collaborateur peut se connecter.');
-    expect(((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur as Invitation[])[0].statut).toBe('consommee');
+    expect(((await lireInvitationsStockees()) ?? [])[0].statut).toBe('consommee');
     expect(await journal()).toEqual([['awa', 'INVITATION_VALIDEE', '424242', '15min_ok']]);
     expect((screen.getByTestId('input-rejoindre-code') as HTMLInputElement).value).toBe('');
   });
@@ -299,7 +303,7 @@ describe('écritures mises de côté', () => {
       "1 écriture d'un collaborateur a été mise de côté : cet appareil ne peut pas l'enregistrer. Elle est notée au journal d'audit.",
     );
     expect(within(bloc).getByRole('listitem').textContent).toBe(`${modulesMetier[0].nom} · fiche P-2, par awa : type d'écriture inconnu « effacer ».`);
-    expect(await baseLocale.tableFiches(table).get('P-1')).toBeDefined();
+    expect(await lireFiche(table, 'P-1')).toBeDefined();
 
     fireEvent.click(within(bloc).getByRole('button', { name: 'Effacer la liste' }));
     await waitFor(() => expect(screen.queryByTestId('bloc-ecritures-ecartees')).toBeNull());

@@ -2,7 +2,7 @@
 // for WhatsApp and initial credentials.
 import type { FormEvent } from 'react';
 import type { RoleInvite } from '../racine/etatRacine';
-import { rolesInvitation } from './compteInvite';
+import { rolesInvitation } from '../services/equipe/compteInvite';
 
 export interface SaisieFormulaire {
   nomCollaborateur: string;

@@ -1,16 +1,16 @@
 // Inviting a collaborator, renewing an invitation, checking a code by hand,
-// and carrying the code to the collaborator (clipboard, WhatsApp).
+// and carrying the code to the collaborator (clipboard, WhatsApp), as the
+// root runs them: the store work is the team services'; this shows what they give.
 import type { FormEvent } from 'react';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { journaliser } from '../../foundation/journal/journal';
-import { creerInvitation, messageInvitationWhatsapp, validerInvitation, type Invitation } from '../../foundation/roles/invitations';
+import { lireComptes } from '../../foundation/roles/equipeStockee';
+import { messageInvitationWhatsapp, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
 import { envoyerSurWhatsapp } from '../../documents/impression/actionsDocument';
 import { auteurProprietaire } from '../partage/decisionDemande';
-import { modifierInvitationsStockees } from '../partage/equipeStockee';
-import { ajouterInvitation } from '../partage/fusionTirage';
-import { analyserSaisieInvitation, baseInvitation, construireCompteInvite } from './compteInvite';
+import { analyserSaisieInvitation, baseInvitation } from '../services/equipe/compteInvite';
+import { enregistrerCompteInvite, marquerCodeVerifie, stockerNouvelleInvitation } from '../services/equipe/invitations';
 import { demarrerPartageEnSilence, publierSnapshotEquipe } from './partageEquipe';
 import type { RacineEquipe } from './racineEquipe';
 
@@ -18,17 +18,11 @@ export const MESSAGE_CODE_A_SAISIR = "Saisissez le code d'invitation à 6 chiffr
 export const MESSAGE_CODE_INCONNU = "Aucun code d'invitation correspondant trouvé sur cet appareil maître.";
 export const MESSAGE_CODE_COPIE = 'Code à 6 chiffres copié dans le presse-papiers.';
 
-/** Changes the stored list, which a sharing cycle may have changed since the root last showed it, and shows the result. */
-async function modifierInvitations(racine: RacineEquipe, changer: (liste: Invitation[]) => Invitation[]): Promise<void> {
-  const invitations = await modifierInvitationsStockees(changer, racine.lireEtat().invitationsEquipe);
-  racine.mettreAJour({ invitationsEquipe: invitations });
-}
-
 /** Makes, stores and shows a new invitation for the account; starts sharing first when it can. */
 async function inviterCompte(racine: RacineEquipe, compte: Compte, telephone: string, express: boolean): Promise<Invitation> {
   const etat = await demarrerPartageEnSilence(racine);
-  const invitation = creerInvitation(compte.id, compte.identifiant, compte.nom_complet, telephone, baseInvitation(etat), express);
-  await modifierInvitations(racine, (liste) => ajouterInvitation(liste, invitation));
+  const { invitation, invitations } = await stockerNouvelleInvitation(compte, telephone, baseInvitation(etat), express, racine.lireEtat().invitationsEquipe);
+  racine.mettreAJour({ invitationsEquipe: invitations });
   racine.mettreAJour({ invitationCourante: invitation });
   return invitation;
 }
@@ -41,8 +35,7 @@ export async function inviterCollaborateur(racine: RacineEquipe, evenement?: For
     racine.mettreAJour({ messageEquipe: analyse.message });
     return;
   }
-  const compte = await construireCompteInvite(saisie, analyse.identifiant, analyse.personnalise);
-  await baseLocale.comptes.put(compte);
+  const compte = await enregistrerCompteInvite(saisie, analyse.identifiant, analyse.personnalise);
   const invitation = await inviterCompte(racine, compte, saisie.numeroWhatsapp.trim(), !analyse.personnalise);
   await journaliser(auteurProprietaire(racine.lireEtat().utilisateurCourant), 'AJOUT_COLLABORATEUR', compte.identifiant, compte.role);
   racine.mettreAJour({
@@ -50,7 +43,7 @@ export async function inviterCollaborateur(racine: RacineEquipe, evenement?: For
     identifiantInitial: '',
     motDePasseInitial: '',
     pinInitial: '',
-    comptesLocaux: await baseLocale.comptes.toArray(),
+    comptesLocaux: await lireComptes(),
   });
   if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotEquipe(racine);
   racine.mettreAJour({
@@ -73,17 +66,8 @@ export async function verifierCodeInvitation(racine: RacineEquipe, evenement?: F
     racine.mettreAJour({ messageEquipe: MESSAGE_CODE_A_SAISIR });
     return;
   }
-  // Looked up and marked on the stored list in one step, so the status a cycle has just brought in counts.
-  let verification: { invitation?: Invitation; raison?: string } = {};
-  await modifierInvitations(racine, (invitations) => {
-    const invitation = invitations.find((candidate) => candidate.code === code);
-    const validation = invitation && validerInvitation(invitation, code);
-    verification = { invitation, raison: validation && !validation.valide ? validation.raison || 'Code refusé.' : undefined };
-    if (!invitation || verification.raison !== undefined) return invitations;
-    // The next sharing cycle carries the change to the server.
-    return invitations.map((candidate) => (candidate.code === code ? { ...candidate, statut: 'consommee' } : candidate));
-  });
-  const { invitation, raison } = verification;
+  const { invitations, invitation, raison } = await marquerCodeVerifie(code, racine.lireEtat().invitationsEquipe);
+  racine.mettreAJour({ invitationsEquipe: invitations });
   if (!invitation || raison !== undefined) {
     racine.mettreAJour({ messageEquipe: raison ?? MESSAGE_CODE_INCONNU });
     return;

@@ -1,11 +1,12 @@
 // Starting and stopping LAN sharing from the team screen, and the snapshots
-// the team actions hand to the running server.
+// the team actions hand to the running server, as the root runs them: the
+// server stays on show as it is at each step.
 import { estHoteNatif, texteErreur } from '../../foundation/hote/hote';
 import { journaliser } from '../../foundation/journal/journal';
-import { arreterServeurWifi, demarrerServeurWifi, publierSnapshotWifi, PORT_SERVEUR_WIFI } from '../../foundation/lan-controle/serveurWifi';
+import { arreterServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { auteurProprietaire } from '../partage/decisionDemande';
-import { construireSnapshotWifi } from '../partage/snapshotWifi';
+import { demarrerServeurEquipe, lienRejoindre, publierSnapshotEquipe as publierSnapshot } from '../services/equipe/serveurEquipe';
 import { etatServeurWifiInitial } from '../racine/etatRacine';
 import type { RacineEquipe } from './racineEquipe';
 
@@ -16,12 +17,9 @@ export const MESSAGE_PARTAGE_ACTIF =
   "Partage d'équipe Wi-Fi actif. Invitez un collaborateur ci-dessous : il lui suffit de scanner le QR Code ou de taper les 6 chiffres.";
 export const PREFIXE_ECHEC_DEMARRAGE = "Impossible de démarrer le partage d'équipe sur cet appareil : ";
 
-const lienRejoindre = (urlBase: string, code: string) => `${urlBase.replace(/\/+$/, '')}/rejoindre-equipe?invite=${code}`;
-
 /** Starts the server on a fresh snapshot; the invitation on show now points at the server. */
 export async function demarrerPartage(racine: RacineEquipe): Promise<EtatServeurWifi> {
-  const snapshot = await construireSnapshotWifi(racine.lireEtat());
-  const etat = await demarrerServeurWifi(snapshot, PORT_SERVEUR_WIFI);
+  const etat = await demarrerServeurEquipe(racine.lireEtat());
   racine.mettreAJour(({ invitationCourante }) => ({
     etatServeurWifi: etat,
     ...(invitationCourante && etat.url_base
@@ -44,9 +42,7 @@ export async function demarrerPartageEnSilence(racine: RacineEquipe): Promise<Et
 
 /** Hands the server a new snapshot, never in the middle of a sharing cycle. */
 export async function publierSnapshotEquipe(racine: RacineEquipe): Promise<void> {
-  const publier = async () => {
-    await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
-  };
+  const publier = () => publierSnapshot(racine.lireEtat());
   await (racine.horsCyclePartage ? racine.horsCyclePartage(publier) : publier());
 }
 

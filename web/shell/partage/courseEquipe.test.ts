@@ -15,7 +15,10 @@ import { inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } fr
 import type { EtatEquipeRacine, RacineEquipe } from '../equipe/racineEquipe';
 import { etatInitialRacine } from '../racine/etatRacine';
 import { compteEssai } from './compteEssai';
-import { creerCyclePartage, type CyclePartage } from './cyclePartage';
+import { creerCyclePartage, type CyclePartage } from '../services/partage/cyclePartage';
+import { sourcesDuCycle } from './useCyclePartage';
+import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { viderBase } from '../../foundation/store/scenarios';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 
 // The secrets of a new account are hashed quickly here, so that an invitation reaches the store while the cycle works.
@@ -45,10 +48,10 @@ const racine: RacineEquipe = {
 };
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   const invitation = invitationAwa();
-  await baseLocale.comptes.bulkPut([patron, awa]);
-  await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [invitation] });
+  await enregistrerComptes([patron, awa]);
+  await modifierInvitationsStockees(() => [invitation], []);
   serveur = installerHoteWifiFactice();
   serveur.actif = true;
   serveur.sessions = [sessionAwa];
@@ -60,7 +63,7 @@ beforeEach(async () => {
     utilisateurCourant: patron,
     numeroWhatsapp: '',
   };
-  cycle = creerCyclePartage(racine, { current: false });
+  cycle = creerCyclePartage(sourcesDuCycle(racine), { current: false });
   // The server still holds the team as it was before the action, and hands it back whole.
   serveur.mutations = [{ op_uuid: 'op-p1', type: 'upsert', table: TABLE, record: { id: 'p1', op_uuid: 'op-p1' }, utilisateur: 'awa' }];
   serveur.comptes_maj = [{ ...awa }];
@@ -77,7 +80,8 @@ interface Snapshot {
   invitations: Invitation[];
 }
 const dernierSnapshot = () => serveur.snapshots.at(-1) as unknown as Snapshot;
-const invitationsStockees = async () => (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur as Invitation[];
+const invitationsStockees = async () => (await lireInvitationsStockees()) ?? [];
+const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 /** Each action, and what must hold in the store and in a snapshot once it is done. */
 const actions: [string, () => Promise<void>, (snapshot: Snapshot) => Promise<void>][] = [
@@ -85,7 +89,7 @@ const actions: [string, () => Promise<void>, (snapshot: Snapshot) => Promise<voi
     'le retrait d’un collaborateur',
     () => basculerAccesCollaborateur(racine, awa),
     async (snapshot) => {
-      expect(await baseLocale.comptes.get('awa')).toMatchObject({ actif: false, reconnect_secret: '' });
+      expect(await compteStocke('awa')).toMatchObject({ actif: false, reconnect_secret: '' });
       expect(snapshot.comptes.find((c) => c.id === 'awa')).toMatchObject({ actif: false, reconnect_secret: '' });
       expect(etat.comptesLocaux.find((c) => c.id === 'awa')?.actif).toBe(false);
     },
@@ -128,7 +132,7 @@ const actions: [string, () => Promise<void>, (snapshot: Snapshot) => Promise<voi
     'le retrait d’un appareil',
     () => revoquerAppareil(racine, sessionAwa.token, 'awa (Tecno)'),
     async (snapshot) => {
-      const secret = (await baseLocale.comptes.get('awa'))?.reconnect_secret;
+      const secret = (await compteStocke('awa'))?.reconnect_secret;
       expect(secret).toMatch(/^[0-9a-f]{64}$/);
       expect(snapshot.comptes.find((c) => c.id === 'awa')?.reconnect_secret).toBe(secret);
     },

@@ -4,12 +4,15 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { lireFiche } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { enregistrerComptes } from '../../foundation/roles/equipeStockee';
 
 // PIN hashing and the store take their time on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 });
@@ -50,7 +53,7 @@ const ecriture = (id: string, nom: string) => ({
 });
 
 async function demarrer() {
-  await baseLocale.comptes.put(patron);
+  await enregistrerComptes([patron]);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
   render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
@@ -60,7 +63,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerWidth', 1366);
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   serveur = installerHoteWifiFactice();
   serveur.actif = true;
 });
@@ -91,7 +94,7 @@ describe('demandes pour rejoindre l’équipe', () => {
       { demandeId: 'demande-awa-0001', accepter: true },
       { demandeId: 'demande-moussa', accepter: false },
     ]);
-    const entrees = await baseLocale.journal.orderBy('sequence').toArray();
+    const entrees = await lireEntreesJournal();
     expect(entrees.map((e) => [e.utilisateur, e.action, e.cible, e.details])).toEqual([
       ['koffi', 'APPROBATION_WIFI', 'Awa Diallo', 'demande-awa-'],
       ['koffi', 'REFUS_WIFI', 'Moussa Traoré', 'demande-mous'],
@@ -124,7 +127,7 @@ describe('écritures des collaborateurs', () => {
 
     act(() => contexte?.operations.verrouillerOuDeconnecter?.());
     serveur.mutations = [ecriture('PAR-3', 'Plateau')];
-    await waitFor(async () => expect(await baseLocale.tableFiches(module.table).get('PAR-3')).toBeDefined(), { timeout: 5_000 });
+    await waitFor(async () => expect(await lireFiche(module.table, 'PAR-3')).toBeDefined(), { timeout: 5_000 });
   });
 });
 
@@ -141,7 +144,7 @@ describe('un tirage encore en route quand le partage s’arrête', () => {
     serveur.demandes = [{ id: 'd1', nom_complet: 'Awa Diallo', role: 'operateur', device_label: 'Tecno' }];
     serveur.mutations = [ecriture('PAR-9', 'Parcelle tardive')];
     act(() => liberer?.());
-    await waitFor(async () => expect(await baseLocale.tableFiches(module.table).get('PAR-9')).toBeDefined());
+    await waitFor(async () => expect(await lireFiche(module.table, 'PAR-9')).toBeDefined());
     expect(screen.queryByTestId('banniere-demandes-wifi')).toBeNull();
     expect(screen.getByTestId('badge-serveur-wifi').textContent).toBe('Partage arrêté');
     expect(serveur.snapshots).toHaveLength(snapshotsAvant);

@@ -3,7 +3,8 @@
 import { useCallback, useEffect, useMemo, type MutableRefObject } from 'react';
 import { estHoteNatif } from '../../foundation/hote/hote';
 import type { EtatRacine, ChangementRacine } from '../racine/etatRacine';
-import { creerCyclePartage, type CyclePartage } from './cyclePartage';
+import type { EtatPartage } from '../etatPartage';
+import { creerCyclePartage, etatApresResultat, type CyclePartage, type EtatCycleRacine, type SourcesCycle } from '../services/partage/cyclePartage';
 import { deciderDemandeRejoindre } from './decisionDemande';
 
 export const INTERVALLE_CYCLE_MS = 2_000;
@@ -19,9 +20,15 @@ export interface OperationsPartage extends CyclePartage {
   deciderDemandeRejoindre(demandeId: string, accepter: boolean, nomComplet: string): Promise<void>;
 }
 
+/** The root as the cycle sees it: read as it goes, and changed by what it learns. */
+export const sourcesDuCycle = (racine: EtatPartage<EtatCycleRacine>): SourcesCycle => ({
+  lireEtat: racine.lireEtat,
+  surResultat: (resultat) => racine.mettreAJour((courant) => etatApresResultat(courant, resultat)),
+});
+
 export function useCyclePartage({ etat, lireEtat, mettreAJour, cycleWifiEnCours }: RacineCyclePartage): OperationsPartage {
   const cycle = useMemo(
-    () => creerCyclePartage({ lireEtat, mettreAJour }, cycleWifiEnCours),
+    () => creerCyclePartage(sourcesDuCycle({ lireEtat, mettreAJour }), cycleWifiEnCours),
     [lireEtat, mettreAJour, cycleWifiEnCours],
   );
 

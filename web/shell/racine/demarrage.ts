@@ -21,7 +21,7 @@ import {
   PARAMETRE_INJOIGNABLE,
   PARAMETRE_QUITTER,
   retirerParametre,
-} from '../collaborateur/fenetreProgramme';
+} from '../services/collaborateur/fenetreProgramme';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';

@@ -9,7 +9,7 @@ import { lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, ModeDemarrage, MutationWifi } from '../../foundation/lan';
 import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
 import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte, RoleCompte } from '../../foundation/secrets/compte';
+import type { Compte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
@@ -20,11 +20,12 @@ import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
 import type { EntreeNavigation } from '../navigation/pile';
 import type { Changement } from '../etatPartage';
 import type { DemandeDocumentApplication } from '../documents/demandeDocument';
+import type { RoleInvite } from '../services/equipe/compteInvite';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
 /** The roles an invitation may give: the owner's is never offered. */
-export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
+export type { RoleInvite };
 
 /** Why the owner's start-up could not finish: the store refused to open or to be read. */
 export interface EchecDemarrage {

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { lignesConflit, nomModuleConflit, titreConflits, versionAffichee } from './lignesConflit';
-import type { ChoixConflit } from './resolutionConflit';
+import type { ChoixConflit } from '../services/synchro/reglementConflit';
 
 export interface ProprietesModaleConflits {
   conflits: readonly ConflitSynchronisation[];

@@ -5,7 +5,8 @@ import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { exporterPaquetSync, importerPaquetSync } from './operationsPaquet';
-import { resoudreConflit, type ChoixConflit, type RacineResolution } from './resolutionConflit';
+import type { ChoixConflit } from '../services/synchro/reglementConflit';
+import { resoudreConflit, type RacineResolution } from './resolutionConflit';
 
 /** The root as these operations see it; the other features' operations are read when called. */
 export function racineSynchro(contexte: ContexteRacine): RacineResolution {

@@ -2,9 +2,9 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
+import { fusionnerTablesPaquet } from '../../foundation/synchro/fusionStockee';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { baseLocale } from '../../foundation/store/base';
-import { lireTombstones } from '../../foundation/store/tombstones';
+import { ecrireListeTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etatPartage';
 import { etatServeurWifiInitial } from '../racine/etatRacine';
 import {
@@ -22,7 +22,15 @@ import {
   MESSAGE_PAQUET_SANS_ID,
   MESSAGE_PAQUET_TROP_LOURD,
   TAILLE_MAX_PAQUET_OCTETS,
-} from './paquetSynchronisation';
+} from '../services/synchro/paquetSynchronisation';
+import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+
+vi.mock('../../foundation/synchro/fusionStockee', async (original) => {
+  const vrai = await original<typeof import('../../foundation/synchro/fusionStockee')>();
+  return { ...vrai, fusionnerTablesPaquet: vi.fn(vrai.fusionnerTablesPaquet) };
+});
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
 
@@ -74,7 +82,7 @@ const fichierTexte = (texte: string) => new Blob([texte], { type: 'application/j
 
 async function contenuBase() {
   const contenu: Record<string, FicheModule[]> = {};
-  for (const table of baseLocale.tablesFiches) contenu[table] = await baseLocale.tableFiches(table).toArray();
+  for (const { table } of modulesMetier) contenu[table] = await lireFichesTable(table);
   return contenu;
 }
 
@@ -83,7 +91,7 @@ let annoncees: string[] = [];
 let arreterEcoute = () => undefined as void;
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   annoncees = [];
   arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
 });
@@ -97,8 +105,8 @@ afterEach(() => {
 describe('export d’un paquet', () => {
   it('enregistre les fiches hors formation et les suppressions, et le dit', async () => {
     const fichiers = hoteQuiEnregistre();
-    await baseLocale.tableFiches(PARCELLES).bulkPut([fiche('p1'), fiche('p2', 1, { est_formation: true })]);
-    await baseLocale.meta.put({ cle: 'tombstones_sync', valeur: [{ table: TRAVAUX, id: 't9', deleted_at: 'x', deleted_by: 'y' }] });
+    await placerFiches(PARCELLES, [fiche('p1'), fiche('p2', 1, { est_formation: true })]);
+    await ecrireListeTombstones([{ table: TRAVAUX, id: 't9', deleted_at: 'x', deleted_by: 'y' }]);
     const racine = racineEssai();
     await exporterPaquetSync(racine);
     expect(fichiers).toHaveLength(1);
@@ -114,7 +122,7 @@ describe('export d’un paquet', () => {
 
   it('un appareil qui n’a que des fiches de formation écrit des tables vides', async () => {
     const fichiers = hoteQuiEnregistre();
-    await baseLocale.tableFiches(RECOLTES).put(fiche('r1', 1, { est_formation: true }));
+    await placerFiches(RECOLTES, [fiche('r1', 1, { est_formation: true })]);
     await exporterPaquetSync(racineEssai());
     const paquet = JSON.parse(fichiers[0].texte);
     expect(Object.values(paquet.tables)).toEqual(modulesMetier.map(() => []));
@@ -131,11 +139,11 @@ describe('export d’un paquet', () => {
 describe('import d’un paquet', () => {
   it('un paquet exporté ici puis importé ailleurs redonne les mêmes fiches ; le réimporter n’ajoute rien', async () => {
     const fichiers = hoteQuiEnregistre();
-    await baseLocale.tableFiches(PARCELLES).bulkPut([fiche('p1'), fiche('p2', 3)]);
-    await baseLocale.tableFiches(RECOLTES).put(fiche('r1', 2));
+    await placerFiches(PARCELLES, [fiche('p1'), fiche('p2', 3)]);
+    await placerFiches(RECOLTES, [fiche('r1', 2)]);
     await exporterPaquetSync(racineEssai());
     const avant = await contenuBase();
-    await Promise.all(baseLocale.tables.map((table) => table.clear()));
+    await viderBase();
 
     const racine = racineEssai();
     await importerFichierPaquet(racine, fichierTexte(fichiers[0].texte));
@@ -149,7 +157,7 @@ describe('import d’un paquet', () => {
   });
 
   it('remplace une version plus ancienne telle que reçue, signale un conflit à version égale, ignore une version plus basse', async () => {
-    await baseLocale.tableFiches(PARCELLES).bulkPut([fiche('ancienne', 1), fiche('egale', 2), fiche('recente', 5)]);
+    await placerFiches(PARCELLES, [fiche('ancienne', 1), fiche('egale', 2), fiche('recente', 5)]);
     const recue = { ...fiche('ancienne', 4, { nom: 'neuf' }), op_uuid: 'op-paquet', modifie_le: '2026-06-01T00:00:00.000Z' };
     const paquet = {
       tables: { [PARCELLES]: [recue, fiche('egale', 2, { nom: 'autre' }), fiche('recente', 3, { nom: 'vieux' })] },
@@ -158,14 +166,14 @@ describe('import d’un paquet', () => {
     const racine = racineEssai({ conflitsSync: [] });
     await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
     expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 0 ajouté(s), 1 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.');
-    expect(await baseLocale.tableFiches(PARCELLES).get('ancienne')).toEqual(recue);
-    expect((await baseLocale.tableFiches(PARCELLES).get('recente'))?.nom).toBe('fiche recente');
+    expect(await lireFiche(PARCELLES, 'ancienne')).toEqual(recue);
+    expect((await lireFiche(PARCELLES, 'recente'))?.nom).toBe('fiche recente');
     const [conflit] = racine.lireEtat().conflitsSync;
     expect(conflit).toMatchObject({ table: PARCELLES, id: 'egale', source: 'paquet', local: fiche('egale', 2) });
   });
 
   it('applique les suppressions avant de fusionner, en les comptant, et garde les marqueurs de fiches absentes', async () => {
-    await baseLocale.tableFiches(TRAVAUX).bulkPut([fiche('t1'), fiche('t2')]);
+    await placerFiches(TRAVAUX, [fiche('t1'), fiche('t2')]);
     const paquet = {
       tables: { [TRAVAUX]: [fiche('t1')] },
       tombstones: [
@@ -178,7 +186,7 @@ describe('import d’un paquet', () => {
     // The package still carries t1: deletions run first, then the merge adds it back as received.
     expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 1 ajouté(s), 0 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.');
     expect((await lireTombstones()).map((marqueur) => marqueur.id)).toEqual(['t1', 'absente']);
-    expect(await baseLocale.journal.where('action').equals('SYNC_TOMBSTONES').count()).toBe(1);
+    expect((await lireEntreesJournal()).filter((entree) => entree.action === 'SYNC_TOMBSTONES').length).toBe(1);
   });
 
   it.each([
@@ -186,14 +194,14 @@ describe('import d’un paquet', () => {
     ['un objet qui n’est pas un paquet', '{"application": "com.talmor.terres_vives", "parcelles": []}', MESSAGE_PAQUET_FORME],
     ['des fiches sans identifiant', JSON.stringify({ tables: { [PARCELLES]: [fiche('n1'), { nom: 'x' }] }, tombstones: [{ table: PARCELLES, id: 'p1' }] }), MESSAGE_PAQUET_SANS_ID],
   ])('refuse %s sans rien changer', async (_cas, texte, message) => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('p1'));
+    await placerFiches(PARCELLES, [fiche('p1')]);
     const avant = await contenuBase();
     const racine = racineEssai();
     await importerFichierPaquet(racine, fichierTexte(texte));
     expect(racine.lireEtat().messageEquipe).toBe(message);
     expect(await contenuBase()).toEqual(avant);
     expect(await lireTombstones()).toEqual([]);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireEntreesJournal()).length).toBe(0);
   });
 
   it('refuse un fichier trop lourd sans le lire', async () => {
@@ -206,7 +214,7 @@ describe('import d’un paquet', () => {
   });
 
   it('un échec de la base donne « Fichier de synchronisation invalide. » et libère les boutons', async () => {
-    vi.spyOn(baseLocale, 'transaction').mockRejectedValue(new Error('QuotaExceededError'));
+    vi.mocked(fusionnerTablesPaquet).mockRejectedValueOnce(new DOMException('disque plein', 'QuotaExceededError'));
     const racine = racineEssai();
     await importerFichierPaquet(racine, fichierTexte(JSON.stringify({ tables: { [PARCELLES]: [fiche('p1')] } })));
     expect(racine.lireEtat().messageEquipe).toBe(MESSAGE_PAQUET_INVALIDE);
@@ -220,7 +228,7 @@ describe('import d’un paquet', () => {
     expect(racine.lireEtat()).toMatchObject({ paquetSyncEnCours: true, messageEquipe: MESSAGE_IMPORT_EN_COURS });
     await importerFichierPaquet(racine, fichierTexte(JSON.stringify({ tables: { [PARCELLES]: [fiche('p2')] } })));
     await premier;
-    expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1']);
+    expect((await lireFichesTable(PARCELLES)).map((f) => f.id)).toEqual(['p1']);
   });
 
   it('vide le champ de fichier pour qu’on puisse rechoisir le même, et prévient le partage en cours', async () => {

@@ -7,11 +7,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import { enregistrerComptes } from '../../foundation/roles/equipeStockee';
 
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -44,7 +46,7 @@ let telecharges: Blob[] = [];
 const message = () => screen.getByTestId('message-equipe').textContent;
 
 async function ouvrirEquipe() {
-  await baseLocale.comptes.put(patron);
+  await enregistrerComptes([patron]);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
   render(<ApplicationRacine ecrans={ecransBranches} vues={vuesBranchees} base={lecturesBaseLocale} />);
   fireEvent.click(await screen.findByTestId('nav-equipe'));
@@ -67,7 +69,7 @@ beforeEach(async () => {
   URL.revokeObjectURL = () => undefined;
   // The download link is clicked; jsdom cannot follow it.
   vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
-  await Promise.all(baseLocale.tables.map((t) => t.clear()));
+  await viderBase();
 });
 
 afterEach(() => {
@@ -80,31 +82,31 @@ afterEach(() => {
 
 describe('paquets de synchronisation depuis l’écran Équipe', () => {
   it('exporte, puis réimporte dans une base vidée les mêmes fiches ; un second import n’ajoute rien', async () => {
-    await baseLocale.tableFiches(table).bulkPut([fiche('p1', 1, 'Bas-fond'), fiche('p2', 4, 'Colline')]);
+    await placerFiches(table, [fiche('p1', 1, 'Bas-fond'), fiche('p2', 4, 'Colline')]);
     await ouvrirEquipe();
     fireEvent.click(screen.getByTestId('btn-exporter-paquet-sync'));
     await waitFor(() => expect(message()).toMatch(/^Paquet de synchronisation exporté \(incluant 0 suppression\(s\)\)\. Fichier « sync-tvx-\d+\.json » téléchargé\.$/));
     const texte = await lireFichierTexte(telecharges[0]);
-    await baseLocale.tableFiches(table).clear();
+    await viderBase();
 
     choisir(new File([texte], 'sync.json', { type: 'application/json' }));
     await waitFor(() => expect(message()).toBe('Synchronisation : 2 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.'));
-    expect(await baseLocale.tableFiches(table).toArray()).toEqual([fiche('p1', 1, 'Bas-fond'), fiche('p2', 4, 'Colline')]);
+    expect(await lireFichesTable(table)).toEqual([fiche('p1', 1, 'Bas-fond'), fiche('p2', 4, 'Colline')]);
 
     choisir(new File([texte], 'sync.json', { type: 'application/json' }));
     await waitFor(() => expect(message()).toBe('Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.'));
   });
 
   it('refuse en français un fichier qui n’est pas un paquet, sans rien changer', async () => {
-    await baseLocale.tableFiches(table).put(fiche('p1', 1, 'Bas-fond'));
+    await placerFiches(table, [fiche('p1', 1, 'Bas-fond')]);
     await ouvrirEquipe();
     choisir(new File(['{"version": 1, "iv": "abc"}'], 'sauvegarde.talmor.json'));
     await waitFor(() => expect(message()).toContain("n'est pas un paquet de synchronisation"));
-    expect(await baseLocale.tableFiches(table).toArray()).toEqual([fiche('p1', 1, 'Bas-fond')]);
+    expect(await lireFichesTable(table)).toEqual([fiche('p1', 1, 'Bas-fond')]);
   });
 
   it('un conflit importé ouvre le dialogue ; garder la version locale l’écrit en version suivante et le dit', async () => {
-    await baseLocale.tableFiches(table).put(fiche('p1', 2, 'Bas-fond'));
+    await placerFiches(table, [fiche('p1', 2, 'Bas-fond')]);
     await ouvrirEquipe();
     choisir(new File([JSON.stringify({ tables: { [table]: [fiche('p1', 2, 'Marigot')] } })], 'sync.json'));
     const dialogue = await screen.findByTestId('modal-conflits-sync');
@@ -113,6 +115,6 @@ describe('paquets de synchronisation depuis l’écran Équipe', () => {
     fireEvent.click(screen.getByTestId('conflit-garder-local'));
     await waitFor(() => expect(screen.queryByTestId('modal-conflits-sync')).toBeNull());
     expect(message()).toBe('Conflit résolu sur p1 (version locale conservée).');
-    expect(await baseLocale.tableFiches(table).get('p1')).toMatchObject({ [champs[0].cle]: 'Bas-fond', version_enregistrement: 3 });
+    expect(await lireFiche(table, 'p1')).toMatchObject({ [champs[0].cle]: 'Bas-fond', version_enregistrement: 3 });
   });
 });

@@ -5,11 +5,13 @@ import { StockageFactice } from '../../foundation/lan/outilsTest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etatPartage';
 import { etatServeurWifiInitial } from '../racine/etatRacine';
 import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
+import { lireFiche, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),
@@ -65,7 +67,7 @@ let arreterEcoute = () => undefined as void;
 beforeEach(async () => {
   vi.stubGlobal('localStorage', new StockageFactice());
   envoyer.mockReset();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   annoncees = [];
   arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
 });
@@ -81,15 +83,15 @@ describe('conflit d’un paquet, sur ce poste', () => {
     ['local', 'ici', 'CONFLIT_RESOLU_LOCAL', 'Conflit résolu sur p1 (version locale conservée).'],
     ['distant', 'là', 'CONFLIT_RESOLU_DISTANT', 'Conflit résolu sur p1 (version distante appliquée).'],
   ] as const)('« %s » écrit la version 4 choisie et la journalise', async (choix, nom, action, message) => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('p1', 3, { nom: 'ici' }) as never);
+    await placerFiches(PARCELLES, [fiche('p1', 3, { nom: 'ici' }) as never]);
     const conflit = conflitDe('paquet');
     const autre = conflitDe('paquet', fiche('p1', 1), fiche('p1', 1, { nom: 'x' }));
     const racine = racineEssai({ conflitsSync: [conflit, autre], utilisateurCourant: { identifiant: 'awa' } as never });
     await resoudreConflit(racine, conflit, choix);
-    const stockee = await baseLocale.tableFiches(PARCELLES).get('p1');
+    const stockee = await lireFiche(PARCELLES, 'p1');
     expect(stockee).toMatchObject({ nom, version_enregistrement: 4 });
     expect(stockee?.op_uuid).not.toBe('op-p1-3');
-    const [entree] = await baseLocale.journal.toArray();
+    const [entree] = await lireEntreesJournal();
     expect(entree).toMatchObject({ utilisateur: 'awa', action, cible: `${PARCELLES}:p1`, details: 'version=4' });
     expect(racine.lireEtat()).toMatchObject({ messageEquipe: message, conflitsSync: [autre] });
     expect(annoncees).toContain(PARCELLES);
@@ -100,17 +102,17 @@ describe('conflit d’un paquet, sur ce poste', () => {
     const conflit = { ...conflitDe('paquet', fiche(id, undefined), fiche(id, undefined, { nom: 'b' })), id };
     const racine = racineEssai({ conflitsSync: [conflit] });
     await resoudreConflit(racine, conflit, 'distant');
-    expect((await baseLocale.tableFiches(PARCELLES).get(id))?.version_enregistrement).toBe(2);
+    expect((await lireFiche(PARCELLES, id))?.version_enregistrement).toBe(2);
     expect(racine.lireEtat().messageEquipe).toBe('Conflit résolu sur abcdefghij (version distante appliquée).');
-    expect((await baseLocale.journal.toArray())[0].utilisateur).toBe('proprietaire');
+    expect((await lireEntreesJournal())[0].utilisateur).toBe('proprietaire');
   });
 
   it('une version enregistrée depuis le conflit (écriture d’un collaborateur) fait monter la version au-dessus d’elle', async () => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('p1', 5, { nom: 'collaborateur' }) as never);
+    await placerFiches(PARCELLES, [fiche('p1', 5, { nom: 'collaborateur' }) as never]);
     const conflit = conflitDe('paquet');
     await resoudreConflit(racineEssai({ conflitsSync: [conflit] }), conflit, 'distant');
-    expect(await baseLocale.tableFiches(PARCELLES).get('p1')).toMatchObject({ nom: 'là', version_enregistrement: 6 });
-    expect((await baseLocale.journal.toArray())[0].details).toBe('version=6');
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'là', version_enregistrement: 6 });
+    expect((await lireEntreesJournal())[0].details).toBe('version=6');
   });
 
   it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
@@ -118,7 +120,7 @@ describe('conflit d’un paquet, sur ce poste', () => {
     const racine = racineEssai({ conflitsSync: [conflit] });
     await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow();
     expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireEntreesJournal()).length).toBe(0);
   });
 
   it('pendant le partage, le poste patron envoie aussitôt la fiche résolue', async () => {
@@ -159,7 +161,7 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(racine.lireEtat().fileHorsLigneAffichee.map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
     expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
     expect(racine.lireEtat().conflitsSync).toEqual([]);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireEntreesJournal()).length).toBe(0);
   });
 
   it('sur un appareil partagé, seules les saisies du compte connecté sont remplacées ; la sienne part en file à son nom', async () => {

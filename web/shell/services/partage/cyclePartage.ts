@@ -2,19 +2,18 @@
 // server, apply it to the store in their names, then hand the server a fresh
 // snapshot. Cycles never overlap; a local change made while one runs asks for
 // exactly one more after it, so the change reaches the server without waiting
-// for the next tick.
-import { estHoteNatif } from '../../foundation/hote/hote';
-import { publierSnapshotWifi, tirerMutationsWifi } from '../../foundation/lan-controle/serveurWifi';
-import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
-import type { Structure } from '../../foundation/store/types';
-import type { EtatPartage } from '../etatPartage';
-import { defautMutation, ecarterEcriture, raisonRefusMagasin } from './ecrituresEcartees';
-import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
-import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';
+// for the next tick. What a cycle learns (the server's state, the merged
+// accounts and invitations) it gives as it goes; the root shows it.
+import { estHoteNatif } from '../../../foundation/hote/hote';
+import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';
+import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../../foundation/lan-controle/lotTire';
+import { publierSnapshotWifi, tirerMutationsWifi } from '../../../foundation/lan-controle/serveurWifi';
+import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../../foundation/lan-controle/types';
+import { fusionnerComptesTires, fusionnerInvitationsTirees, lireComptes } from '../../../foundation/roles/equipeStockee';
+import type { Invitation } from '../../../foundation/roles/invitations';
+import type { Compte } from '../../../foundation/secrets/compte';
+import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
+import type { Structure } from '../../../foundation/store/types';
 import { construireSnapshotWifi } from './snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
@@ -26,7 +25,17 @@ export interface EtatCycleRacine {
   structureCourante: Structure;
 }
 
-export type RacineCycle = EtatPartage<EtatCycleRacine>;
+/** What a cycle has learnt, given as soon as it is known. */
+export type ResultatCycle =
+  | { type: 'tirage'; tire: Partial<MutationsTirees> }
+  | { type: 'comptes'; comptes: Compte[] }
+  | { type: 'invitations'; invitations: Invitation[] };
+
+export interface SourcesCycle {
+  /** The values a cycle reads, as they stand now. */
+  lireEtat(): Omit<EtatCycleRacine, 'comptesLocaux'>;
+  surResultat(resultat: ResultatCycle): void;
+}
 
 export interface CyclePartage {
   /** After a local change: a cycle now, or one more right after the running one. */
@@ -71,7 +80,19 @@ function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>):
   };
 }
 
-export function creerCyclePartage(racine: RacineCycle, enCours: { current: boolean }): CyclePartage {
+/** The state as a result changes it. */
+export function etatApresResultat(etat: EtatCycleRacine, resultat: ResultatCycle): Partial<EtatCycleRacine> {
+  switch (resultat.type) {
+    case 'tirage':
+      return { etatServeurWifi: etatApresTirage(etat.etatServeurWifi, resultat.tire) };
+    case 'comptes':
+      return { comptesLocaux: resultat.comptes };
+    case 'invitations':
+      return { invitationsEquipe: resultat.invitations };
+  }
+}
+
+export function creerCyclePartage(racine: SourcesCycle, enCours: { current: boolean }): CyclePartage {
   // Null until the lot a former page may have left has been read.
   let lot: LotTire | null = null;
   let relance = false;
@@ -118,14 +139,14 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     if (reste.comptes_maj !== null) {
       if (reste.comptes_maj.length > 0) {
         await fusionnerComptesTires(reste.comptes_maj);
-        racine.mettreAJour({ comptesLocaux: await baseLocale.comptes.toArray() });
+        racine.surResultat({ type: 'comptes', comptes: await lireComptes() });
       }
       reste = { ...reste, comptes_maj: null };
       await memoriser(reste);
     }
     if (reste.invitations_maj !== null) {
       const invitations = await fusionnerInvitationsTirees(reste.invitations_maj, racine.lireEtat().invitationsEquipe);
-      racine.mettreAJour({ invitationsEquipe: invitations });
+      racine.surResultat({ type: 'invitations', invitations });
       reste = { ...reste, invitations_maj: null };
     }
     await memoriser(reste);
@@ -137,7 +158,7 @@ export function creerCyclePartage(racine: RacineCycle, enCours: { current: boole
     const tire = await tirerMutationsWifi();
     // Sharing stopped while the pull was under way: its sessions and join requests belong to a
     // server that no longer runs, but what it handed over is applied all the same.
-    if (racine.lireEtat().etatServeurWifi.actif) racine.mettreAJour((etat) => ({ etatServeurWifi: etatApresTirage(etat.etatServeurWifi, tire) }));
+    if (racine.lireEtat().etatServeurWifi.actif) racine.surResultat({ type: 'tirage', tire });
     await memoriser(ajouterAuLot(lot, tire));
     // Counts and open lists hear each applied write from the store itself.
     await appliquerLot(lot);

@@ -3,11 +3,11 @@
 // once the owner is found, the window opens the owner's served page (where
 // the program's commands are refused), and that page's way back returns to
 // the program's own page, which then leaves collaborator mode.
-import { configApplication } from '../../foundation/configuration/configApplication';
-import { analyserInvitation, lireUrlMaitre, memoriserUrlMaitre } from '../../foundation/lan';
-import { MESSAGE_AUCUN_MAITRE } from '../../foundation/lan/adhesion';
-import { adresseMaitreAdmise } from '../../foundation/lan/invitation';
-import { decouvrirMaitreWifi } from '../../foundation/lan-controle/serveurWifi';
+import { configApplication } from '../../../foundation/configuration/configApplication';
+import { analyserInvitation, lireUrlMaitre, memoriserUrlMaitre } from '../../../foundation/lan';
+import { MESSAGE_AUCUN_MAITRE } from '../../../foundation/lan/adhesion';
+import { adresseMaitreAdmise } from '../../../foundation/lan/invitation';
+import { decouvrirMaitreWifi } from '../../../foundation/lan-controle/serveurWifi';
 
 /** The program's own page; the window lets the owner's page come back only here. */
 export const PAGE_PROGRAMME = 'talmor://localhost/index.html';

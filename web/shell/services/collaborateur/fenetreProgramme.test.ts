@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { lireUrlMaitre } from '../../foundation/lan';
-import { MESSAGE_AUCUN_MAITRE } from '../../foundation/lan/adhesion';
-import { decouvrirMaitreWifi } from '../../foundation/lan-controle/serveurWifi';
+import { lireUrlMaitre } from '../../../foundation/lan';
+import { MESSAGE_AUCUN_MAITRE } from '../../../foundation/lan/adhesion';
+import { decouvrirMaitreWifi } from '../../../foundation/lan-controle/serveurWifi';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from './fenetreProgramme';
 
-vi.mock('../../foundation/lan-controle/serveurWifi', async (original) => ({
-  ...(await original<typeof import('../../foundation/lan-controle/serveurWifi')>()),
+vi.mock('../../../foundation/lan-controle/serveurWifi', async (original) => ({
+  ...(await original<typeof import('../../../foundation/lan-controle/serveurWifi')>()),
   decouvrirMaitreWifi: vi.fn(async () => ({ ok: false })),
 }));
 

@@ -3,11 +3,12 @@
 // stored row and writes it back in one read-write transaction: the other side's
 // change then comes wholly before or wholly after it, never in between, so
 // neither writes over what the other has just done.
-import type { ObjetWifi } from '../../foundation/lan-controle/types';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS } from '../../foundation/store/types';
+import type { ObjetWifi } from '../lan-controle/types';
+import type { Invitation } from './invitations';
+import type { Compte } from '../secrets/compte';
+import { baseLocale } from '../store/base';
+import { ecrireMeta, lireMeta } from '../store/meta';
+import { CLE_INVITATIONS } from '../store/types';
 import { comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 
 /**
@@ -20,10 +21,9 @@ export function modifierInvitationsStockees(
   sansListe: readonly Invitation[],
 ): Promise<Invitation[]> {
   return baseLocale.transaction('rw', baseLocale.meta, async () => {
-    const stockee = (await baseLocale.meta.get(CLE_INVITATIONS))?.valeur;
-    const avant = Array.isArray(stockee) ? (stockee as Invitation[]) : [...sansListe];
+    const avant = (await lireInvitationsStockees()) ?? [...sansListe];
     const liste = changer(avant);
-    if (liste !== avant) await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: liste });
+    if (liste !== avant) await ecrireMeta(CLE_INVITATIONS, liste);
     return liste;
   });
 }
@@ -50,3 +50,17 @@ export function fusionnerComptesTires(tires: readonly ObjetWifi[]): Promise<void
 /** The server's invitation list merged into the stored one (see `invitationsApresTirage`); gives the list written. */
 export const fusionnerInvitationsTirees = (tirees: readonly ObjetWifi[], sansListe: readonly Invitation[]) =>
   modifierInvitationsStockees((locales) => invitationsApresTirage(locales, tirees), sansListe);
+
+/** Every stored account, the owner's among them. */
+export const lireComptes = (): Promise<Compte[]> => baseLocale.comptes.toArray();
+
+/** Adds or replaces stored accounts as they are given. */
+export async function enregistrerComptes(comptes: readonly Compte[]): Promise<void> {
+  await baseLocale.comptes.bulkPut([...comptes]);
+}
+
+/** The stored invitation list, or null while the store holds none. */
+export async function lireInvitationsStockees(): Promise<Invitation[] | null> {
+  const stockee = await lireMeta(CLE_INVITATIONS);
+  return Array.isArray(stockee) ? (stockee as Invitation[]) : null;
+}

@@ -1,7 +1,7 @@
 // The collaborator's copy of the module tables: the owner's lists as received,
 // with the writes still waiting in the offline queue laid over them.
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { FicheWifi, MutationWifi } from '../../../foundation/lan';
 
 export type TablesRecues = Record<string, FicheWifi[]>;
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { FicheModule } from '../../foundation/modules/types';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { FicheModule } from '../../../foundation/modules/types';
 import {
   construirePaquet,
   lirePaquet,

@@ -3,8 +3,9 @@
 // the write is applied would erase it from the shared copy: so the lot is kept
 // in memory and mirrored in the store until every part of it is applied, and a
 // cycle that stopped half-way (store failure, closed page) resumes it in order.
-import type { MutationsTirees, ObjetWifi } from '../../foundation/lan-controle/types';
-import { baseLocale } from '../../foundation/store/base';
+import type { MutationsTirees, ObjetWifi } from './types';
+import { baseLocale } from '../store/base';
+import { ecrireMeta, lireMeta } from '../store/meta';
 
 export const CLE_LOT_TIRE = 'lot_wifi_a_appliquer';
 /** How many writes at the head of the stored lot are applied already: a small row, written after each one. */
@@ -36,10 +37,10 @@ export function ajouterAuLot(lot: LotTire, tire: Partial<MutationsTirees>): LotT
 
 /** The lot left by a former page, its applied head dropped; an unreadable row reads as nothing waiting. */
 export async function lireLotStocke(): Promise<LotTire> {
-  const valeur = (await baseLocale.meta.get(CLE_LOT_TIRE))?.valeur;
+  const valeur = await lireMeta(CLE_LOT_TIRE);
   if (typeof valeur !== 'object' || valeur === null) return lotVide();
   const lot = ajouterAuLot(lotVide(), valeur as Partial<MutationsTirees>);
-  const position = Number((await baseLocale.meta.get(CLE_POSITION_LOT))?.valeur);
+  const position = Number(await lireMeta(CLE_POSITION_LOT));
   return Number.isInteger(position) && position > 0 ? { ...lot, mutations: lot.mutations.slice(position) } : lot;
 }
 
@@ -50,12 +51,12 @@ export async function stockerLot(lot: LotTire): Promise<void> {
       await baseLocale.meta.bulkDelete([CLE_LOT_TIRE, CLE_POSITION_LOT]);
       return;
     }
-    await baseLocale.meta.put({ cle: CLE_LOT_TIRE, valeur: lot });
-    await baseLocale.meta.put({ cle: CLE_POSITION_LOT, valeur: 0 });
+    await ecrireMeta(CLE_LOT_TIRE, lot);
+    await ecrireMeta(CLE_POSITION_LOT, 0);
   });
 }
 
 /** Notes that the first `position` writes of the stored lot are applied. */
 export async function stockerPosition(position: number): Promise<void> {
-  await baseLocale.meta.put({ cle: CLE_POSITION_LOT, valeur: position });
+  await ecrireMeta(CLE_POSITION_LOT, position);
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { Invitation } from './invitations';
+import type { Compte } from '../secrets/compte';
 import { ajouterInvitation, comptesApresTirage, invitationsApresTirage } from './fusionTirage';
 
 const compte = (id: string, extra: Partial<Compte> = {}): Compte => ({

@@ -1,6 +1,6 @@
 // What the join screen makes of the owner's answers and of the typed access
 // codes, apart from React so each rule reads (and is tested) on its own.
-import type { ReponseWifi } from '../../foundation/lan';
+import type { ReponseWifi } from '../../../foundation/lan';
 
 export type ModeRejoindre = 'invitation' | 'attente' | 'connexion';
 

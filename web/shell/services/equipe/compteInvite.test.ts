@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { hacherSecret } from '../../foundation/secrets/hachage';
+import { hacherSecret } from '../../../foundation/secrets/hachage';
 import {
   analyserSaisieInvitation,
   baseInvitation,

@@ -1,11 +1,11 @@
 // The sync package file: what one copy writes for another without the LAN,
 // and the reading that decides whether a chosen file is a package at all
 // before anything in the store is touched.
-import { configApplication } from '../../foundation/configuration/configApplication';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { FicheModule } from '../../foundation/modules/types';
-import type { TombstoneRecu } from '../../foundation/store/tombstones';
-import { estObjet, type Tombstone } from '../../foundation/store/types';
+import { configApplication } from '../../../foundation/configuration/configApplication';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { FicheModule } from '../../../foundation/modules/types';
+import type { TombstoneRecu } from '../../../foundation/store/tombstones';
+import { estObjet, type Tombstone } from '../../../foundation/store/types';
 
 /** A file over this size is refused before it is read: a package holds only module records. */
 export const TAILLE_MAX_PAQUET_OCTETS = 50 * 1_048_576;

@@ -1,11 +1,18 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { CLE_INVITATIONS, CLE_STRUCTURE, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { Invitation } from '../../../foundation/roles/invitations';
+import type { Compte } from '../../../foundation/secrets/compte';
+import { baseLocale } from '../../../foundation/store/base';
+import { CLE_STRUCTURE, completerStructure } from '../../../foundation/store/types';
 import { construireSnapshotWifi } from './snapshotWifi';
+import { placerFiches } from '../../../foundation/store/fichesBrutes';
+import { viderBase } from '../../../foundation/store/scenarios';
+import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
+import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
+import { lireComptes } from '../../../foundation/roles/equipeStockee';
+
+const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 const [parcelles, travaux] = modulesMetier;
 
@@ -51,18 +58,18 @@ const invitation = (code: string, extra: Partial<Invitation> = {}): Invitation =
 const etatRacine = { structureCourante: completerStructure({ nomOrganisme: 'En mémoire' }), invitationsEquipe: [invitation('999999')] };
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 describe('l’instantané partagé', () => {
   it('porte les clés dans l’ordre, les fiches hors formation (exemples compris) de chaque table dans l’ordre du catalogue', async () => {
-    await baseLocale.tableFiches(parcelles.table).bulkPut([
+    await placerFiches(parcelles.table, [
       fiche('reelle'),
       fiche('exemple', { est_exemple: true }),
       fiche('formation', { est_formation: true }),
     ]);
-    await baseLocale.tableFiches(travaux.table).put(fiche('t1'));
-    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }] });
+    await placerFiches(travaux.table, [fiche('t1')]);
+    await ecrireListeTombstones([{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }]);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));
     expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
     expect(snapshot).toMatchObject({ app_nom: 'TALMOR Terres Vives Pro', app_version: '2.2.0', identifiant_paquet: 'com.talmor.terres_vives' });
@@ -74,7 +81,7 @@ describe('l’instantané partagé', () => {
   });
 
   it('ni les fiches ni les résultats de formation ne quittent l’ordinateur du propriétaire', async () => {
-    await baseLocale.tableFiches(parcelles.table).put(fiche('fiche-formation', { est_formation: true }));
+    await placerFiches(parcelles.table, [fiche('fiche-formation', { est_formation: true })]);
     await baseLocale.formation.put({ id: 'resultat-quiz', apprenant_id: 'awa', module_id: 'module1', etat: 'reussi' });
     const texte = await construireSnapshotWifi(etatRacine);
     expect(texte).not.toContain('fiche-formation');
@@ -84,20 +91,20 @@ describe('l’instantané partagé', () => {
 
   it('donne au serveur les secrets des collaborateurs, qu’il vérifie, mais aucun de ceux du propriétaire', async () => {
     const collaborateur = compte('awa', 'operateur', { mot_de_passe_hash_hex: 'm'.repeat(64), reconnect_secret: 'r'.repeat(64), premier_acces: true });
-    await baseLocale.comptes.bulkPut([compte('patron', 'proprietaire', { mot_de_passe_hash_hex: 'm'.repeat(64), reconnect_secret: 's'.repeat(64) }), collaborateur]);
+    await enregistrerComptes([compte('patron', 'proprietaire', { mot_de_passe_hash_hex: 'm'.repeat(64), reconnect_secret: 's'.repeat(64) }), collaborateur]);
     const texte = await construireSnapshotWifi(etatRacine);
     const comptes: Compte[] = JSON.parse(texte).comptes;
     expect(comptes.find((c) => c.id === 'awa')).toEqual(collaborateur);
     expect(comptes.find((c) => c.id === 'patron')).toEqual({ ...compte('patron', 'proprietaire'), sel_hex: '', pin_hash_hex: '' });
     expect(texte).not.toContain('s'.repeat(64));
     // The owner's store keeps them.
-    expect((await baseLocale.comptes.get('patron'))?.pin_hash_hex).toBe('b'.repeat(64));
+    expect((await compteStocke('patron'))?.pin_hash_hex).toBe('b'.repeat(64));
   });
 
   it('prend l’identité et les invitations du magasin, et complète l’échéance en millisecondes', async () => {
     await baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: { nomOrganisme: 'Coopérative' } });
     const { expire_le_ms: _, ...sansMs } = invitation('123456');
-    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [sansMs] });
+    await modifierInvitationsStockees(() => [sansMs as Invitation], []);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));
     expect(snapshot.structure).toEqual(completerStructure({ nomOrganisme: 'Coopérative' }));
     expect(snapshot.invitations).toEqual([{ ...sansMs, expire_le_ms: Date.parse('2026-12-14T10:15:00.000Z') }]);

@@ -3,9 +3,9 @@
 // pulled, and meanwhile ignores the owner's snapshots; taken as they are, those
 // lists would undo what the owner did in between (an account withdrawn, an
 // invitation just made). So only what the server may change is taken from them.
-import type { ObjetWifi } from '../../foundation/lan-controle/types';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { ObjetWifi } from '../lan-controle/types';
+import type { Invitation } from './invitations';
+import type { Compte } from '../secrets/compte';
 
 export const MAX_INVITATIONS = 30;
 

@@ -1,8 +1,8 @@
 // The offline queue belongs to the device, each of its writes to the account
 // that typed it: a write goes out only under its own account's session, so the
 // owner's journal credits the right person and no write meets another's role.
-import type { AuteurFile, MutationEnFile, MutationWifi } from '../../foundation/lan';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { AuteurFile, MutationEnFile, MutationWifi } from '../../../foundation/lan';
+import type { Compte } from '../../../foundation/secrets/compte';
 
 /** Writes of one other account waiting for it to sign in again on this device. */
 export interface AttenteCompte {

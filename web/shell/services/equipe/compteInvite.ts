@@ -1,10 +1,12 @@
 // The account an invitation creates: the identifiant, the access mode and the
 // checks of the invite form, apart from any store or screen.
-import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import type { Compte } from '../../foundation/secrets/compte';
-import { hacherSecret, hexAleatoire } from '../../foundation/secrets/hachage';
-import type { RoleInvite } from '../racine/etatRacine';
+import type { EtatServeurWifi } from '../../../foundation/lan-controle/types';
+import { uuidAleatoire } from '../../../foundation/secrets/crypto';
+import type { Compte, RoleCompte } from '../../../foundation/secrets/compte';
+import { hacherSecret, hexAleatoire } from '../../../foundation/secrets/hachage';
+
+/** The roles an invitation can give: every one but the owner's. */
+export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
 export const rolesInvitation: readonly { role: RoleInvite; libelle: string }[] = [
   { role: 'gestionnaire', libelle: 'Gestionnaire (écriture + suppression + audit)' },

@@ -4,11 +4,12 @@
 // list with its reason and journalled, until the owner dismisses the list from
 // the team screen. A failure that may pass (quota, a closed or aborted database)
 // is not one of them: the cycle tries that write again next time.
-import { ecrireJournalise } from '../../foundation/journal/journal';
-import type { ObjetWifi } from '../../foundation/lan-controle/types';
-import { tablesModules } from '../../foundation/modules/catalogue';
-import { baseLocale } from '../../foundation/store/base';
-import { estObjet } from '../../foundation/store/types';
+import { ecrireJournalise } from '../journal/journal';
+import type { ObjetWifi } from './types';
+import { tablesModules } from '../modules/catalogue';
+import { baseLocale } from '../store/base';
+import { ecrireMeta, lireMeta } from '../store/meta';
+import { estObjet } from '../store/types';
 
 export const CLE_ECRITURES_ECARTEES = 'ecritures_wifi_ecartees';
 export const ACTION_ECRITURE_ECARTEE = 'ECRITURE_WIFI_ECARTEE';
@@ -67,7 +68,7 @@ function cibleMutation(mutation: ObjetWifi): string {
 }
 
 export async function lireEcrituresEcartees(): Promise<EcritureEcartee[]> {
-  const valeur = (await baseLocale.meta.get(CLE_ECRITURES_ECARTEES))?.valeur;
+  const valeur = await lireMeta(CLE_ECRITURES_ECARTEES);
   return Array.isArray(valeur) ? (valeur as EcritureEcartee[]) : [];
 }
 
@@ -79,7 +80,7 @@ export async function ecarterEcriture(mutation: ObjetWifi, raison: string, auteu
     return {
       resultat: undefined,
       acte: { utilisateur: auteur, action: ACTION_ECRITURE_ECARTEE, cible: cibleMutation(mutation), details: raison },
-      ecrire: () => baseLocale.meta.put({ cle: CLE_ECRITURES_ECARTEES, valeur: [...liste, ecartee] }),
+      ecrire: () => ecrireMeta(CLE_ECRITURES_ECARTEES, [...liste, ecartee]),
     };
   });
   signalerEcrituresEcartees();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationWifi } from '../../foundation/lan';
-import { modulesMetier, tablesModules } from '../../foundation/modules/catalogue';
+import type { MutationWifi } from '../../../foundation/lan';
+import { modulesMetier, tablesModules } from '../../../foundation/modules/catalogue';
 import { appliquerMutation, copieDepuisSnapshot } from './copieCollaborateur';
 
 const T = tablesModules[0];

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationEnFile } from '../../foundation/lan';
-import type { Compte } from '../../foundation/secrets/compte';
+import type { MutationEnFile } from '../../../foundation/lan';
+import type { Compte } from '../../../foundation/secrets/compte';
 import { attentesBanniere, auteurDe, fileDuCompte } from './fileParCompte';
 
 const awa = { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Diallo' } as Compte;

@@ -1,27 +1,32 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
-import type { ObjetWifi } from '../../foundation/lan-controle/types';
-import * as fiches from '../../foundation/store/fiches';
-import { baseLocale } from '../../foundation/store/base';
-import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
-import type { Compte } from '../../foundation/secrets/compte';
-import { compteEssai } from './compteEssai';
-import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
-import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
-import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
-import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import { etatServeurWifiParDefaut } from '../../../foundation/lan-controle/serveurWifi';
+import type { ObjetWifi } from '../../../foundation/lan-controle/types';
+import * as fiches from '../../../foundation/store/fiches';
+import { ecouterTablesModifiees } from '../../../foundation/store/annonces';
+import { completerStructure } from '../../../foundation/store/types';
+import { lireFiche, lireFichesTable, placerFiches } from '../../../foundation/store/fichesBrutes';
+import { lireMeta } from '../../../foundation/store/meta';
+import { viderBase } from '../../../foundation/store/scenarios';
+import { lireTombstones } from '../../../foundation/store/tombstones';
+import { lireEntreesJournal } from '../../../foundation/journal/lectureJournal';
+import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
+import type { Compte } from '../../../foundation/secrets/compte';
+import { compteEssai } from '../../partage/compteEssai';
+import { creerCyclePartage, etatApresResultat, type EtatCycleRacine, type SourcesCycle } from './cyclePartage';
+import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from '../../partage/hoteWifiFactice';
+import { effacerEcrituresEcartees, lireEcrituresEcartees } from '../../../foundation/lan-controle/ecrituresEcartees';
+import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from '../../../foundation/lan-controle/lotTire';
 
-vi.mock('../../foundation/store/fiches', async (original) => {
-  const vrai = await original<typeof import('../../foundation/store/fiches')>();
+vi.mock('../../../foundation/store/fiches', async (original) => {
+  const vrai = await original<typeof import('../../../foundation/store/fiches')>();
   return { ...vrai, enregistrerFiche: vi.fn(vrai.enregistrerFiche) };
 });
 
 const vraiEnregistrerFiche = async () =>
-  (await vi.importActual<typeof import('../../foundation/store/fiches')>('../../foundation/store/fiches')).enregistrerFiche;
+  (await vi.importActual<typeof import('../../../foundation/store/fiches')>('../../../foundation/store/fiches')).enregistrerFiche;
 
 const TABLE = modulesMetier[0].table;
 
@@ -36,18 +41,19 @@ const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = 
 
 let serveur: ServeurFactice;
 let etat: EtatCycleRacine;
-const racine = {
+const racine: SourcesCycle = {
   lireEtat: () => etat,
-  mettreAJour: (changement: Partial<EtatCycleRacine> | ((e: EtatCycleRacine) => Partial<EtatCycleRacine>)) => {
-    etat = { ...etat, ...(typeof changement === 'function' ? changement(etat) : changement) };
+  surResultat: (resultat) => {
+    etat = { ...etat, ...etatApresResultat(etat, resultat) };
   },
 };
 const nouveauCycle = () => creerCyclePartage(racine, { current: false });
-const journal = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
+const journal = async () => (await lireEntreesJournal()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
+const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 const dernierSnapshot = () => serveur.snapshots.at(-1) as { tables: Record<string, ObjetWifi[]>; comptes: Compte[] };
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   serveur = installerHoteWifiFactice();
   serveur.actif = true;
   etat = {
@@ -63,7 +69,7 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe('un cycle', () => {
   it('applique les écritures tirées au nom de leurs auteurs, dans l’ordre, puis publie un instantané qui les contient', async () => {
-    await baseLocale.tableFiches(TABLE).put({ id: 'p9', op_uuid: 'x', version_enregistrement: 3, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false });
+    await placerFiches(TABLE, [{ id: 'p9', op_uuid: 'x', version_enregistrement: 3, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false }]);
     serveur.mutations = [
       upsert('p1', 'awa'),
       upsert('p1', 'awa', { nom_parcelle: 'Bas-fond', op_uuid: 'op-2' }),
@@ -76,9 +82,9 @@ describe('un cycle', () => {
     await nouveauCycle().synchroniserPosteMaitre();
     arreter();
 
-    const p1 = await baseLocale.tableFiches(TABLE).get('p1');
+    const p1 = await lireFiche(TABLE, 'p1');
     expect(p1).toMatchObject({ nom_parcelle: 'Bas-fond', version_enregistrement: 2, op_uuid: 'op-2', est_formation: false });
-    expect(await baseLocale.tableFiches(TABLE).get('p9')).toBeUndefined();
+    expect(await lireFiche(TABLE, 'p9')).toBeUndefined();
     expect(await journal()).toEqual([
       ['awa', 'CREATION', `${TABLE}:p1`, 'version=1'],
       ['awa', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
@@ -86,11 +92,11 @@ describe('un cycle', () => {
       ['collab_wifi', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
       ['collab_wifi', 'ECRITURE_WIFI_ECARTEE', TABLE, "type d'écriture inconnu « inconnu »"],
     ]);
-    const marqueurs = (await baseLocale.meta.get(CLE_TOMBSTONES))?.valeur as ObjetWifi[];
+    const marqueurs = await lireTombstones();
     expect(marqueurs.map((m) => [m.id, m.deleted_by])).toEqual([['p9', 'moussa'], ['inconnue', 'collab_wifi']]);
     expect(tables.flat()).toContain(TABLE);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1']);
-    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+    expect(await lireMeta(CLE_LOT_TIRE)).toBeUndefined();
   });
 
   it('une écriture déjà enregistrée sous la même opération ne change rien et ne journalise rien', async () => {
@@ -99,7 +105,7 @@ describe('un cycle', () => {
     await cycle.synchroniserPosteMaitre();
     serveur.mutations = [upsert('p1', 'awa')];
     await cycle.synchroniserPosteMaitre();
-    expect((await baseLocale.tableFiches(TABLE).get('p1'))?.version_enregistrement).toBe(1);
+    expect((await lireFiche(TABLE, 'p1'))?.version_enregistrement).toBe(1);
     expect(await journal()).toHaveLength(1);
   });
 
@@ -114,26 +120,26 @@ describe('un cycle', () => {
 
   it('prend du serveur les secrets des collaborateurs et les invitations, jamais le compte du propriétaire', async () => {
     const patron = compteEssai('patron', 'proprietaire');
-    await baseLocale.comptes.bulkPut([patron, compteEssai('awa', 'operateur', { premier_acces: true })]);
-    await baseLocale.meta.put({ cle: CLE_INVITATIONS, valeur: [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' }] });
+    await enregistrerComptes([patron, compteEssai('awa', 'operateur', { premier_acces: true })]);
+    await modifierInvitationsStockees(() => [{ code: '111111', statut: 'active', cree_le: '2026-12-14T10:00:00Z' } as never], []);
     serveur.comptes_maj = [
       { ...patron, sel_hex: '', pin_hash_hex: '' },
       { ...compteEssai('awa', 'operateur'), pin_hash_hex: 'nouveau', premier_acces: false },
     ];
     serveur.invitations_maj = [{ code: '111111', statut: 'consommee', cree_le: '2026-12-14T10:00:00Z' }];
     await nouveauCycle().synchroniserPosteMaitre();
-    expect(await baseLocale.comptes.get('patron')).toEqual(patron);
-    expect(await baseLocale.comptes.get('awa')).toMatchObject({ pin_hash_hex: 'nouveau', premier_acces: false });
+    expect(await compteStocke('patron')).toEqual(patron);
+    expect(await compteStocke('awa')).toMatchObject({ pin_hash_hex: 'nouveau', premier_acces: false });
     expect(etat.comptesLocaux.map((c) => c.id).sort()).toEqual(['awa', 'patron']);
     expect(etat.invitationsEquipe).toMatchObject([{ code: '111111', statut: 'consommee' }]);
-    expect((await baseLocale.meta.get(CLE_INVITATIONS))?.valeur).toEqual(etat.invitationsEquipe);
+    expect(await lireInvitationsStockees()).toEqual(etat.invitationsEquipe);
   });
 
   it('des listes absentes du tirage laissent comptes et invitations tels quels', async () => {
     etat.invitationsEquipe = [{ code: '222222' } as never];
     await nouveauCycle().synchroniserPosteMaitre();
     expect(etat.invitationsEquipe).toEqual([{ code: '222222' }]);
-    expect(await baseLocale.comptes.count()).toBe(0);
+    expect(await lireComptes()).toEqual([]);
   });
 
   it.each([
@@ -150,7 +156,7 @@ describe('un cycle', () => {
 describe('écritures tirées mais pas encore appliquées', () => {
   it('un échec du magasin garde la suite du lot, sans publier d’instantané qui l’effacerait, et le cycle suivant l’applique dans l’ordre', async () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa'), upsert('p3', 'awa')];
-    await baseLocale.comptes.put(compteEssai('awa', 'operateur', { premier_acces: true }));
+    await enregistrerComptes([compteEssai('awa', 'operateur', { premier_acces: true })]);
     serveur.comptes_maj = [{ ...compteEssai('awa', 'operateur'), premier_acces: false }];
     vi.mocked(fiches.enregistrerFiche).mockImplementationOnce(await vraiEnregistrerFiche()).mockRejectedValueOnce(new Error('disque plein'));
     const cycle = nouveauCycle();
@@ -158,7 +164,7 @@ describe('écritures tirées mais pas encore appliquées', () => {
     const arreter = ecouterTablesModifiees((t) => tables.push(...t));
     await cycle.synchroniserPosteMaitre();
     arreter();
-    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1']);
+    expect((await lireFichesTable(TABLE)).map((f) => f.id)).toEqual(['p1']);
     expect(serveur.snapshots).toHaveLength(0);
     // The part applied already shows: the store announced it.
     expect(tables).toContain(TABLE);
@@ -166,7 +172,7 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.mutations = [upsert('p4', 'moussa')];
     await cycle.synchroniserPosteMaitre();
     expect((await journal()).map((e) => e[2])).toEqual([`${TABLE}:p1`, `${TABLE}:p2`, `${TABLE}:p3`, `${TABLE}:p4`]);
-    expect((await baseLocale.comptes.get('awa'))?.premier_acces).toBe(false);
+    expect((await compteStocke('awa'))?.premier_acces).toBe(false);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p2', 'p3', 'p4']);
   });
 
@@ -179,10 +185,10 @@ describe('écritures tirées mais pas encore appliquées', () => {
 
     serveur.mutations = [upsert('p2', 'moussa', { nom_parcelle: 'Plus récente' })];
     await nouveauCycle().tic();
-    expect(await baseLocale.tableFiches(TABLE).get('p2')).toMatchObject({ nom_parcelle: 'Plus récente', version_enregistrement: 2 });
+    expect(await lireFiche(TABLE, 'p2')).toMatchObject({ nom_parcelle: 'Plus récente', version_enregistrement: 2 });
     expect(etat.invitationsEquipe).toEqual([{ code: '333333', statut: 'consommee' }]);
-    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
-    expect(await baseLocale.meta.get(CLE_POSITION_LOT)).toBeUndefined();
+    expect(await lireMeta(CLE_LOT_TIRE)).toBeUndefined();
+    expect(await lireMeta(CLE_POSITION_LOT)).toBeUndefined();
   });
 
   it('un tirage qui échoue ne perd rien et ne publie rien', async () => {
@@ -207,11 +213,11 @@ describe('une écriture tirée qui ne pourra jamais être appliquée', () => {
     serveur.mutations = [upsert('p1', 'awa'), mutation, upsert('p3', 'moussa')];
     await nouveauCycle().synchroniserPosteMaitre();
 
-    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id).sort()).toEqual(['p1', 'p3']);
+    expect((await lireFichesTable(TABLE)).map((f) => f.id).sort()).toEqual(['p1', 'p3']);
     expect(await lireEcrituresEcartees()).toEqual([{ mutation, raison, auteur: 'awa', ecartee_le: expect.any(String) }]);
     expect((await journal()).filter((e) => e[1] === 'ECRITURE_WIFI_ECARTEE')).toEqual([['awa', 'ECRITURE_WIFI_ECARTEE', cible, raison]]);
     expect(dernierSnapshot().tables[TABLE].map((f) => f.id).sort()).toEqual(['p1', 'p3']);
-    expect(await baseLocale.meta.get(CLE_LOT_TIRE)).toBeUndefined();
+    expect(await lireMeta(CLE_LOT_TIRE)).toBeUndefined();
   });
 
   it.each([
@@ -223,11 +229,11 @@ describe('une écriture tirée qui ne pourra jamais être appliquée', () => {
     serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa')];
     const cycle = nouveauCycle();
     await cycle.synchroniserPosteMaitre();
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect(await lireFichesTable(TABLE)).toEqual([]);
     expect(serveur.snapshots).toHaveLength(0);
 
     await cycle.synchroniserPosteMaitre();
-    expect((await baseLocale.tableFiches(TABLE).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
+    expect((await lireFichesTable(TABLE)).map((f) => f.id)).toEqual(['p1', 'p2']);
     expect(await lireEcrituresEcartees()).toEqual([]);
     expect(serveur.snapshots).toHaveLength(1);
   });
@@ -261,7 +267,7 @@ describe('un tirage encore en route quand le partage s’arrête', () => {
     await cycle;
     expect(etat.etatServeurWifi).toBe(arrete);
     expect(serveur.snapshots).toHaveLength(0);
-    expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeDefined();
+    expect(await lireFiche(TABLE, 'p1')).toBeDefined();
     expect(etat.invitationsEquipe).toMatchObject([{ code: '444444', statut: 'consommee' }]);
   });
 });

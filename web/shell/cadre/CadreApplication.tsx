@@ -6,7 +6,7 @@ import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { ecranPermis, type useNavigation } from '../navigation/useNavigation';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { BarreContextuelle, BarreLaterale, BarreNavigationBas } from './Barres';
 import { EnTeteApplication } from './EnTeteApplication';
 import type { SituationMenus } from './entreesMenus';

@@ -1,8 +1,8 @@
 // The main frame's header: Back (tablets), the drawer's menu button (below
 // desktop), the side-bar toggle (desktop), the logos and the title; on the
 // right the theme, settings and lock buttons.
-import { LogoApplication, LogoEditeur, TitreEnTete } from '../racine/EnTeteCompacte';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import { LogoApplication, LogoEditeur, TitreEnTete } from './EnTeteCompacte';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {

@@ -1,6 +1,6 @@
 // The two drawers of phones and tablets: a bar with Back and Close, then
 // sections of entries, then the display and session section.
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { allerVers } from './allerVers';
 import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from './entreesMenus';

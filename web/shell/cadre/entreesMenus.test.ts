@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { permissionsDuRole } from '../../foundation/roles/droits';
-import type { CleEcran } from '../navigation/registreEcrans';
 import {
   entreesBarreBas,
   entreesBarreLaterale,
@@ -8,6 +7,7 @@ import {
   sectionsTiroirPlus,
   type SituationMenus,
 } from './entreesMenus';
+import type { CleEcran } from '../etat/etatNavigation';
 
 const tout = () => true;
 const situation = (role: string, autres: Partial<SituationMenus> = {}): SituationMenus => ({

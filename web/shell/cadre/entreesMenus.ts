@@ -4,7 +4,7 @@
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import type { DroitsRole } from '../../foundation/roles/droits';
-import type { CleEcran } from '../navigation/registreEcrans';
+import type { CleEcran } from '../etat/etatNavigation';
 
 export interface SituationMenus {
   ecranCourant: CleEcran;

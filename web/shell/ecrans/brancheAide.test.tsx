@@ -8,7 +8,7 @@ import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { structureParDefaut } from '../../foundation/store/types';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { ecranAide } from './brancheAide';
 import { ecranAccueil } from './branchementsAccueil';
 

@@ -5,8 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ficheReelle, oublierEtatsModules } from '../../modules/outilsTest';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import { etatInitialRacine } from '../racine/etatRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import { etatInitialRacine } from '../etat/etatRacine';
 import { EcranModuleDeLaRacine } from './brancheModule';
 
 // A collaborator's session as the root holds it, on the account the owner's computer sent.

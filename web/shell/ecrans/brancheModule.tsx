@@ -3,7 +3,7 @@
 import { useCallback } from 'react';
 import { EcranModule } from '../../modules/EcranModule';
 import type { DemandeEcriture, ResultatEcriture, VueModule } from '../../modules/types';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 
 type EnvoiCollaborateur = (demande: DemandeEcriture) => Promise<ResultatEcriture>;
 

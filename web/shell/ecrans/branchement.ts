@@ -1,8 +1,8 @@
 // What a screen or view gives the shell to be drawn: kept apart from the list of
 // plugged screens, which imports every screen that uses these types.
 import type { ReactNode } from 'react';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import type { CleEcran } from '../etat/etatNavigation';
 
 export interface BranchementEcran {
   rendre(contexte: ContexteRacine): ReactNode;

@@ -3,12 +3,12 @@
 import type { ReactNode } from 'react';
 import { EcranAPropos } from '../apropos/EcranAPropos';
 import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import { TableauDeBord } from '../tableau/TableauDeBord';
 import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
 import type { BranchementEcran } from './branchement';
+import type { CleEcran } from '../etat/etatNavigation';
 
 // Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
 export const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>

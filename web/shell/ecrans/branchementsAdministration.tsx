@@ -19,7 +19,7 @@ import {
   retourAuManuscrit,
 } from '../parametres/operationsParametres';
 import { enregistrerStructure, type RacineStructure } from '../parametres/structure';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { ModaleSauvegarde } from '../sauvegarde/ModaleSauvegarde';
 import {
   changerPhraseSauvegarde,

@@ -7,7 +7,7 @@ import { BanniereWifiSecondaire } from '../collaborateur/BanniereWifiSecondaire'
 import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
 import { attentesBanniere } from '../collaborateur/fileParCompte';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../collaborateur/fenetreProgramme';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 

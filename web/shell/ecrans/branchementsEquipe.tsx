@@ -6,7 +6,7 @@ import { copierCodeInvitation, envoyerInvitationWhatsapp, inviterCollaborateur, 
 import { basculerPartageWifi } from '../equipe/partageEquipe';
 import type { RacineEquipe } from '../equipe/racineEquipe';
 import { BanniereDemandesWifi } from '../partage/BanniereDemandesWifi';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import type { BranchementEcran, VuesBranchees } from './branchement';
 
 export const banniereDemandes: VuesBranchees['banniereDemandes'] = (contexte) => {

@@ -1,7 +1,7 @@
 // Screens and overlays whose code loads the first time they show, so that the first
 // screen waits for none of it; a working note holds their place meanwhile.
 import { lazy, Suspense, type ReactNode } from 'react';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import type { BranchementEcran } from './branchement';
 
 type Rendu = (contexte: ContexteRacine) => ReactNode;

@@ -11,7 +11,7 @@ import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 
 // PIN hashing and the store take their time on a loaded machine.

@@ -11,7 +11,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import type { Structure } from '../../foundation/store/types';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 import { defautMutation, ecarterEcriture, raisonRefusMagasin } from './ecrituresEcartees';
 import { fusionnerComptesTires, fusionnerInvitationsTirees } from './equipeStockee';
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from './lotTire';

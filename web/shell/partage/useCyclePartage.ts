@@ -2,7 +2,7 @@
 // page, its 2-second timer while sharing is on, and the join-request decision.
 import { useCallback, useEffect, useMemo, type MutableRefObject } from 'react';
 import { estHoteNatif } from '../../foundation/hote/hote';
-import type { EtatRacine, ChangementRacine } from '../racine/etatRacine';
+import type { EtatRacine, ChangementRacine } from '../etat/etatRacine';
 import { creerCyclePartage, type CyclePartage } from './cyclePartage';
 import { deciderDemandeRejoindre } from './decisionDemande';
 

@@ -8,7 +8,7 @@ import type { DescripteurModule } from '../../foundation/modules/types';
 import { baseLocale } from '../../foundation/store/base';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
-import type { ContexteRacine } from './contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';
 import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from './outilsTestRacine';
 

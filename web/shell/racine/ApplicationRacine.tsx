@@ -15,7 +15,6 @@ import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
-import type { CleEcran } from '../navigation/registreEcrans';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { useNavigation } from '../navigation/useNavigation';
 import { CadreApplication } from '../cadre/CadreApplication';
@@ -25,14 +24,15 @@ import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
-import type { ContexteRacine, OperationsRacine } from './contexteRacine';
+import type { ContexteRacine, OperationsRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
-import { EnTeteCompacte } from './EnTeteCompacte';
-import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
-import { useSessionRacine } from '../verrou/sessionRacine';
+import { EnTeteCompacte } from '../cadre/EnTeteCompacte';
+import { etatInitialRacine, type ChangementRacine, type EtatRacine } from '../etat/etatRacine';
+import { useSessionRacine } from './sessionRacine';
 import { useCollaborateur } from '../collaborateur/useCollaborateur';
 import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
+import type { CleEcran } from '../etat/etatNavigation';
 
 const servicesDocuments = { chargerMoteurPdf };
 

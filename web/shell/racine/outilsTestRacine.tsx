@@ -7,7 +7,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { clesEcrans } from '../navigation/registreEcrans';
 import { ApplicationRacine } from './ApplicationRacine';
-import type { ContexteRacine } from './contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
 
 export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({

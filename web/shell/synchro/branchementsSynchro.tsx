@@ -2,7 +2,7 @@
 // the team screen's buttons and the collaborator's loop call, and the dialog.
 import type { ChangeEvent } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { exporterPaquetSync, importerPaquetSync } from './operationsPaquet';
 import { resoudreConflit, type ChoixConflit, type RacineResolution } from './resolutionConflit';

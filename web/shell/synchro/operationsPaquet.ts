@@ -10,7 +10,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { appliquerTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import { fusionnerPaquet, type ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import {

@@ -7,8 +7,8 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import type { Changement } from '../etatPartage';
-import { etatServeurWifiInitial } from '../racine/etatRacine';
+import type { Changement } from '../etat/etatPartage';
+import { etatServeurWifiInitial } from '../etat/etatRacine';
 import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
 
 vi.mock('../../foundation/lan', async (original) => ({

@@ -10,9 +10,9 @@ import { structureParDefaut } from '../../foundation/store/types';
 import { enregistrerProprietaire } from '../assistant/enregistrerProprietaire';
 import type { VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
-import { ApplicationRacine } from '../racine/ApplicationRacine';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from '../racine/demarrage';
+import { ApplicationRacine } from './ApplicationRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 
 // The real PBKDF2 with fewer rounds, so each PIN takes milliseconds.
 vi.mock('../../foundation/secrets/hachage', async (original) => {

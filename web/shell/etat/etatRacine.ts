@@ -13,13 +13,11 @@ import type { Compte, RoleCompte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
-import type { CleEcran } from '../navigation/registreEcrans';
 import { lirePreferencesOrientation, type PreferencesOrientation } from '../../documents/page/preferencesOrientation';
-import type { RubriqueParametres } from '../parametres/operationsParametres';
-import type { EtatModaleSauvegarde } from '../sauvegarde/operationsSauvegarde';
-import type { EntreeNavigation } from '../navigation/pile';
-import type { Changement } from '../etatPartage';
-import type { DemandeDocumentApplication } from '../documents/demandeDocument';
+import type { Changement } from './etatPartage';
+import type { CleEcran, EntreeNavigation } from './etatNavigation';
+import type { RubriqueParametres, EtatModaleSauvegarde } from './etatParametres';
+import type { DemandeDocumentApplication } from './etatDocuments';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
 

@@ -9,9 +9,9 @@ import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
 import type { Structure } from '../../foundation/store/types';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from './etatPartage';
 import type { EtatRacine } from './etatRacine';
+import type { CleEcran } from './etatNavigation';
 
 /** Values kept across renders and never displayed. */
 export interface ReferencesRacine {

@@ -1,0 +1,10 @@
+// The shell's own document open in the A4 viewer.
+import type { OptionsDocument, Orientation } from '../../documents';
+
+/** The request through which the shell shows one of its documents in the viewer. */
+export interface DemandeDocumentApplication {
+  /** The PDF's file name without orientation and extension. */
+  nomBaseFichier: string;
+  orientation: Orientation;
+  construireOptions: (orientation: Orientation) => OptionsDocument;
+}

@@ -74,7 +74,7 @@ export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
           data-testid="bouton-verrouiller"
           aria-label={collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session'}
           title={`${collaborateur ? 'Déconnexion (' : 'Verrouiller ('}${identifiant})`}
-          onClick={() => contexte.operations.verrouillerOuDeconnecter?.()}
+          onClick={() => contexte.operations.verrouillerOuDeconnecter()}
         >
           {afficherIcone('cadenas', 18)}
         </button>

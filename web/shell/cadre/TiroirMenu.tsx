@@ -66,7 +66,7 @@ function TiroirMenu({ contexte, sections, libelles }: { contexte: ContexteRacine
         <button
           type="button"
           className="talmor-menu-item destructif"
-          onClick={() => contexte.operations.verrouillerOuDeconnecter?.()}
+          onClick={() => contexte.operations.verrouillerOuDeconnecter()}
         >
           {afficherIcone('cadenas', 18)}
           <span>{etat.modeCollaborateur ? 'Déconnexion Wi-Fi' : libelles.verrouiller}</span>

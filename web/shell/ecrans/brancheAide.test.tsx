@@ -8,7 +8,7 @@ import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { structureParDefaut } from '../../foundation/store/types';
-import type { ContexteRacine } from '../etat/contexteRacine';
+import { contexteEssai } from '../etat/outilsTestEtat';
 import { ecranAide } from './brancheAide';
 import { ecranAccueil } from './branchementsAccueil';
 
@@ -80,12 +80,7 @@ describe('l’aide branchée', () => {
 
 describe('sur la page d’un collaborateur', () => {
   it('la carte des mises à jour n’a pas de bouton', () => {
-    const contexte = {
-      etat: { modeCollaborateur: true, structureCourante: structureParDefaut },
-      ecranDisponible: () => true,
-      allerEcran: vi.fn(),
-      ouvrirModule: vi.fn(),
-    } as unknown as ContexteRacine;
+    const contexte = contexteEssai({ modeCollaborateur: true, structureCourante: structureParDefaut });
     render(<>{ecranAide.rendre(contexte)}</>);
     expect(screen.getByTestId('ecran-aide')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' })).toBeNull();

@@ -34,7 +34,7 @@ export const ecranAccueil: BranchementEcran = {
         ouvrirModule={ctx.ouvrirModule}
         onOuvrirMisesAJour={ouvrirSiBranche(ctx, 'mises_a_jour')}
         onOuvrirGuide={ouvrirSiBranche(ctx, 'aide')}
-        onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese as (() => void) | undefined}
+        onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese}
       />
     ) : null,
 };
@@ -45,7 +45,7 @@ export const ecranAPropos: BranchementEcran = {
 
 export function vueAssistantInitialisation(ctx: ContexteRacine): ReactNode {
   const { creerProprietaire, passerModeCollaborateur } = ctx.operations;
-  return creerProprietaire ? <AssistantInitialisation onTerminer={creerProprietaire} onRejoindreEquipe={passerModeCollaborateur} /> : null;
+  return <AssistantInitialisation onTerminer={creerProprietaire} onRejoindreEquipe={passerModeCollaborateur} />;
 }
 
 export function vueDeverrouillage(ctx: ContexteRacine): ReactNode {

@@ -122,7 +122,7 @@ describe('écritures des collaborateurs', () => {
     serveur.mutations = [ecriture('PAR-2', 'Colline aux manguiers')];
     await screen.findByText('Colline aux manguiers', undefined, { timeout: 5_000 });
 
-    act(() => contexte?.operations.verrouillerOuDeconnecter?.());
+    act(() => contexte?.operations.verrouillerOuDeconnecter());
     serveur.mutations = [ecriture('PAR-3', 'Plateau')];
     await waitFor(async () => expect(await baseLocale.tableFiches(module.table).get('PAR-3')).toBeDefined(), { timeout: 5_000 });
   });

@@ -149,8 +149,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,
     quitterModeCollaborateur: session.quitterModeCollaborateur,
-    // Offered once the join screen is plugged in: the switch leads to it.
-    passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    passerModeCollaborateur: session.passerModeCollaborateur,
     synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
     deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
     horsCyclePartage: partage.exclusif,
@@ -170,7 +169,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
         ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
         ecranCourant: 'accueil',
       });
-      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur?.(jeton);
+      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur(jeton);
     },
     [mettreAJour, references.derniereActivite],
   );

@@ -48,7 +48,7 @@ const vuesAvecAdhesion: VuesBranchees = {
   rejoindreEquipe: (ctx) => {
     contexte = ctx;
     return (
-      <button type="button" data-testid="rejoindre-substitut" onClick={() => void ctx.operations.quitterModeCollaborateur?.()}>
+      <button type="button" data-testid="rejoindre-substitut" onClick={() => void ctx.operations.quitterModeCollaborateur()}>
         Utiliser cet appareil comme poste patron indépendant
       </button>
     );
@@ -180,12 +180,6 @@ describe('verrouillage', () => {
 });
 
 describe('bascules de mode', () => {
-  it("sans l'écran d'adhésion branché, aucun bouton « Rejoindre mon équipe » n'est offert", async () => {
-    demarrer({ vues: { ...vuesBranchees, rejoindreEquipe: undefined } });
-    await screen.findByTestId('champ-pin');
-    expect(screen.queryByTestId('btn-rejoindre-equipe-accueil')).toBeNull();
-  });
-
   it("depuis le verrou : l'écran d'adhésion, jamais le cadre ; le retour au poste patron rouvre le verrou des comptes", async () => {
     await baseLocale.comptes.put(await compte('awa', '135790'));
     demarrer({ vues: vuesAvecAdhesion });

@@ -12,8 +12,8 @@ export function racineSynchro(contexte: ContexteRacine): RacineResolution {
   return {
     lireEtat: contexte.lireEtat,
     mettreAJour: contexte.mettreAJour,
-    synchroniserPosteMaitre: () => contexte.operations.synchroniserPosteMaitre?.(),
-    rafraichirSnapshotCollaborateur: (jeton) => contexte.operations.rafraichirSnapshotCollaborateur?.(jeton),
+    synchroniserPosteMaitre: () => contexte.operations.synchroniserPosteMaitre(),
+    rafraichirSnapshotCollaborateur: (jeton) => contexte.operations.rafraichirSnapshotCollaborateur(jeton),
   };
 }
 

@@ -57,7 +57,7 @@ export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
         >
           {afficherIcone(etat.themeCourant === 'clair' ? 'mode-sombre' : 'mode-clair', 18)}
         </button>
-        {permissions.peutGererParametres && !collaborateur && contexte.ecranDisponible('parametres') && (
+        {permissions.peutGererParametres && !collaborateur && (
           <button
             type="button"
             className="talmor-btn talmor-hide-phone talmor-hdr-icon-btn"

@@ -7,15 +7,12 @@ import {
   sectionsTiroirPlus,
   type SituationMenus,
 } from './entreesMenus';
-import type { CleEcran } from '../etat/etatNavigation';
 
-const tout = () => true;
 const situation = (role: string, autres: Partial<SituationMenus> = {}): SituationMenus => ({
   ecranCourant: 'accueil',
   moduleCourant: 'module1',
   modeCollaborateur: false,
   permissions: permissionsDuRole(role),
-  ecranDisponible: tout,
   ...autres,
 });
 
@@ -58,13 +55,6 @@ describe('menus', () => {
         expect(tiroirs).not.toContain(absent);
       }
     }
-  });
-
-  it('un écran sans composant branché n’est offert nulle part ; sans écran module, aucun module', () => {
-    const seulement = (...cles: CleEcran[]) => (cle: CleEcran) => cles.includes(cle);
-    const s = situation('proprietaire', { ecranDisponible: seulement('accueil', 'apropos') });
-    expect(entreesBarreLaterale(s).map((entree) => entree.testId)).toEqual(['nav-accueil', 'nav-apropos']);
-    expect(entreesBarreBas(s)).toEqual([]);
   });
 
   it('l’entrée active : le module courant sur l’écran module, l’écran courant ailleurs', () => {

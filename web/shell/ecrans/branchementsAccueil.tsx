@@ -8,15 +8,10 @@ import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import { TableauDeBord } from '../tableau/TableauDeBord';
 import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
 import type { BranchementEcran } from './branchement';
-import type { CleEcran } from '../etat/etatNavigation';
-
-// Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
-export const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
-  contexte.ecranDisponible(ecran) ? () => contexte.allerEcran(ecran) : undefined;
 
 /** The updates screen belongs to the owner's computer. */
 export const ouvrirMisesAJourDuPatron = (contexte: ContexteRacine) =>
-  contexte.etat.modeCollaborateur ? undefined : ouvrirSiBranche(contexte, 'mises_a_jour');
+  contexte.etat.modeCollaborateur ? undefined : () => contexte.allerEcran('mises_a_jour');
 
 export const ecranAccueil: BranchementEcran = {
   rendre: (ctx) =>
@@ -32,8 +27,8 @@ export const ecranAccueil: BranchementEcran = {
         onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
         onExemplesCharges={ctx.compterFiches}
         ouvrirModule={ctx.ouvrirModule}
-        onOuvrirMisesAJour={ouvrirSiBranche(ctx, 'mises_a_jour')}
-        onOuvrirGuide={ouvrirSiBranche(ctx, 'aide')}
+        onOuvrirMisesAJour={() => ctx.allerEcran('mises_a_jour')}
+        onOuvrirGuide={() => ctx.allerEcran('aide')}
         onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese}
       />
     ) : null,

@@ -7,9 +7,9 @@ import { basculerPartageWifi } from '../equipe/partageEquipe';
 import type { RacineEquipe } from '../equipe/racineEquipe';
 import { BanniereDemandesWifi } from '../partage/BanniereDemandesWifi';
 import type { ContexteRacine } from '../etat/contexteRacine';
-import type { BranchementEcran, VuesBranchees } from './branchement';
+import type { BranchementEcran, VueRacine } from './branchement';
 
-export const banniereDemandes: VuesBranchees['banniereDemandes'] = (contexte) => {
+export const banniereDemandes: VueRacine = (contexte) => {
   if (contexte.demandesAdhesion.length === 0) return null;
   return <BanniereDemandesWifi demandes={contexte.demandesAdhesion} onDecider={contexte.operations.deciderDemandeRejoindre} />;
 };

@@ -7,7 +7,7 @@ import { creerInvitation, type Invitation } from '../../foundation/roles/invitat
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS } from '../../foundation/store/types';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { ecransBranches } from '../ecrans/ecransBranches';
 import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
@@ -33,20 +33,17 @@ const patron = compte('koffi', 'proprietaire');
 
 let serveur: ServeurFactice;
 let contexte: ContexteRacine;
-const ecrans = {
-  ...ecransBranches,
-  equipe: {
-    rendre: (ctx: ContexteRacine) => {
-      contexte = ctx;
-      return ecransBranches.equipe?.rendre(ctx);
-    },
-  },
-};
+// The real screens; the context the equipe screen receives is kept for the test.
+const rendreReel = ecransBranches.equipe.rendre;
+vi.spyOn(ecransBranches.equipe, 'rendre').mockImplementation((ctx) => {
+  contexte = ctx;
+  return rendreReel(ctx);
+});
 
 async function ouvrirEquipe(comptes: Compte[] = []) {
   await baseLocale.comptes.bulkPut([patron, ...comptes]);
   sessionStorage.setItem(CLE_SESSION_UID, patron.id);
-  render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
   fireEvent.click(screen.getByTestId('nav-equipe'));
   await screen.findByTestId('ecran-equipe');

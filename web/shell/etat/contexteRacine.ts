@@ -1,5 +1,5 @@
 // What the root hands to the screens it mounts: its state, the operations
-// that change it, and the values derived on each render. The plug-in table
+// that change it, and the values derived on each render. The table of screens
 // (ecrans/ecransBranches.tsx) turns this into each screen's own props.
 import type { ChangeEvent, MutableRefObject } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
@@ -37,8 +37,6 @@ export interface ContexteRacine extends EtatPartage<EtatRacine> {
   ouvrirModule(moduleId: string): void;
   allerEcran(ecran: CleEcran, reinitialiser?: boolean): void;
   declencherRetour(): void;
-  /** Whether a screen has a component plugged in (menus offer only those). */
-  ecranDisponible(ecran: CleEcran): boolean;
   // Data.
   compterFiches(): Promise<void>;
   // Early screens' callbacks.

@@ -15,11 +15,10 @@ import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { lirePreferencesOrientation, type PreferencesOrientation } from '../../documents/page/preferencesOrientation';
 import type { Changement } from './etatPartage';
+import type { VueModule } from '../../modules/types';
 import type { CleEcran, EntreeNavigation } from './etatNavigation';
 import type { RubriqueParametres, EtatModaleSauvegarde } from './etatParametres';
 import type { DemandeDocumentApplication } from './etatDocuments';
-
-export type VueModule = 'liste' | 'formulaire' | 'fiche';
 
 /** The roles an invitation may give: the owner's is never offered. */
 export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;

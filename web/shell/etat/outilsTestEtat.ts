@@ -77,7 +77,6 @@ export function contexteEssai(cles: Partial<EtatRacine> = {}, remplacements: Par
     ouvrirModule: vi.fn(),
     allerEcran: vi.fn(),
     declencherRetour: vi.fn(),
-    ecranDisponible: () => true,
     compterFiches: vi.fn(async () => undefined),
     onConnecteWifi: vi.fn(),
     onConnecte: vi.fn(),

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { ecransBranches } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
@@ -30,16 +30,12 @@ const module = modulesMetier[0];
 let serveur: ServeurFactice;
 let contexte: ContexteRacine | null = null;
 
-// The real screens, with the context kept for the test.
-const ecrans = {
-  ...ecransBranches,
-  accueil: {
-    rendre: (ctx: ContexteRacine) => {
-      contexte = ctx;
-      return ecransBranches.accueil?.rendre(ctx);
-    },
-  },
-};
+// The real screens; the context the accueil screen receives is kept for the test.
+const rendreReel = ecransBranches.accueil.rendre;
+vi.spyOn(ecransBranches.accueil, 'rendre').mockImplementation((ctx) => {
+  contexte = ctx;
+  return rendreReel(ctx);
+});
 
 const ecriture = (id: string, nom: string) => ({
   op_uuid: `op-${id}`,
@@ -52,7 +48,7 @@ const ecriture = (id: string, nom: string) => ({
 async function demarrer() {
   await baseLocale.comptes.put(patron);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
-  render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
 }
 

@@ -8,7 +8,6 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
@@ -46,7 +45,7 @@ const message = () => screen.getByTestId('message-equipe').textContent;
 async function ouvrirEquipe() {
   await baseLocale.comptes.put(patron);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
-  render(<ApplicationRacine ecrans={ecransBranches} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   fireEvent.click(await screen.findByTestId('nav-equipe'));
   await screen.findByTestId('btn-exporter-paquet-sync');
 }

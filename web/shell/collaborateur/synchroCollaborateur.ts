@@ -22,10 +22,11 @@ import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etat/etatPartage';
-import type { EtatRacine, RefusFileHorsLigne } from '../etat/etatRacine';
+import type { EtatRacine } from '../etat/etatRacine';
 import { compterTables } from '../tableau/compterFiches';
 import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
 import { fileDuCompte, signerMutation } from './fileParCompte';
+import type { RefusFileHorsLigne } from '../etat/etatDonnees';
 
 /** The root's state, and the flush under way on this page, if any. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {

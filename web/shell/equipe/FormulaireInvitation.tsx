@@ -1,8 +1,8 @@
 // The invite form: a name and a role for the express way, and folded options
 // for WhatsApp and initial credentials.
 import type { FormEvent } from 'react';
-import type { RoleInvite } from '../etat/etatRacine';
 import { rolesInvitation } from './compteInvite';
+import type { RoleInvite } from '../etat/etatEquipe';
 
 export interface SaisieFormulaire {
   nomCollaborateur: string;

@@ -4,7 +4,7 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret, hexAleatoire } from '../../foundation/secrets/hachage';
-import type { RoleInvite } from '../etat/etatRacine';
+import type { RoleInvite } from '../etat/etatEquipe';
 
 export const rolesInvitation: readonly { role: RoleInvite; libelle: string }[] = [
   { role: 'gestionnaire', libelle: 'Gestionnaire (écriture + suppression + audit)' },

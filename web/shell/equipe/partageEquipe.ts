@@ -6,7 +6,7 @@ import { arreterServeurWifi, demarrerServeurWifi, publierSnapshotWifi, PORT_SERV
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { auteurProprietaire } from '../partage/decisionDemande';
 import { construireSnapshotWifi } from '../partage/snapshotWifi';
-import { etatServeurWifiInitial } from '../etat/etatRacine';
+import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import type { RacineEquipe } from './racineEquipe';
 
 export const MESSAGE_HORS_HOTE =

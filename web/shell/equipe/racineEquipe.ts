@@ -5,7 +5,7 @@ import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
 import type { EtatPartage } from '../etat/etatPartage';
-import type { RoleInvite } from '../etat/etatRacine';
+import type { RoleInvite } from '../etat/etatEquipe';
 
 export interface EtatEquipeRacine {
   etatServeurWifi: EtatServeurWifi;

@@ -8,3 +8,14 @@ export interface DemandeDocumentApplication {
   orientation: Orientation;
   construireOptions: (orientation: Orientation) => OptionsDocument;
 }
+
+export interface EtatDocuments {
+  /** The shell document open in the A4 viewer. */
+  demandeDocument: DemandeDocumentApplication | null;
+  /** The viewer's status line for a shell document; emptied at every opening. */
+  statutDocument: string;
+}
+
+export function etatDocumentsInitial(): EtatDocuments {
+  return { demandeDocument: null, statutDocument: '' };
+}

@@ -6,7 +6,7 @@ import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etat/etatPartage';
-import { etatServeurWifiInitial } from '../etat/etatRacine';
+import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import {
   exporterPaquetSync,
   importerFichierPaquet,

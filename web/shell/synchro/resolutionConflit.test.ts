@@ -8,7 +8,7 @@ import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etat/etatPartage';
-import { etatServeurWifiInitial } from '../etat/etatRacine';
+import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
 
 vi.mock('../../foundation/lan', async (original) => ({

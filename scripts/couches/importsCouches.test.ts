@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { accesDirectsBase, cercles, grapheImports, importsMontants, servicesVersEcrans, specifiersRelatifs } from './importsCouches';
+import { accesDirectsBase, cercles, grapheImports, importsHorsOrdreRacine, importsMontants, servicesVersEcrans, specifiersRelatifs } from './importsCouches';
 
 const racine = join(__dirname, '..', '..');
 
@@ -55,6 +55,10 @@ describe('the page’s scripts', () => {
 
   it('keep the shell’s services below its screens', () => {
     expect(servicesVersEcrans(graphe)).toEqual([]);
+  });
+
+  it('keep the shell’s state at its bottom and its root at its top', () => {
+    expect(importsHorsOrdreRacine(graphe)).toEqual([]);
   });
 });
 
@@ -144,6 +148,24 @@ describe('the rules on a small tree', () => {
     expect(servicesVersEcrans(graphe)).toEqual([
       'web/shell/services/equipe/invite.ts → web/shell/cadre/cadre.ts',
       'web/shell/services/partage/cycle.ts → web/shell/racine/etat.ts',
+    ]);
+  });
+
+  it('name each import out of the shell’s state and each import of the root, but the entry’s and the tests’', () => {
+    const graphe = arbre({
+      'web/shell/etat/etatRacine.ts': "import type { Cle } from './etatNavigation';\nimport type { Rubrique } from '../parametres/rubrique';\nimport { x } from '../../foundation/x';",
+      'web/shell/etat/etatNavigation.ts': '',
+      'web/shell/parametres/rubrique.ts': "import type { E } from '../etat/etatRacine';",
+      'web/shell/racine/ApplicationRacine.tsx': "import { d } from './demarrage';\nimport { Cadre } from '../cadre/Cadre';",
+      'web/shell/racine/demarrage.ts': '',
+      'web/shell/cadre/Cadre.tsx': "import { d } from '../racine/demarrage';",
+      'web/shell/cadre/Cadre.test.tsx': "import { ApplicationRacine } from '../racine/ApplicationRacine';",
+      'web/shell/main.tsx': "import { ApplicationRacine } from './racine/ApplicationRacine';",
+      'web/foundation/x.ts': '',
+    });
+    expect(importsHorsOrdreRacine(graphe)).toEqual([
+      'web/shell/cadre/Cadre.tsx → web/shell/racine/demarrage.ts',
+      'web/shell/etat/etatRacine.ts → web/shell/parametres/rubrique.ts',
     ]);
   });
 });

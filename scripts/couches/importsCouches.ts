@@ -115,3 +115,24 @@ export function cercles(graphe: ReadonlyMap<string, readonly string[]>): string[
   }
   return trouves.sort((a, b) => a[0].localeCompare(b[0]));
 }
+
+const ETAT = 'web/shell/etat/';
+const RACINE = 'web/shell/racine/';
+
+/**
+ * "source → target" for every import that breaks the shell's own order: its state
+ * types (`etat/`) sit at the bottom and import nothing else of the shell; the root
+ * component (`racine/`) sits at the top, imported only by the page's entry and by tests.
+ */
+export function importsHorsOrdreRacine(graphe: ReadonlyMap<string, readonly string[]>): string[] {
+  const fautifs: string[] = [];
+  for (const [fichier, cibles] of graphe) {
+    for (const cible of cibles) {
+      const etatQuiMonte = fichier.startsWith(ETAT) && cible.startsWith('web/shell/') && !cible.startsWith(ETAT);
+      const versRacine =
+        cible.startsWith(RACINE) && !fichier.startsWith(RACINE) && fichier !== 'web/shell/main.tsx' && !estTest(fichier);
+      if (etatQuiMonte || versRacine) fautifs.push(`${fichier} → ${cible}`);
+    }
+  }
+  return fautifs.sort();
+}

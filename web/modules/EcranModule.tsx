@@ -1,5 +1,5 @@
 // The one screen of every business module, driven by the module's descriptor: its list,
-// and the form and record sheet views plugged into it.
+// and the form and record sheet views it shows.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { compterPersonnalisations, libelleEnregistrement, SelecteurOrientation } from '../documents';
 import type { FicheModule } from '../foundation/modules/types';
@@ -31,7 +31,8 @@ import { useListeModule } from './liste/useListeModule';
 import { VueListe } from './liste/VueListe';
 import { coucheAFermer } from './retourModule';
 import type { ProprietesEcranModule, VueModule } from './types';
-import { vuesBranchees } from './vuesBranchees';
+import { FicheEnregistrement } from './fiche/FicheEnregistrement';
+import { FormulaireModule } from './formulaire/FormulaireModule';
 
 export const messagesOuverture = {
   creationInterdite: "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.",
@@ -218,8 +219,6 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   const indicateurs = useMemo(() => calculerIndicateurs(config, visibles, devise), [config, visibles, devise]);
   const personnalisations = compterPersonnalisations(preferences);
-  const Formulaire = vuesBranchees.formulaire;
-  const Fiche = vuesBranchees.fiche;
 
   return (
     <section className="talmor-module" data-module-id={config.id}>
@@ -346,8 +345,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           }
         />
       )}
-      {vue === 'formulaire' && Formulaire && (
-        <Formulaire
+      {vue === 'formulaire' && (
+        <FormulaireModule
           key={ouvertureFormulaire}
           config={config}
           devise={devise}
@@ -368,8 +367,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           fermerQuestionSortie={() => setQuestionSortie(false)}
         />
       )}
-      {vue === 'fiche' && Fiche && ficheOuverte && (
-        <Fiche
+      {vue === 'fiche' && ficheOuverte && (
+        <FicheEnregistrement
           config={config}
           devise={devise}
           structure={structure}

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-// The screen's side of its plugged views: what it hands the form and the record sheet,
-// and what it does with their answers, with stand-in views.
+// The screen's side of its form and record sheet: what it hands them, and what it
+// does with their answers, with stand-ins in their place.
 import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -10,7 +10,9 @@ import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
 import type { ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
-import { vuesBranchees } from './vuesBranchees';
+
+vi.mock('./formulaire/FormulaireModule', () => ({ FormulaireModule: (props: ProprietesVueFormulaire) => FauxFormulaire(props) }));
+vi.mock('./fiche/FicheEnregistrement', () => ({ FicheEnregistrement: (props: ProprietesVueFiche) => FausseFiche(props) }));
 
 function FauxFormulaire(props: ProprietesVueFormulaire) {
   return (
@@ -80,16 +82,12 @@ window.scrollTo = () => undefined;
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
   await baseLocale.tableFiches(moduleVentes.table).bulkPut(exemplesDuModule(moduleVentes));
-  vuesBranchees.formulaire = FauxFormulaire;
-  vuesBranchees.fiche = FausseFiche;
   window.innerWidth = 1366;
 });
 
 afterEach(() => {
   cleanup();
   oublierEtatsModules();
-  delete vuesBranchees.formulaire;
-  delete vuesBranchees.fiche;
   vi.restoreAllMocks();
 });
 

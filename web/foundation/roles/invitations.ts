@@ -1,7 +1,11 @@
 // Team invitations: the six-digit code, the join link, the checks of a typed
 // code and the WhatsApp text that carries it to the collaborator.
 import { octetsAleatoires } from '../secrets/crypto';
+import type { RoleCompte } from '../secrets/compte';
 import { dureeInvitationMs } from './droits';
+
+/** The roles an invitation may give: the owner's is never offered. */
+export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
 export type StatutInvitation = 'active' | 'consommee' | 'annulee' | 'expiree';
 

@@ -1,6 +1,6 @@
 // The side bar (tablets and desktops), the phone context bar and the phone
 // bottom bar.
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { allerVers } from './allerVers';

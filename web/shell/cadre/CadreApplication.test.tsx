@@ -1,7 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai } from '../racine/outilsTestRacine';
+import { contexteCourant, ecransEssai } from '../racine/ecransEssai';
+import { compteEssai, demarrerRacine, ecranMontre } from '../racine/outilsTestRacine';
+
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('../racine/ecransEssai')).avecVuesEssai(await reel()));
 
 function fenetre(largeur: number, hauteur = 900) {
   vi.stubGlobal('innerWidth', largeur);
@@ -194,8 +198,8 @@ describe('écran en panne', () => {
   it("un écran en panne laisse l'en-tête et la navigation ; « Retour à l'accueil » rouvre le tableau de bord", async () => {
     // React reports every caught fault on the console; the test looks at the page instead.
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const ecrans = { ...ecransEssai, apropos: { rendre: () => <Panne /> } };
-    await demarrerRacine([compteEssai('a')], 'a', ecrans);
+    vi.spyOn(ecransEssai.apropos, 'rendre').mockImplementation(() => <Panne />);
+    await demarrerRacine([compteEssai('a')], 'a');
     act(() => contexteCourant().allerEcran('apropos'));
     expect(screen.getByTestId('erreur-affichage').textContent).toContain("Impossible d'afficher cet écran.");
     expect(document.querySelector('header.talmor-header')).not.toBeNull();

@@ -1,12 +1,14 @@
 // The main frame around the current screen, its children in this order:
 // banners, header, "Modules" drawer, the layout row (side bar and main area),
 // the dialogs, the "Plus" drawer and the bottom bar.
-import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
+import { vueBanniereCollaborateur } from '../ecrans/branchementsCollaborateur';
+import { ecransBranches, vueBanniereDemandes, vueModaleSauvegarde, vueVisualiseurDocument } from '../ecrans/ecransBranches';
+import { modaleConflits } from '../synchro/branchementsSynchro';
 import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
 import { ecranPermis, type useNavigation } from '../navigation/useNavigation';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { BarreContextuelle, BarreLaterale, BarreNavigationBas } from './Barres';
 import { EnTeteApplication } from './EnTeteApplication';
 import type { SituationMenus } from './entreesMenus';
@@ -14,27 +16,23 @@ import { TiroirModules, TiroirPlus } from './TiroirMenu';
 
 interface Proprietes {
   contexte: ContexteRacine;
-  ecrans: EcransBranches;
-  vues: VuesBranchees;
   navigation: Pick<ReturnType<typeof useNavigation>, 'continuerSaisie' | 'quitterSansEnregistrer'>;
 }
 
-export function CadreApplication({ contexte, ecrans, vues, navigation }: Proprietes) {
+export function CadreApplication({ contexte, navigation }: Proprietes) {
   const { etat, mettreAJour } = contexte;
   const situation: SituationMenus = {
     ecranCourant: etat.ecranCourant,
     moduleCourant: etat.moduleCourant,
     modeCollaborateur: etat.modeCollaborateur,
     permissions: contexte.permissions,
-    ecranDisponible: contexte.ecranDisponible,
   };
   const descripteur = registreEcrans[etat.ecranCourant];
   // Screens behind a right never render without it, whatever names them.
-  const ecran = ecranPermis(etat, etat.ecranCourant) ? ecrans[etat.ecranCourant] : undefined;
+  const ecran = ecranPermis(etat, etat.ecranCourant) ? ecransBranches[etat.ecranCourant] : null;
   return (
     <div className="talmor-shell">
-      {!etat.modeCollaborateur && vues.banniereDemandes?.(contexte)}
-      {etat.modeCollaborateur && vues.banniereCollaborateur?.(contexte)}
+      {etat.modeCollaborateur ? vueBanniereCollaborateur(contexte) : vueBanniereDemandes(contexte)}
       {etat.modeFormation && (
         <div className="talmor-banner-formation talmor-no-print" role="status">
           <span>Mode formation — Données fictives isolées</span>
@@ -59,9 +57,9 @@ export function CadreApplication({ contexte, ecrans, vues, navigation }: Proprie
           </BarriereErreur>
         </main>
       </div>
-      {vues.modaleConflits?.(contexte)}
-      {vues.visualiseurDocument?.(contexte)}
-      {vues.modaleSauvegarde?.(contexte)}
+      {modaleConflits(contexte)}
+      {vueVisualiseurDocument(contexte)}
+      {vueModaleSauvegarde(contexte)}
       {etat.navigationEnAttente && (
         <ModaleProtectionNavigation onContinuer={navigation.continuerSaisie} onQuitter={navigation.quitterSansEnregistrer} />
       )}

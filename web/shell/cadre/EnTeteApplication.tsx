@@ -1,8 +1,8 @@
 // The main frame's header: Back (tablets), the drawer's menu button (below
 // desktop), the side-bar toggle (desktop), the logos and the title; on the
 // right the theme, settings and lock buttons.
-import { LogoApplication, LogoEditeur, TitreEnTete } from '../racine/EnTeteCompacte';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import { LogoApplication, LogoEditeur, TitreEnTete } from './EnTeteCompacte';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 
 export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
@@ -57,7 +57,7 @@ export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
         >
           {afficherIcone(etat.themeCourant === 'clair' ? 'mode-sombre' : 'mode-clair', 18)}
         </button>
-        {permissions.peutGererParametres && !collaborateur && contexte.ecranDisponible('parametres') && (
+        {permissions.peutGererParametres && !collaborateur && (
           <button
             type="button"
             className="talmor-btn talmor-hide-phone talmor-hdr-icon-btn"
@@ -74,7 +74,7 @@ export function EnTeteApplication({ contexte }: { contexte: ContexteRacine }) {
           data-testid="bouton-verrouiller"
           aria-label={collaborateur ? 'Déconnecter la session Wi-Fi' : 'Verrouiller la session'}
           title={`${collaborateur ? 'Déconnexion (' : 'Verrouiller ('}${identifiant})`}
-          onClick={() => contexte.operations.verrouillerOuDeconnecter?.()}
+          onClick={() => contexte.operations.verrouillerOuDeconnecter()}
         >
           {afficherIcone('cadenas', 18)}
         </button>

@@ -1,6 +1,6 @@
 // The two drawers of phones and tablets: a bar with Back and Close, then
 // sections of entries, then the display and session section.
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { allerVers } from './allerVers';
 import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from './entreesMenus';
@@ -66,7 +66,7 @@ function TiroirMenu({ contexte, sections, libelles }: { contexte: ContexteRacine
         <button
           type="button"
           className="talmor-menu-item destructif"
-          onClick={() => contexte.operations.verrouillerOuDeconnecter?.()}
+          onClick={() => contexte.operations.verrouillerOuDeconnecter()}
         >
           {afficherIcone('cadenas', 18)}
           <span>{etat.modeCollaborateur ? 'Déconnexion Wi-Fi' : libelles.verrouiller}</span>

@@ -1,4 +1,4 @@
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import type { DestinationMenu } from './entreesMenus';
 
 /** Follows a menu entry through the navigation operations. */

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { permissionsDuRole } from '../../foundation/roles/droits';
-import type { CleEcran } from '../navigation/registreEcrans';
 import {
   entreesBarreBas,
   entreesBarreLaterale,
@@ -9,13 +8,11 @@ import {
   type SituationMenus,
 } from './entreesMenus';
 
-const tout = () => true;
 const situation = (role: string, autres: Partial<SituationMenus> = {}): SituationMenus => ({
   ecranCourant: 'accueil',
   moduleCourant: 'module1',
   modeCollaborateur: false,
   permissions: permissionsDuRole(role),
-  ecranDisponible: tout,
   ...autres,
 });
 
@@ -58,13 +55,6 @@ describe('menus', () => {
         expect(tiroirs).not.toContain(absent);
       }
     }
-  });
-
-  it('un écran sans composant branché n’est offert nulle part ; sans écran module, aucun module', () => {
-    const seulement = (...cles: CleEcran[]) => (cle: CleEcran) => cles.includes(cle);
-    const s = situation('proprietaire', { ecranDisponible: seulement('accueil', 'apropos') });
-    expect(entreesBarreLaterale(s).map((entree) => entree.testId)).toEqual(['nav-accueil', 'nav-apropos']);
-    expect(entreesBarreBas(s)).toEqual([]);
   });
 
   it('l’entrée active : le module courant sur l’écran module, l’écran courant ailleurs', () => {

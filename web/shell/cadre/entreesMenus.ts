@@ -1,17 +1,16 @@
 // What the drawers and the side bar offer, as plain data: each entry's text,
 // icon, whether it is the current place, and where it leads. Entries whose
-// right is missing, or whose screen has no component yet, are left out.
+// right is missing are left out.
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import type { DroitsRole } from '../../foundation/roles/droits';
-import type { CleEcran } from '../navigation/registreEcrans';
+import type { CleEcran } from '../etat/etatNavigation';
 
 export interface SituationMenus {
   ecranCourant: CleEcran;
   moduleCourant: string;
   modeCollaborateur: boolean;
   permissions: DroitsRole;
-  ecranDisponible(ecran: CleEcran): boolean;
 }
 
 export type DestinationMenu =
@@ -45,9 +44,6 @@ export function entreeModule(module: DescripteurModule, situation: SituationMenu
   };
 }
 
-export const modulesDisponibles = (situation: SituationMenus) =>
-  situation.ecranDisponible('module') ? modulesMetier : [];
-
 interface Gabarit {
   ecran: CleEcran;
   texte: string;
@@ -59,7 +55,6 @@ interface Gabarit {
 }
 
 function permis(ecran: CleEcran, situation: SituationMenus): boolean {
-  if (!situation.ecranDisponible(ecran)) return false;
   const { permissions, modeCollaborateur } = situation;
   switch (ecran) {
     case 'parametres':
@@ -98,7 +93,7 @@ export function sectionsTiroirModules(situation: SituationMenus): SectionMenu[] 
       libelle: 'Navigation',
       entrees: entreesEcrans([{ ecran: 'accueil', texte: 'Tableau de bord', icone: 'accueil', reinitialiser: true }], situation),
     },
-    { libelle: 'Modules métier', entrees: modulesDisponibles(situation).map((module) => entreeModule(module, situation)) },
+    { libelle: 'Modules métier', entrees: modulesMetier.map((module) => entreeModule(module, situation)) },
     {
       libelle: 'Compte, Outils & Administration',
       entrees: entreesEcrans(
@@ -122,7 +117,7 @@ export function sectionsTiroirPlus(situation: SituationMenus): SectionMenu[] {
   return [
     {
       libelle: 'Autres modules',
-      entrees: modulesDisponibles(situation)
+      entrees: modulesMetier
         .slice(MODULES_BARRE_BAS)
         .map((module) => entreeModule(module, situation)),
     },
@@ -148,7 +143,7 @@ export function sectionsTiroirPlus(situation: SituationMenus): SectionMenu[] {
 /** The side bar's buttons, in order. */
 export function entreesBarreLaterale(situation: SituationMenus): EntreeMenu[] {
   const debut = entreesEcrans([{ ecran: 'accueil', texte: 'Accueil', icone: 'accueil', testId: 'nav-accueil' }], situation);
-  const modules = modulesDisponibles(situation).map((module) => ({
+  const modules = modulesMetier.map((module) => ({
     ...entreeModule(module, situation),
     testId: `nav-${module.id}`,
     texteCourt: module.nomCourt ?? module.nom,
@@ -170,7 +165,7 @@ export function entreesBarreLaterale(situation: SituationMenus): EntreeMenu[] {
 
 /** The bottom bar's module buttons. */
 export function entreesBarreBas(situation: SituationMenus): EntreeMenu[] {
-  return modulesDisponibles(situation)
+  return modulesMetier
     .slice(0, MODULES_BARRE_BAS)
     .map((module) => ({ ...entreeModule(module, situation), texte: module.nomCourt ?? module.nom }));
 }

@@ -10,7 +10,7 @@ import {
 } from '../../foundation/preferences/affichage';
 import { rappelMajDu } from '../../foundation/maj/rappels';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
-import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
+import type { ChangementRacine, EtatRacine } from '../etat/etatRacine';
 import { ajusterTitre } from '../../documents/libelles/ajusterTitre';
 import { detecterClavierVirtuel } from './clavierVirtuel';
 

@@ -2,9 +2,9 @@
 // computer, who is signed in, the writes waiting to leave (this account's, and
 // other accounts' that wait for their own session), and those the owner's
 // computer refused.
-import type { RefusFileHorsLigne } from '../racine/etatRacine';
 import { libelleRole } from '../tableau/libelleRole';
 import type { AttenteCompte } from '../services/collaborateur/fileParCompte';
+import type { RefusFileHorsLigne } from '../etat/etatDonnees';
 
 export interface ProprietesBanniereWifi {
   miseAJourEnCours: boolean;

@@ -14,8 +14,8 @@ import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foun
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DemandeEcriture } from '../../modules/types';
-import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
-import { useEtatBanc } from '../outilsTestEtat';
+import { etatInitialRacine, type EtatRacine } from '../etat/etatRacine';
+import { useEtatBanc } from '../etat/outilsTestEtat';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';

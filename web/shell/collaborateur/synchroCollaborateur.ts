@@ -6,8 +6,8 @@
 import { lireJetonWifi, memoriserJetonWifi, type MutationEnFile, type MutationWifi } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
-import type { EtatPartage } from '../etatPartage';
-import type { EtatRacine } from '../racine/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { EtatRacine } from '../etat/etatRacine';
 import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
 import {
   envoyerEcriture,

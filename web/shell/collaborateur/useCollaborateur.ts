@@ -4,8 +4,8 @@
 // previous one has ended, so a slow owner's computer never piles them up.
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
-import type { EtatPartage } from '../etatPartage';
-import type { EtatRacine } from '../racine/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { EtatRacine } from '../etat/etatRacine';
 import {
   envoyerMutationCollaborateur,
   fileDeLaSession,

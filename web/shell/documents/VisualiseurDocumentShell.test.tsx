@@ -7,9 +7,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
-import type { EtatPartage } from '../etatPartage';
-import { useEtatBanc } from '../outilsTestEtat';
-import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
+import { useEtatBanc } from '../etat/outilsTestEtat';
+import { etatInitialRacine, type EtatRacine } from '../etat/etatRacine';
 import { operationsDocumentsShell } from './operationsDocuments';
 import { visualiseurDocumentRacine } from './VisualiseurDocumentShell';
 

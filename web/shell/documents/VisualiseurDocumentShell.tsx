@@ -8,9 +8,10 @@ import {
   type OptionsDocument,
   type ResultatDocument,
 } from '../../documents';
-import type { EtatPartage } from '../etatPartage';
-import type { EtatRacine } from '../racine/etatRacine';
-import { nomFichierDemande, type DemandeDocumentApplication } from './demandeDocument';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { EtatRacine } from '../etat/etatRacine';
+import { nomFichierDemande } from './demandeDocument';
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 type Racine = EtatPartage<Pick<EtatRacine, 'demandeDocument' | 'statutDocument'>>;
 

@@ -4,13 +4,7 @@
 import type { OptionsDocument, Orientation } from '../../documents';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import type { Structure } from '../../foundation/store/types';
-
-export interface DemandeDocumentApplication {
-  /** The PDF's file name without orientation and extension. */
-  nomBaseFichier: string;
-  orientation: Orientation;
-  construireOptions: (orientation: Orientation) => OptionsDocument;
-}
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 /** The short product code: as it stands in references, in lower case in file names. */
 export const CODE_PRODUIT = configApplication.prefixeHwid;

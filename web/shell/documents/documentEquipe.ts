@@ -5,7 +5,8 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
 import { libelleRole } from '../tableau/libelleRole';
-import { CODE_FICHIER, optionsShell, type DemandeDocumentApplication } from './demandeDocument';
+import { CODE_FICHIER, optionsShell } from './demandeDocument';
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 export interface DonneesEquipe {
   comptes: readonly Compte[];

@@ -4,7 +4,8 @@ import type { Orientation } from '../../documents';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { Structure } from '../../foundation/store/types';
 import { horodatageAffiche } from '../journal/journalAudit';
-import { CODE_FICHIER, optionsShell, type DemandeDocumentApplication } from './demandeDocument';
+import { CODE_FICHIER, optionsShell } from './demandeDocument';
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 export interface DonneesJournal {
   /** The screen's entries, newest first. */

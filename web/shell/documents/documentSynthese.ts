@@ -8,7 +8,8 @@ import type { DescripteurModule, ValeursFiche } from '../../foundation/modules/t
 import type { FicheDonnee } from '../../foundation/store/fiches';
 import type { Structure } from '../../foundation/store/types';
 import { fichesDesIndicateurs } from '../../modules/liste/indicateurs';
-import { CODE_FICHIER, optionsShell, type DemandeDocumentApplication } from './demandeDocument';
+import { CODE_FICHIER, optionsShell } from './demandeDocument';
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 /** Module tables by table name (the store's, or a collaborator's received copy); a missing table holds no record. */
 export type TablesSynthese = Readonly<Record<string, readonly FicheDonnee[] | undefined>>;

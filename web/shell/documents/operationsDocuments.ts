@@ -6,13 +6,13 @@ import { dateDuJour } from '../../foundation/dates/dates';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { baseLocale } from '../../foundation/store/base';
 import type { FicheDonnee } from '../../foundation/store/fiches';
-import type { EtatPartage } from '../etatPartage';
-import type { EtatRacine } from '../racine/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { EtatRacine } from '../etat/etatRacine';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
-import type { DemandeDocumentApplication } from './demandeDocument';
 import { demandeEquipe } from './documentEquipe';
 import { demandeJournal } from './documentJournal';
 import { demandeSynthese, type TablesSynthese } from './documentSynthese';
+import type { DemandeDocumentApplication } from '../etat/etatDocuments';
 
 export type EtatDocumentsRacine = Pick<
   EtatRacine,

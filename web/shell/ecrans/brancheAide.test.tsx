@@ -8,21 +8,32 @@ import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { structureParDefaut } from '../../foundation/store/types';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import { contexteEssai } from '../etat/outilsTestEtat';
 import { ecranAide } from './brancheAide';
-import { ecranAccueil } from './branchementsAccueil';
 
 vi.setConfig({ testTimeout: 20_000 });
 
 // The help inside the real root: reached from the dashboard and the side bar, leading
 // to a module and to the updates screen, and left with Back.
-const temoin = (texte: string) => ({ rendre: () => <p>{texte}</p> });
-const ecrans = {
-  accueil: ecranAccueil,
-  aide: ecranAide,
-  mises_a_jour: temoin('mises à jour'),
-  module: { rendre: (ctx: { moduleCourant: { nom: string } }) => <p>{`module ${ctx.moduleCourant.nom}`}</p> },
-};
+// The real dashboard and help, drawn at once; the screens they lead to as stand-ins.
+vi.mock('./ecransBranches', async (reel) => {
+  const module = await reel<typeof import('./ecransBranches')>();
+  const { ecransEssai } = await import('../racine/ecransEssai');
+  const { ecranAccueil } = await import('./branchementsAccueil');
+  const { ecranAide } = await import('./brancheAide');
+  const temoin = (texte: string) => ({ rendre: () => <p>{texte}</p> });
+  return {
+    ...module,
+    ecransBranches: {
+      ...ecransEssai,
+      accueil: ecranAccueil,
+      aide: ecranAide,
+      mises_a_jour: temoin('mises à jour'),
+      formation: temoin('formation'),
+      module: { rendre: (ctx: { moduleCourant: { nom: string } }) => <p>{`module ${ctx.moduleCourant.nom}`}</p> },
+    },
+  };
+});
 
 const proprietaire: Compte = {
   id: 'c1',
@@ -54,15 +65,17 @@ describe('l’aide branchée', () => {
     await Promise.all(baseLocale.tables.map((table) => table.clear()));
     await baseLocale.comptes.put(proprietaire);
     sessionStorage.setItem(CLE_SESSION_UID, 'c1');
-    render(<ApplicationRacine ecrans={ecrans} vues={{}} base={lecturesBaseLocale} />);
+    render(<ApplicationRacine base={lecturesBaseLocale} />);
     await screen.findByTestId('accueil');
   });
 
-  it('le tableau de bord offre le guide interactif ; Retour y revient', () => {
+  it('le tableau de bord offre le guide interactif, qui mène à la formation ; Retour y revient', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Guide interactif' }));
     expect(screen.getByTestId('ecran-aide')).toBeTruthy();
-    // The training screen is not plugged in here: its button is not offered.
-    expect(screen.queryByRole('button', { name: 'Ouvrir la Formation' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Ouvrir la Formation' }));
+    expect(screen.getByText('formation')).toBeTruthy();
+    act(() => declencherRetour());
+    expect(screen.getByTestId('ecran-aide')).toBeTruthy();
     act(() => declencherRetour());
     expect(screen.getByTestId('accueil')).toBeTruthy();
   });
@@ -80,12 +93,7 @@ describe('l’aide branchée', () => {
 
 describe('sur la page d’un collaborateur', () => {
   it('la carte des mises à jour n’a pas de bouton', () => {
-    const contexte = {
-      etat: { modeCollaborateur: true, structureCourante: structureParDefaut },
-      ecranDisponible: () => true,
-      allerEcran: vi.fn(),
-      ouvrirModule: vi.fn(),
-    } as unknown as ContexteRacine;
+    const contexte = contexteEssai({ modeCollaborateur: true, structureCourante: structureParDefaut });
     render(<>{ecranAide.rendre(contexte)}</>);
     expect(screen.getByTestId('ecran-aide')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Ouvrir Mises à jour & Nouveautés' })).toBeNull();

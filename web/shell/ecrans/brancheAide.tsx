@@ -1,7 +1,7 @@
 // The interactive help as the root mounts it.
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { EcranAide } from '../../modules/aide/EcranAide';
-import { ouvrirMisesAJourDuPatron, ouvrirSiBranche } from './branchementsAccueil';
+import { ouvrirMisesAJourDuPatron } from './branchementsAccueil';
 import type { BranchementEcran } from './branchement';
 
 export const ecranAide: BranchementEcran = {
@@ -10,7 +10,7 @@ export const ecranAide: BranchementEcran = {
       modules={modulesMetier}
       structure={ctx.etat.structureCourante}
       onOuvrirModule={ctx.ouvrirModule}
-      onOuvrirFormation={ouvrirSiBranche(ctx, 'formation')}
+      onOuvrirFormation={() => ctx.allerEcran('formation')}
       onOuvrirMisesAJour={ouvrirMisesAJourDuPatron(ctx)}
     />
   ),

@@ -5,28 +5,21 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ficheReelle, oublierEtatsModules } from '../../modules/outilsTest';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import { etatInitialRacine } from '../racine/etatRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import { contexteEssai } from '../etat/outilsTestEtat';
 import { EcranModuleDeLaRacine } from './brancheModule';
 
 // A collaborator's session as the root holds it, on the account the owner's computer sent.
 function contexteCollaborateur(compte: Partial<Compte>): ContexteRacine {
-  const etat = {
-    ...etatInitialRacine({ miseEnPageTelephone: false, themeCourant: 'clair', preferencesAffichageCourantes: { hauteurChampPx: 44, espacementLibellePx: 8 } }),
-    applicationChargee: true,
-    modeCollaborateur: true,
-    jetonSession: 'jt',
-    utilisateurCourant: { id: 'c-1', identifiant: 'moussa', nom_complet: 'Moussa Keita', ...compte } as Compte,
-    tablesRecues: { [moduleVentes.table]: [ficheReelle(moduleVentes, { num_bordereau: 'B-1' })] },
-  };
-  return {
-    etat,
-    lireEtat: () => etat,
-    mettreAJour: vi.fn(),
-    compterFiches: async () => undefined,
-    moduleCourant: moduleVentes,
-    operations: { envoyerMutationCollaborateur: vi.fn() },
-  } as unknown as ContexteRacine;
+  return contexteEssai(
+    {
+      modeCollaborateur: true,
+      jetonSession: 'jt',
+      utilisateurCourant: { id: 'c-1', identifiant: 'moussa', nom_complet: 'Moussa Keita', ...compte } as Compte,
+      tablesRecues: { [moduleVentes.table]: [ficheReelle(moduleVentes, { num_bordereau: 'B-1' })] },
+    },
+    { moduleCourant: moduleVentes },
+  );
 }
 
 beforeEach(() => {

@@ -2,10 +2,8 @@
 // reports written back into it.
 import { useCallback } from 'react';
 import { EcranModule } from '../../modules/EcranModule';
-import type { DemandeEcriture, ResultatEcriture, VueModule } from '../../modules/types';
-import type { ContexteRacine } from '../racine/contexteRacine';
-
-type EnvoiCollaborateur = (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+import type { VueModule } from '../../modules/types';
+import type { ContexteRacine } from '../etat/contexteRacine';
 
 export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }) {
   const { etat, mettreAJour, compterFiches, lireEtat, operations } = contexte;
@@ -20,7 +18,7 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
     // The owner's counts follow the store's own announcement; a collaborator's copy is counted here.
     const courant = lireEtat();
     if (courant.modeCollaborateur) void compterFiches();
-    else if (courant.etatServeurWifi.actif) void synchroniser?.();
+    else if (courant.etatServeurWifi.actif) void synchroniser();
   }, [compterFiches, lireEtat, synchroniser]);
   const collaborateur = etat.modeCollaborateur;
   return (
@@ -32,7 +30,7 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
       structure={etat.structureCourante}
       modeFormation={etat.modeFormation}
       tablesExternes={collaborateur ? etat.tablesRecues : undefined}
-      onMutationExterne={collaborateur ? (operations.envoyerMutationCollaborateur as EnvoiCollaborateur | undefined) : undefined}
+      onMutationExterne={collaborateur ? operations.envoyerMutationCollaborateur : undefined}
       onEntrainerFormulaire={onEntrainerFormulaire}
       onDonneesModifiees={onDonneesModifiees}
       onDirtyChange={onDirtyChange}

@@ -1,27 +1,17 @@
-// What a screen or view gives the shell to be drawn: kept apart from the list of
-// plugged screens, which imports every screen that uses these types.
+// What a screen or view gives the shell to be drawn: kept apart from the table of
+// screens, which imports every screen that uses these types.
 import type { ReactNode } from 'react';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { CleEcran } from '../etat/etatNavigation';
+import type { ContexteRacine } from '../etat/contexteRacine';
+
+/** A view drawn from the root's context: a screen's body, a banner, a dialog. */
+export type VueRacine = (contexte: ContexteRacine) => ReactNode;
 
 export interface BranchementEcran {
-  rendre(contexte: ContexteRacine): ReactNode;
+  rendre: VueRacine;
   /** Loads the screen starts when it is opened through `allerEcran` (after the switch). */
   aLOuverture?(contexte: ContexteRacine): void;
 }
 
-export type EcransBranches = Partial<Record<CleEcran, BranchementEcran>>;
-
-/** The views shown before the main frame (compact header), and the shell's overlays. */
-export interface VuesBranchees {
-  rejoindreEquipe?(contexte: ContexteRacine): ReactNode;
-  assistantInitialisation?(contexte: ContexteRacine): ReactNode;
-  deverrouillage?(contexte: ContexteRacine): ReactNode;
-  /** Banners above the frame, in order: join requests, collaborator status. */
-  banniereDemandes?(contexte: ContexteRacine): ReactNode;
-  banniereCollaborateur?(contexte: ContexteRacine): ReactNode;
-  /** Overlays after the layout: conflicts, the shell's A4 viewer, the backup dialog. */
-  modaleConflits?(contexte: ContexteRacine): ReactNode;
-  visualiseurDocument?(contexte: ContexteRacine): ReactNode;
-  modaleSauvegarde?(contexte: ContexteRacine): ReactNode;
-}
+/** Every screen of the frame by its key; the reserved key has none. */
+export type EcransBranches = Readonly<Record<Exclude<CleEcran, 'contrats'>, BranchementEcran> & { contrats: null }>;

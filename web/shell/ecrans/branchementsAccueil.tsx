@@ -3,20 +3,15 @@
 import type { ReactNode } from 'react';
 import { EcranAPropos } from '../apropos/EcranAPropos';
 import { AssistantInitialisation } from '../assistant/AssistantInitialisation';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 import { TableauDeBord } from '../tableau/TableauDeBord';
 import { EcranDeverrouillage } from '../verrou/EcranDeverrouillage';
 import type { BranchementEcran } from './branchement';
 
-// Opens a screen only once it is plugged in; otherwise the button that would lead there is not offered.
-export const ouvrirSiBranche = (contexte: ContexteRacine, ecran: CleEcran) =>
-  contexte.ecranDisponible(ecran) ? () => contexte.allerEcran(ecran) : undefined;
-
 /** The updates screen belongs to the owner's computer. */
 export const ouvrirMisesAJourDuPatron = (contexte: ContexteRacine) =>
-  contexte.etat.modeCollaborateur ? undefined : ouvrirSiBranche(contexte, 'mises_a_jour');
+  contexte.etat.modeCollaborateur ? undefined : () => contexte.allerEcran('mises_a_jour');
 
 export const ecranAccueil: BranchementEcran = {
   rendre: (ctx) =>
@@ -32,9 +27,9 @@ export const ecranAccueil: BranchementEcran = {
         onVersionAcquittee={() => ctx.mettreAJour({ versionAccueil: null })}
         onExemplesCharges={ctx.compterFiches}
         ouvrirModule={ctx.ouvrirModule}
-        onOuvrirMisesAJour={ouvrirSiBranche(ctx, 'mises_a_jour')}
-        onOuvrirGuide={ouvrirSiBranche(ctx, 'aide')}
-        onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese as (() => void) | undefined}
+        onOuvrirMisesAJour={() => ctx.allerEcran('mises_a_jour')}
+        onOuvrirGuide={() => ctx.allerEcran('aide')}
+        onOuvrirSynthese={ctx.operations.ouvrirRapportSynthese}
       />
     ) : null,
 };
@@ -45,7 +40,7 @@ export const ecranAPropos: BranchementEcran = {
 
 export function vueAssistantInitialisation(ctx: ContexteRacine): ReactNode {
   const { creerProprietaire, passerModeCollaborateur } = ctx.operations;
-  return creerProprietaire ? <AssistantInitialisation onTerminer={creerProprietaire} onRejoindreEquipe={passerModeCollaborateur} /> : null;
+  return <AssistantInitialisation onTerminer={creerProprietaire} onRejoindreEquipe={passerModeCollaborateur} />;
 }
 
 export function vueDeverrouillage(ctx: ContexteRacine): ReactNode {

@@ -8,13 +8,26 @@ import { baseLocale } from '../../foundation/store/base';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
-import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 
 vi.setConfig({ testTimeout: 20_000 });
 
-// The administration screens inside the real root, with its navigation and Back protocol.
-const ecrans = { journal: ecranJournal, parametres: ecranParametres, mises_a_jour: ecranMisesAJour, accueil: { rendre: () => <p>accueil</p> } };
-const vues = { modaleSauvegarde };
+// The administration screens inside the real root, with its navigation and Back protocol:
+// drawn at once rather than loaded on first use, beside a stand-in dashboard.
+vi.mock('./ecransBranches', async (reel) => {
+  const module = await reel<typeof import('./ecransBranches')>();
+  const administration = await import('./branchementsAdministration');
+  return {
+    ...module,
+    ecransBranches: {
+      ...module.ecransBranches,
+      accueil: { rendre: () => <p>accueil</p> },
+      journal: administration.ecranJournal,
+      parametres: administration.ecranParametres,
+      mises_a_jour: administration.ecranMisesAJour,
+    },
+    vueModaleSauvegarde: administration.modaleSauvegarde,
+  };
+});
 
 const compte = (role: Compte['role']): Compte => ({
   id: 'c1',
@@ -31,7 +44,7 @@ const compte = (role: Compte['role']): Compte => ({
 async function demarrer(role: Compte['role']) {
   await baseLocale.comptes.put(compte(role));
   sessionStorage.setItem(CLE_SESSION_UID, 'c1');
-  render(<ApplicationRacine ecrans={ecrans} vues={vues} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByText('accueil');
 }
 

@@ -19,7 +19,7 @@ import {
   retourAuManuscrit,
 } from '../parametres/operationsParametres';
 import { enregistrerStructure, type RacineStructure } from '../parametres/structure';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { ModaleSauvegarde } from '../sauvegarde/ModaleSauvegarde';
 import {
   changerPhraseSauvegarde,
@@ -29,7 +29,7 @@ import {
   ouvrirExportSauvegarde,
   validerModaleSauvegarde,
 } from '../sauvegarde/operationsSauvegarde';
-import type { BranchementEcran, VuesBranchees } from './branchement';
+import type { BranchementEcran, VueRacine } from './branchement';
 
 /** The root as the identity writes need it: its state and its sharing cycle. */
 const racineStructure = (contexte: ContexteRacine): RacineStructure => ({
@@ -98,7 +98,7 @@ export const ecranMisesAJour: BranchementEcran = {
   ),
 };
 
-export const modaleSauvegarde: VuesBranchees['modaleSauvegarde'] = (contexte) => {
+export const modaleSauvegarde: VueRacine = (contexte) => {
   const etat = contexte.etat.etatModaleSauvegarde;
   if (!etat) return null;
   return (

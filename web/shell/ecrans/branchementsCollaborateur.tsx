@@ -7,7 +7,7 @@ import { BanniereWifiSecondaire } from '../collaborateur/BanniereWifiSecondaire'
 import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../services/collaborateur/fenetreProgramme';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
@@ -21,7 +21,7 @@ export function vueRejoindreEquipe(ctx: ContexteRacine): ReactNode {
   const quitter = retourProgramme
     ? revenirAuProgramme
     : programme || !pageServieParMaitre()
-      ? () => void ctx.operations.quitterModeCollaborateur?.()
+      ? () => void ctx.operations.quitterModeCollaborateur()
       : undefined;
   return (
     <EcranRejoindreEquipe
@@ -45,9 +45,9 @@ export function vueBanniereCollaborateur(ctx: ContexteRacine): ReactNode {
       role={etat.utilisateurCourant?.role}
       {...attentesBanniere(etat.fileHorsLigneAffichee, etat.utilisateurCourant)}
       refus={etat.refusFileHorsLigne}
-      onSynchroniser={() => void operations.synchroniserCollaborateur?.()}
-      onDeconnexion={() => operations.verrouillerOuDeconnecter?.()}
-      onOublierRefus={() => operations.oublierRefusFile?.()}
+      onSynchroniser={() => void operations.synchroniserCollaborateur()}
+      onDeconnexion={() => operations.verrouillerOuDeconnecter()}
+      onOublierRefus={operations.oublierRefusFile}
     />
   );
 }

@@ -6,26 +6,24 @@ import { copierCodeInvitation, envoyerInvitationWhatsapp, inviterCollaborateur, 
 import { basculerPartageWifi } from '../equipe/partageEquipe';
 import type { RacineEquipe } from '../equipe/racineEquipe';
 import { BanniereDemandesWifi } from '../partage/BanniereDemandesWifi';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import type { BranchementEcran, VuesBranchees } from './branchement';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import type { BranchementEcran, VueRacine } from './branchement';
 
-export const banniereDemandes: VuesBranchees['banniereDemandes'] = (contexte) => {
-  const decider = contexte.operations.deciderDemandeRejoindre;
-  if (!decider || contexte.demandesAdhesion.length === 0) return null;
-  return <BanniereDemandesWifi demandes={contexte.demandesAdhesion} onDecider={decider} />;
+export const banniereDemandes: VueRacine = (contexte) => {
+  if (contexte.demandesAdhesion.length === 0) return null;
+  return <BanniereDemandesWifi demandes={contexte.demandesAdhesion} onDecider={contexte.operations.deciderDemandeRejoindre} />;
 };
 
 const racineEquipe = (contexte: ContexteRacine): RacineEquipe => ({
   lireEtat: contexte.lireEtat,
   mettreAJour: contexte.mettreAJour,
-  synchroniserPosteMaitre: contexte.operations.synchroniserPosteMaitre as RacineEquipe['synchroniserPosteMaitre'],
+  synchroniserPosteMaitre: contexte.operations.synchroniserPosteMaitre,
   horsCyclePartage: contexte.operations.horsCyclePartage,
 });
 
 // A store or command failure stops an action where it happened, without a message of its own.
 const sansEchec = (action: Promise<void>) => action.catch(() => undefined);
 
-type OuvrirDocument = (impressionDirecte: boolean) => void;
 
 export const ecranEquipe: BranchementEcran = {
   rendre: (contexte) => {
@@ -51,9 +49,9 @@ export const ecranEquipe: BranchementEcran = {
         onVerifierCode={(evenement) => void sansEchec(verifierCodeInvitation(racine, evenement))}
         onCopierCode={() => void copierCodeInvitation(racine)}
         onEnvoyerWhatsapp={() => envoyerInvitationWhatsapp(racine)}
-        onOuvrirDocument={operations.ouvrirDocumentEquipe as OuvrirDocument | undefined}
-        onExporterPaquet={exporter && (() => void sansEchec(exporter()))}
-        onImporterPaquet={importer && ((evenement) => void sansEchec(importer(evenement)))}
+        onOuvrirDocument={operations.ouvrirDocumentEquipe}
+        onExporterPaquet={() => void sansEchec(exporter())}
+        onImporterPaquet={(evenement) => void sansEchec(importer(evenement))}
       />
     );
   },

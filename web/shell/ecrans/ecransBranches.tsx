@@ -1,15 +1,11 @@
-// Where each screen plugs into the shell. A screen appears in the frame, and
-// in the menus, once it has an entry here: add `cle: { rendre: (ctx) => <Ecran
-// ...props from ctx />, aLOuverture?: (ctx) => loads }` with the props the
-// screen takes, read from the root's context. Until then the screen is not
-// drawn nor offered.
-import type { EcransBranches, VuesBranchees } from './branchement';
-import { ecranAccueil, ecranAPropos, vueAssistantInitialisation, vueDeverrouillage } from './branchementsAccueil';
-import { vueBanniereCollaborateur, vueRejoindreEquipe } from './branchementsCollaborateur';
+// The frame's screens as the root mounts them, and the banner and dialogs that
+// load with their screens. Only the views a start-up can open on (dashboard,
+// wizard, lock, join screen) come with the page; every other screen, the team
+// and the documents' views load on first use.
+import type { EcransBranches, VueRacine } from './branchement';
+import { ecranAccueil, ecranAPropos } from './branchementsAccueil';
 import { ecranDiffere, vueDifferee } from './vueDifferee';
 
-// Only the views a start-up can open on (dashboard, wizard, lock, join screen) come with
-// the page; every other screen, the team and the documents' views load on first use.
 const administration = () => import('./branchementsAdministration');
 const equipe = () => import('./branchementsEquipe');
 
@@ -19,6 +15,8 @@ export const ecransBranches: EcransBranches = {
     const { EcranModuleDeLaRacine } = await import('./brancheModule');
     return { rendre: (contexte) => <EcranModuleDeLaRacine contexte={contexte} /> };
   }),
+  // Reserved: no screen is built for it, and nothing opens it.
+  contrats: null,
   journal: ecranDiffere(async () => (await administration()).ecranJournal),
   equipe: ecranDiffere(async () => (await equipe()).ecranEquipe),
   parametres: ecranDiffere(async () => (await administration()).ecranParametres),
@@ -28,25 +26,20 @@ export const ecransBranches: EcransBranches = {
   apropos: ecranAPropos,
 };
 
-export const vuesBranchees: VuesBranchees = {
-  rejoindreEquipe: vueRejoindreEquipe,
-  banniereCollaborateur: vueBanniereCollaborateur,
-  assistantInitialisation: vueAssistantInitialisation,
-  deverrouillage: vueDeverrouillage,
-  banniereDemandes: vueDifferee(
-    async () => (await equipe()).banniereDemandes!,
-    (contexte) => contexte.demandesAdhesion.length > 0,
-  ),
-  modaleSauvegarde: vueDifferee(
-    async () => (await administration()).modaleSauvegarde!,
-    (contexte) => Boolean(contexte.etat.etatModaleSauvegarde),
-  ),
-  modaleConflits: vueDifferee(
-    async () => (await import('../synchro/branchementsSynchro')).modaleConflits,
-    (contexte) => contexte.etat.conflitsSync.length > 0,
-  ),
-  visualiseurDocument: vueDifferee(
-    async () => (await import('../documents/VisualiseurDocumentShell')).visualiseurDocumentRacine,
-    (contexte) => Boolean(contexte.etat.demandeDocument),
-  ),
-};
+/** The owner's join-request banner, above the frame. */
+export const vueBanniereDemandes: VueRacine = vueDifferee(
+  async () => (await equipe()).banniereDemandes,
+  (contexte) => contexte.demandesAdhesion.length > 0,
+);
+
+/** The encrypted-backup dialog. */
+export const vueModaleSauvegarde: VueRacine = vueDifferee(
+  async () => (await administration()).modaleSauvegarde,
+  (contexte) => Boolean(contexte.etat.etatModaleSauvegarde),
+);
+
+/** The shell's A4 viewer. */
+export const vueVisualiseurDocument: VueRacine = vueDifferee(
+  async () => (await import('../documents/VisualiseurDocumentShell')).visualiseurDocumentRacine,
+  (contexte) => Boolean(contexte.etat.demandeDocument),
+);

@@ -1,10 +1,8 @@
 // Screens and overlays whose code loads the first time they show, so that the first
 // screen waits for none of it; a working note holds their place meanwhile.
-import { lazy, Suspense, type ReactNode } from 'react';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import type { BranchementEcran } from './branchement';
-
-type Rendu = (contexte: ContexteRacine) => ReactNode;
+import { lazy, Suspense } from 'react';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import type { BranchementEcran, VueRacine } from './branchement';
 
 /** What a screen shows while its code loads. */
 export function ChargementVue() {
@@ -20,7 +18,7 @@ export function ChargementVue() {
  * says from the root's state alone whether the view shows at all: an overlay that is
  * closed loads nothing.
  */
-export function vueDifferee(charger: () => Promise<Rendu>, montree?: (contexte: ContexteRacine) => boolean): Rendu {
+export function vueDifferee(charger: () => Promise<VueRacine>, montree?: (contexte: ContexteRacine) => boolean): VueRacine {
   const Vue = lazy(async () => {
     const rendre = await charger();
     return { default: ({ contexte }: { contexte: ContexteRacine }) => <>{rendre(contexte)}</> };
@@ -33,7 +31,7 @@ export function vueDifferee(charger: () => Promise<Rendu>, montree?: (contexte: 
     );
 }
 
-/** A screen plugged in through a loader; its opening step runs once the same code is in. */
+/** A screen whose code a loader brings in; its opening step runs once the same code is in. */
 export function ecranDiffere(charger: () => Promise<BranchementEcran>): BranchementEcran {
   return {
     rendre: vueDifferee(async () => (await charger()).rendre),

@@ -5,11 +5,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { ecransBranches } from '../ecrans/ecransBranches';
 import { lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/store/scenarios';
@@ -37,20 +37,17 @@ const patron = compte('koffi', 'proprietaire');
 
 let serveur: ServeurFactice;
 let contexte: ContexteRacine;
-const ecrans = {
-  ...ecransBranches,
-  equipe: {
-    rendre: (ctx: ContexteRacine) => {
-      contexte = ctx;
-      return ecransBranches.equipe?.rendre(ctx);
-    },
-  },
-};
+// The real screens; the context the equipe screen receives is kept for the test.
+const rendreReel = ecransBranches.equipe.rendre;
+vi.spyOn(ecransBranches.equipe, 'rendre').mockImplementation((ctx) => {
+  contexte = ctx;
+  return rendreReel(ctx);
+});
 
 async function ouvrirEquipe(comptes: Compte[] = []) {
   await enregistrerComptes([patron, ...comptes]);
   sessionStorage.setItem(CLE_SESSION_UID, patron.id);
-  render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
   fireEvent.click(screen.getByTestId('nav-equipe'));
   await screen.findByTestId('ecran-equipe');

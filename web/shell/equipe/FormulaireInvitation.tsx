@@ -1,7 +1,7 @@
 // The invite form: a name and a role for the express way, and folded options
 // for WhatsApp and initial credentials.
 import type { FormEvent } from 'react';
-import type { RoleInvite } from '../racine/etatRacine';
+import type { RoleInvite } from '../../foundation/roles/invitations';
 import { rolesInvitation } from '../services/equipe/compteInvite';
 
 export interface SaisieFormulaire {

@@ -7,7 +7,7 @@ import { arreterServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { auteurProprietaire } from '../partage/decisionDemande';
 import { demarrerServeurEquipe, lienRejoindre, publierSnapshotEquipe as publierSnapshot } from '../services/equipe/serveurEquipe';
-import { etatServeurWifiInitial } from '../racine/etatRacine';
+import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import type { RacineEquipe } from './racineEquipe';
 
 export const MESSAGE_HORS_HOTE =

@@ -4,8 +4,8 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
-import type { EtatPartage } from '../etatPartage';
-import type { RoleInvite } from '../racine/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { RoleInvite } from '../../foundation/roles/invitations';
 
 export interface EtatEquipeRacine {
   etatServeurWifi: EtatServeurWifi;

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
 import { EcranJournal } from './EcranJournal';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatBanc } from '../etat/outilsTestEtat';
 import { chargerEntreesJournal } from './journalAudit';
 import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 

@@ -2,7 +2,7 @@
 // when a menu opens the screen) and the last check's sentence for the life of the page.
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import { verifierJournal } from '../../foundation/journal/journal';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 import { DUREE_COPIE_MS, phraseVerification } from './journalAudit';
 
 export interface EtatJournalRacine {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { depilerNavigation, empilerNavigation, memeEntreeNavigation, type EntreeNavigation } from './pile';
+import { depilerNavigation, empilerNavigation, memeEntreeNavigation } from './pile';
+import type { EntreeNavigation } from '../etat/etatNavigation';
 
 describe('entrées de navigation', () => {
   it.each<[EntreeNavigation, EntreeNavigation, boolean]>([

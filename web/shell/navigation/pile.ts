@@ -1,12 +1,6 @@
 // The navigation stack that Back unwinds: small copied entries, the newest
 // last, bounded so a long session never grows it without end.
-import type { CleEcran } from './registreEcrans';
-
-export interface EntreeNavigation {
-  ecran: CleEcran;
-  moduleId?: string;
-  sousRubrique?: string;
-}
+import type { CleEcran, EntreeNavigation } from '../etat/etatNavigation';
 
 export const TAILLE_MAX_PILE = 40;
 

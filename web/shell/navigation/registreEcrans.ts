@@ -1,22 +1,7 @@
 // The ten screens of the main frame and how each presents itself. The frame
 // reads only the title and the three bar flags; the other fields state each
 // screen's navigation contract, which the navigation operations carry out.
-//
-// A screen's key lives here; its component plugs in separately, in
-// `web/shell/ecrans/ecransBranches.tsx`: until a screen has a component there
-// it is neither drawn nor offered by any menu.
-
-export type CleEcran =
-  | 'accueil'
-  | 'module'
-  | 'contrats'
-  | 'parametres'
-  | 'mises_a_jour'
-  | 'equipe'
-  | 'journal'
-  | 'formation'
-  | 'aide'
-  | 'apropos';
+import type { CleEcran } from '../etat/etatNavigation';
 
 export type RoleEcran = 'racine' | 'module_principal' | 'secondaire';
 export type BarreEcran = 'superieure' | 'contextuelle' | 'inferieure';

@@ -4,10 +4,10 @@
 import { useCallback, useEffect, useRef } from 'react';
 import { permissionsDuRole, type DroitsRole } from '../../foundation/roles/droits';
 import { EVENEMENT_RETOUR } from '../../interface/evenementsRetour';
-import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
+import type { ChangementRacine, EtatRacine } from '../etat/etatRacine';
 import { depilerNavigation, empilerNavigation, entreeCourante } from './pile';
-import type { CleEcran } from './registreEcrans';
 import { armerGardeHistorique, gererRetour, retourNavigateur } from './retour';
+import type { CleEcran } from '../etat/etatNavigation';
 
 /** Screens a role may lack the right to open, and the right each needs; never on a collaborator's page. */
 const DROIT_REQUIS: Partial<Record<CleEcran, keyof DroitsRole>> = {

@@ -8,7 +8,7 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatBanc } from '../etat/outilsTestEtat';
 import { EcranParametres } from './EcranParametres';
 import {
   changerDrapeauVisuel,
@@ -20,9 +20,9 @@ import {
   ouvrirParametres,
   reinitialiserOrientationsParametres,
   retourAuManuscrit,
-  type RubriqueParametres,
 } from './operationsParametres';
 import { enregistrerStructure } from './structure';
+import type { RubriqueParametres } from '../etat/etatParametres';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
 vi.setConfig({ testTimeout: 20_000 });

@@ -7,8 +7,8 @@ import { BlocAffichage } from './BlocAffichage';
 import { BlocIdentite } from './BlocIdentite';
 import { BlocOrientation } from './BlocOrientation';
 import { BlocVisuels } from './BlocVisuels';
-import type { RubriqueParametres } from './operationsParametres';
 import type { CleDrapeauVisuel, CleVisuel } from './visuel';
+import type { RubriqueParametres } from '../etat/etatParametres';
 
 export interface ProprietesEcranParametres {
   structure: Structure;

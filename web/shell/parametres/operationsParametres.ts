@@ -9,11 +9,10 @@ import {
 } from '../../documents/page/preferencesOrientation';
 import { effacerExemples, genererExemples } from '../../foundation/exemples/exemples';
 import type { Structure } from '../../foundation/store/types';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
+import type { RubriqueParametres } from '../etat/etatParametres';
 import { enregistrerStructure, type EtatStructureRacine, type RacineStructure } from './structure';
 import { lireVisuel, MESSAGE_VISUEL_ILLISIBLE, type CleDrapeauVisuel, type CleVisuel } from './visuel';
-
-export type RubriqueParametres = 'tous' | 'identite' | 'visuels' | 'orientation' | 'affichage';
 
 export interface EtatParametresRacine extends EtatStructureRacine {
   rubriqueParametres: RubriqueParametres;

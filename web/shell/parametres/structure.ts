@@ -5,7 +5,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { CLE_STRUCTURE, type Structure } from '../../foundation/store/types';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 
 export const MESSAGE_STRUCTURE_ENREGISTREE = 'Identité et préférences documentaires enregistrées.';
 export const MESSAGE_STRUCTURE_NON_ENREGISTREE =

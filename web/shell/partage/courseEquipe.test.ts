@@ -13,7 +13,7 @@ import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { basculerAccesCollaborateur, revoquerAppareil } from '../equipe/accesEquipe';
 import { inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } from '../equipe/invitationsEquipe';
 import type { EtatEquipeRacine, RacineEquipe } from '../equipe/racineEquipe';
-import { etatInitialRacine } from '../racine/etatRacine';
+import { etatInitialRacine } from '../etat/etatRacine';
 import { compteEssai } from './compteEssai';
 import { creerCyclePartage, type CyclePartage } from '../services/partage/cyclePartage';
 import { sourcesDuCycle } from './useCyclePartage';

@@ -3,7 +3,7 @@ import { journaliser } from '../../foundation/journal/journal';
 import { deciderDemandeWifi } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 
 export interface EtatDecisionRacine {
   etatServeurWifi: EtatServeurWifi;

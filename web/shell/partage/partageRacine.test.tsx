@@ -4,9 +4,9 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { ecransBranches } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
@@ -33,16 +33,12 @@ const module = modulesMetier[0];
 let serveur: ServeurFactice;
 let contexte: ContexteRacine | null = null;
 
-// The real screens, with the context kept for the test.
-const ecrans = {
-  ...ecransBranches,
-  accueil: {
-    rendre: (ctx: ContexteRacine) => {
-      contexte = ctx;
-      return ecransBranches.accueil?.rendre(ctx);
-    },
-  },
-};
+// The real screens; the context the accueil screen receives is kept for the test.
+const rendreReel = ecransBranches.accueil.rendre;
+vi.spyOn(ecransBranches.accueil, 'rendre').mockImplementation((ctx) => {
+  contexte = ctx;
+  return rendreReel(ctx);
+});
 
 const ecriture = (id: string, nom: string) => ({
   op_uuid: `op-${id}`,
@@ -55,7 +51,7 @@ const ecriture = (id: string, nom: string) => ({
 async function demarrer() {
   await enregistrerComptes([patron]);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
-  render(<ApplicationRacine ecrans={ecrans} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByTestId('accueil');
 }
 
@@ -125,7 +121,7 @@ describe('écritures des collaborateurs', () => {
     serveur.mutations = [ecriture('PAR-2', 'Colline aux manguiers')];
     await screen.findByText('Colline aux manguiers', undefined, { timeout: 5_000 });
 
-    act(() => contexte?.operations.verrouillerOuDeconnecter?.());
+    act(() => contexte?.operations.verrouillerOuDeconnecter());
     serveur.mutations = [ecriture('PAR-3', 'Plateau')];
     await waitFor(async () => expect(await lireFiche(module.table, 'PAR-3')).toBeDefined(), { timeout: 5_000 });
   });

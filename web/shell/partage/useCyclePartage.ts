@@ -2,8 +2,8 @@
 // page, its 2-second timer while sharing is on, and the join-request decision.
 import { useCallback, useEffect, useMemo, type MutableRefObject } from 'react';
 import { estHoteNatif } from '../../foundation/hote/hote';
-import type { EtatRacine, ChangementRacine } from '../racine/etatRacine';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatRacine, ChangementRacine } from '../etat/etatRacine';
+import type { EtatPartage } from '../etat/etatPartage';
 import { creerCyclePartage, etatApresResultat, type CyclePartage, type EtatCycleRacine, type SourcesCycle } from '../services/partage/cyclePartage';
 import { deciderDemandeRejoindre } from './decisionDemande';
 

@@ -8,18 +8,24 @@ import type { DescripteurModule } from '../../foundation/modules/types';
 import { baseLocale } from '../../foundation/store/base';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
-import type { ContexteRacine } from './contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';
-import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from './outilsTestRacine';
+import { contexteCourant, temoin } from './ecransEssai';
+import { baseEssai, compteEssai, demarrerRacine, ecranMontre } from './outilsTestRacine';
 
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('./ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('./ecransEssai')).avecVuesEssai(await reel()));
+// The join screen as a stand-in that shows the organisation the page was served for.
+vi.mock('../ecrans/branchementsCollaborateur', async (reel) => ({
+  ...(await reel<typeof import('../ecrans/branchementsCollaborateur')>()),
+  vueRejoindreEquipe: (ctx: ContexteRacine) => <p>rejoindre {String(ctx.etat.modeDemarrage.structure_nom)}</p>,
+}));
 vi.mock('../../foundation/lan', async (original) => {
   const reel = await original<typeof import('../../foundation/lan')>();
   return { ...reel, detecterModeDemarrage: vi.fn(reel.detecterModeDemarrage), lireJetonWifi: vi.fn(reel.lireJetonWifi) };
 });
 
 const compte = compteEssai;
-const ecrans = ecransEssai;
-const vues = vuesEssai;
 const base = baseEssai;
 const demarrer = demarrerRacine;
 
@@ -38,7 +44,7 @@ afterEach(() => {
 
 describe('démarrage', () => {
   it('montre le chargement, puis l’assistant dans le cadre compact quand aucun compte n’existe', async () => {
-    render(<ApplicationRacine ecrans={ecrans} vues={vues} base={base()} />);
+    render(<ApplicationRacine base={base()} />);
     expect(screen.getByText('Chargement de TALMOR Terres Vives Pro...')).toBeTruthy();
     await screen.findByText('assistant');
     expect(screen.getByTestId('logo-app-hdr').getAttribute('alt')).toBe('Logo HDR TALMOR Terres Vives Pro');
@@ -71,7 +77,7 @@ describe('démarrage', () => {
       if (essais === 1) throw new Error('UnknownError: Internal error opening backing store');
       return [];
     };
-    render(<ApplicationRacine ecrans={ecrans} vues={vues} base={fragile} />);
+    render(<ApplicationRacine base={fragile} />);
     const alerte = await screen.findByTestId('erreur-demarrage');
     expect(alerte.getAttribute('role')).toBe('alert');
     expect(alerte.textContent).toContain("Impossible d'ouvrir les données enregistrées sur cet ordinateur.");
@@ -84,8 +90,7 @@ describe('démarrage', () => {
   it('une page servie par le poste patron, sans session : l’écran Rejoindre dans le cadre compact', async () => {
     vi.mocked(detecterModeDemarrage).mockResolvedValueOnce({ estSecondaire: true, inviteParam: '123456', structure_nom: 'Ferme Kaya' });
     vi.mocked(lireJetonWifi).mockReturnValueOnce('');
-    const rejoindre = { ...vues, rejoindreEquipe: (ctx: ContexteRacine) => <p>rejoindre {String(ctx.etat.modeDemarrage.structure_nom)}</p> };
-    render(<ApplicationRacine ecrans={ecrans} vues={rejoindre} base={base()} />);
+    render(<ApplicationRacine base={base()} />);
     await screen.findByText('rejoindre Ferme Kaya');
     expect(screen.getByTestId('titre-app-header')).toBeTruthy();
   });
@@ -196,7 +201,7 @@ describe('comptes du tableau de bord', () => {
       modules ? Object.fromEntries(modules.map((module) => [module.id, 5])) : { [autre.id]: 2, [ecrit.id]: 0 },
     );
     sessionStorage.setItem(CLE_SESSION_UID, 'a');
-    render(<ApplicationRacine ecrans={ecrans} vues={vues} base={{ ...base([compte('a')]), compter }} />);
+    render(<ApplicationRacine base={{ ...base([compte('a')]), compter }} />);
     await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
     if (collaborateur) act(() => contexteCourant().mettreAJour({ modeCollaborateur: true }));
     compter.mockClear();

@@ -12,10 +12,10 @@ import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ReponseWifi } from '../../foundation/lan';
 import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
-import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
+import { vueAssistantInitialisation, vueDeverrouillage } from '../ecrans/branchementsAccueil';
+import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
+import { ecransBranches } from '../ecrans/ecransBranches';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
-import type { CleEcran } from '../navigation/registreEcrans';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { useNavigation } from '../navigation/useNavigation';
 import { CadreApplication } from '../cadre/CadreApplication';
@@ -25,21 +25,20 @@ import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { compterTables } from '../tableau/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
-import type { ContexteRacine, OperationsRacine } from './contexteRacine';
+import type { ContexteRacine, OperationsRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
-import { EnTeteCompacte } from './EnTeteCompacte';
-import { etatInitialRacine, type ChangementRacine, type EtatRacine } from './etatRacine';
-import { useSessionRacine } from '../verrou/sessionRacine';
+import { EnTeteCompacte } from '../cadre/EnTeteCompacte';
+import { etatInitialRacine, type ChangementRacine, type EtatRacine } from '../etat/etatRacine';
+import { useSessionRacine } from './sessionRacine';
 import { useCollaborateur } from '../collaborateur/useCollaborateur';
 import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
+import type { CleEcran } from '../etat/etatNavigation';
 
 const servicesDocuments = { chargerMoteurPdf };
 
 interface Proprietes {
-  /** The screens and views plugged in; tests give their own. */
-  ecrans?: EcransBranches;
-  vues?: VuesBranchees;
+  /** The store's reads; tests give their own. */
   base?: LecturesBaseLocale;
 }
 
@@ -51,7 +50,7 @@ function ecrireSessionUid(id: string) {
   }
 }
 
-export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchees, base = lecturesBaseLocale }: Proprietes) {
+export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
   const [etat, setEtat] = useState<EtatRacine>(() =>
     etatInitialRacine({
       miseEnPageTelephone: appliquerClasseTelephone(),
@@ -114,9 +113,9 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
       const contexte = contexteRef.current;
       if (!contexte) return;
       chargerALOuverture(ecran, contexte, base);
-      ecrans[ecran]?.aLOuverture?.(contexte);
+      ecransBranches[ecran]?.aLOuverture?.(contexte);
     },
-    [ecrans, base],
+    [base],
   );
   const navigation = useNavigation({ lireEtat, mettreAJour, compterFiches, apresOuverture });
   const cadre = useCadre({ etat, lireEtat, mettreAJour, titreEnTete: references.titreEnTete });
@@ -149,8 +148,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     verrouillerOuDeconnecter: session.verrouillerOuDeconnecter,
     relireComptes: session.relireComptes,
     quitterModeCollaborateur: session.quitterModeCollaborateur,
-    // Offered once the join screen is plugged in: the switch leads to it.
-    passerModeCollaborateur: vues.rejoindreEquipe ? session.passerModeCollaborateur : undefined,
+    passerModeCollaborateur: session.passerModeCollaborateur,
     synchroniserPosteMaitre: partage.synchroniserPosteMaitre,
     deciderDemandeRejoindre: partage.deciderDemandeRejoindre,
     horsCyclePartage: partage.exclusif,
@@ -170,7 +168,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
         ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
         ecranCourant: 'accueil',
       });
-      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur?.(jeton);
+      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur(jeton);
     },
     [mettreAJour, references.derniereActivite],
   );
@@ -196,7 +194,6 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
     ouvrirModule: navigation.ouvrirModule,
     allerEcran: navigation.allerEcran,
     declencherRetour,
-    ecranDisponible: (ecran) => ecrans[ecran] !== undefined,
     compterFiches,
     onConnecteWifi,
     onConnecte,
@@ -207,7 +204,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
 
   return (
     <ContexteDocuments.Provider value={servicesDocuments}>
-      {choisirVue(contexte, ecrans, vues, demarrer, navigation)}
+      {choisirVue(contexte, demarrer, navigation)}
     </ContexteDocuments.Provider>
   );
 }
@@ -223,8 +220,6 @@ function VueCompacte({ contexte, children }: { contexte: ContexteRacine; childre
 
 function choisirVue(
   contexte: ContexteRacine,
-  ecrans: EcransBranches,
-  vues: VuesBranchees,
   demarrer: () => Promise<void>,
   navigation: ReturnType<typeof useNavigation>,
 ): ReactNode {
@@ -234,13 +229,13 @@ function choisirVue(
     return <div style={{ padding: 24 }}>Chargement de {configApplication.nom}...</div>;
   }
   if (etat.modeCollaborateur && !etat.utilisateurCourant) {
-    return <VueCompacte contexte={contexte}>{vues.rejoindreEquipe?.(contexte)}</VueCompacte>;
+    return <VueCompacte contexte={contexte}>{vueRejoindreEquipe(contexte)}</VueCompacte>;
   }
   if (!etat.utilisateurCourant) {
-    return <VueCompacte contexte={contexte}>{vues.assistantInitialisation?.(contexte)}</VueCompacte>;
+    return <VueCompacte contexte={contexte}>{vueAssistantInitialisation(contexte)}</VueCompacte>;
   }
   if (etat.verrouille && !etat.modeCollaborateur) {
-    return <VueCompacte contexte={contexte}>{vues.deverrouillage?.(contexte)}</VueCompacte>;
+    return <VueCompacte contexte={contexte}>{vueDeverrouillage(contexte)}</VueCompacte>;
   }
-  return <CadreApplication contexte={contexte} ecrans={ecrans} vues={vues} navigation={navigation} />;
+  return <CadreApplication contexte={contexte} navigation={navigation} />;
 }

@@ -1,8 +1,8 @@
 // Loads that opening a screen starts for the root's own lists. They land
 // after the screen has switched; a failed read keeps the former list.
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { ContexteRacine } from './contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import type { LecturesBaseLocale } from './demarrage';
+import type { CleEcran } from '../etat/etatNavigation';
 
 /** How many journal entries the journal screen shows, newest first. */
 export const ENTREES_JOURNAL_AFFICHEES = 80;

@@ -33,7 +33,7 @@ import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStruc
 import { avisStructureRemplacee } from '../parametres/structure';
 import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
 import { chargerEntreesJournal } from '../journal/journalAudit';
-import type { EtatRacine } from './etatRacine';
+import type { EtatRacine } from '../etat/etatRacine';
 
 export const CLE_SESSION_UID = 'talmor-session-uid';
 export const RAISON_VERROUILLAGE_DEMARRAGE =

@@ -1,14 +1,12 @@
-// Test fixtures of the root: every screen plugged in as a bare section that
-// hands the test the root's context, and a store of given accounts.
+// Test fixtures of the root: a store of given accounts, and the root started
+// on it (with the stand-in screens of ecransEssai.tsx where the test mocks them in).
 import { render, screen, waitFor } from '@testing-library/react';
 import { expect } from 'vitest';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
-import { clesEcrans } from '../navigation/registreEcrans';
 import { ApplicationRacine } from './ApplicationRacine';
-import type { ContexteRacine } from './contexteRacine';
 import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
+import { temoin } from './ecransEssai';
 
 export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({
   id,
@@ -21,33 +19,6 @@ export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): 
   actif: true,
   cree_le: '',
 });
-
-/** The root's context as the last screen drawn received it. */
-export const temoin: { contexte: ContexteRacine | null; comptages: number } = { contexte: null, comptages: 0 };
-export const contexteCourant = () => temoin.contexte as ContexteRacine;
-
-export const ecransEssai: EcransBranches = Object.fromEntries(
-  clesEcrans.map((cle) => [
-    cle,
-    {
-      rendre: (ctx: ContexteRacine) => {
-        temoin.contexte = ctx;
-        return <section data-testid={`ecran-${cle}`}>{cle === 'module' ? ctx.moduleCourant.id : cle}</section>;
-      },
-    },
-  ]),
-);
-
-export const vuesEssai: VuesBranchees = {
-  assistantInitialisation: (ctx) => {
-    temoin.contexte = ctx;
-    return <p>assistant</p>;
-  },
-  deverrouillage: (ctx) => {
-    temoin.contexte = ctx;
-    return <p>verrou : {ctx.etat.raisonVerrouillage}</p>;
-  },
-};
 
 export function baseEssai(comptes: Compte[] = []): LecturesBaseLocale {
   return {
@@ -63,10 +34,10 @@ export function baseEssai(comptes: Compte[] = []): LecturesBaseLocale {
 }
 
 /** Renders the root on the given accounts (and this tab's session) and waits for the start-up. */
-export async function demarrerRacine(comptes: Compte[], session?: string, ecrans: EcransBranches = ecransEssai) {
+export async function demarrerRacine(comptes: Compte[], session?: string) {
   temoin.comptages = 0;
   if (session) sessionStorage.setItem(CLE_SESSION_UID, session);
-  render(<ApplicationRacine ecrans={ecrans} vues={vuesEssai} base={baseEssai(comptes)} />);
+  render(<ApplicationRacine base={baseEssai(comptes)} />);
   await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
 }
 

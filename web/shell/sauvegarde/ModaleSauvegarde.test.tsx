@@ -8,7 +8,7 @@ import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatBanc } from '../etat/outilsTestEtat';
 import {
   changerPhraseSauvegarde,
   choisirFichierRestauration,

@@ -1,6 +1,6 @@
 import type { FormEvent } from 'react';
-import { fichesLibelle, type ApercuRestauration } from './sauvegardeChiffree';
-import type { EtatModaleSauvegarde } from './operationsSauvegarde';
+import { fichesLibelle } from './sauvegardeChiffree';
+import type { EtatModaleSauvegarde, ApercuRestauration } from '../etat/etatParametres';
 
 export interface ProprietesModaleSauvegarde {
   etat: EtatModaleSauvegarde;

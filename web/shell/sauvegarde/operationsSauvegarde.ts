@@ -1,11 +1,10 @@
 // The backup dialog's operations on the root's state (Back closes the dialog).
 // The pass phrase and the decrypted content live there only while it is open.
 import type { ChangeEvent, FormEvent } from 'react';
-import type { ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
 import { lireStructure, type Structure } from '../../foundation/store/types';
 import { avisStructureRemplacee } from '../parametres/structure';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import {
   apercuRestauration,
@@ -18,19 +17,8 @@ import {
   messageRestauration,
   phraseAcceptee,
   restaurerContenu,
-  type ApercuRestauration,
 } from './sauvegardeChiffree';
-
-export interface EtatModaleSauvegarde {
-  mode: 'export' | 'import';
-  fichierTexte: string;
-  phrase: string;
-  erreur: string;
-  /** A long step is running: the dialog shows it and a second press starts nothing. */
-  enCours: boolean;
-  /** Import: the decrypted backup, waiting for the user to confirm what it replaces. */
-  aConfirmer?: { contenu: ContenuSauvegarde; apercu: ApercuRestauration };
-}
+import type { EtatModaleSauvegarde } from '../etat/etatParametres';
 
 export interface EtatSauvegardeRacine {
   etatModaleSauvegarde: EtatModaleSauvegarde | null;

@@ -16,6 +16,7 @@ import {
 import { iterationsPbkdf2 } from '../../foundation/secrets/hachage';
 import { baseLocale } from '../../foundation/store/base';
 import { estObjet, type Structure } from '../../foundation/store/types';
+import type { ApercuRestauration } from '../etat/etatParametres';
 
 export const LONGUEUR_MIN_PHRASE = 6;
 export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
@@ -77,15 +78,6 @@ export async function lireSauvegarde(fichierTexte: string, phrase: string): Prom
   }
   if (!estObjet(contenu)) throw new Error(MESSAGE_SAUVEGARDE_INVALIDE);
   return contenu;
-}
-
-/** What a restore of this content replaces, for the confirmation the user reads first. */
-export interface ApercuRestauration {
-  modules: { nom: string; fiches: number }[];
-  /** The organisation name the backup brings, when it holds an identity. */
-  nomOrganisme?: string;
-  /** The backup's date, "JJ/MM/AAAA à HH:MM", when readable. */
-  exporteLe?: string;
 }
 
 function dateExport(valeur: unknown): string | undefined {

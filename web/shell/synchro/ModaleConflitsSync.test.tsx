@@ -6,10 +6,12 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { baseEssai, compteEssai, contexteCourant, ecransEssai, vuesEssai } from '../racine/outilsTestRacine';
+import { contexteCourant } from '../racine/ecransEssai';
+import { baseEssai, compteEssai } from '../racine/outilsTestRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';
-import { modaleConflits } from './branchementsSynchro';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
+
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
 
 const module = modulesMetier[3];
 const [premierChamp, deuxiemeChamp] = module.champs;
@@ -133,7 +135,7 @@ describe('le dialogue dans la racine', () => {
   beforeEach(async () => {
     vi.stubGlobal('scrollTo', () => undefined);
     sessionStorage.setItem(CLE_SESSION_UID, 'a');
-    render(<ApplicationRacine ecrans={ecransEssai} vues={{ ...vuesEssai, modaleConflits }} base={baseEssai([compteEssai('a')])} />);
+    render(<ApplicationRacine base={baseEssai([compteEssai('a')])} />);
     await screen.findByTestId('ecran-accueil');
   });
 

@@ -2,7 +2,7 @@
 // the team screen's buttons and the collaborator's loop call, and the dialog.
 import type { ChangeEvent } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import type { ContexteRacine } from '../racine/contexteRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { exporterPaquetSync, importerPaquetSync } from './operationsPaquet';
 import type { ChoixConflit } from '../services/synchro/reglementConflit';
@@ -13,8 +13,8 @@ export function racineSynchro(contexte: ContexteRacine): RacineResolution {
   return {
     lireEtat: contexte.lireEtat,
     mettreAJour: contexte.mettreAJour,
-    synchroniserPosteMaitre: () => contexte.operations.synchroniserPosteMaitre?.(),
-    rafraichirSnapshotCollaborateur: (jeton) => contexte.operations.rafraichirSnapshotCollaborateur?.(jeton),
+    synchroniserPosteMaitre: () => contexte.operations.synchroniserPosteMaitre(),
+    rafraichirSnapshotCollaborateur: (jeton) => contexte.operations.rafraichirSnapshotCollaborateur(jeton),
   };
 }
 

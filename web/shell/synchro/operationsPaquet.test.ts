@@ -5,8 +5,8 @@ import type { FicheModule } from '../../foundation/modules/types';
 import { fusionnerTablesPaquet } from '../../foundation/synchro/fusionStockee';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { ecrireListeTombstones, lireTombstones } from '../../foundation/store/tombstones';
-import type { Changement } from '../etatPartage';
-import { etatServeurWifiInitial } from '../racine/etatRacine';
+import type { Changement } from '../etat/etatPartage';
+import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import {
   exporterPaquetSync,
   importerFichierPaquet,

@@ -4,7 +4,7 @@ import type { ChangeEvent } from 'react';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from '../etat/etatPartage';
 import { exporterPaquet, importerPaquet } from '../services/synchro/echangePaquet';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
 

@@ -7,7 +7,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
@@ -48,7 +47,7 @@ const message = () => screen.getByTestId('message-equipe').textContent;
 async function ouvrirEquipe() {
   await enregistrerComptes([patron]);
   sessionStorage.setItem(CLE_SESSION_UID, 'patron');
-  render(<ApplicationRacine ecrans={ecransBranches} vues={vuesBranchees} base={lecturesBaseLocale} />);
+  render(<ApplicationRacine base={lecturesBaseLocale} />);
   fireEvent.click(await screen.findByTestId('nav-equipe'));
   await screen.findByTestId('btn-exporter-paquet-sync');
 }

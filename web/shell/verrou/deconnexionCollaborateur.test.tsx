@@ -10,9 +10,10 @@ import {
   memoriserJetonWifi,
   memoriserReconnexion,
 } from '../../foundation/lan';
-import { vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { baseEssai, ecransEssai } from '../racine/outilsTestRacine';
+import { baseEssai } from '../racine/outilsTestRacine';
+
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
 
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -48,7 +49,7 @@ function posteMaitre() {
 async function demarrerPage() {
   cleanup();
   requetes = [];
-  render(<ApplicationRacine ecrans={ecransEssai} vues={vuesBranchees} base={baseEssai()} />);
+  render(<ApplicationRacine base={baseEssai()} />);
   await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
 }
 

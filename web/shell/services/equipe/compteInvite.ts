@@ -1,12 +1,10 @@
 // The account an invitation creates: the identifiant, the access mode and the
 // checks of the invite form, apart from any store or screen.
 import type { EtatServeurWifi } from '../../../foundation/lan-controle/types';
+import type { RoleInvite } from '../../../foundation/roles/invitations';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
-import type { Compte, RoleCompte } from '../../../foundation/secrets/compte';
+import type { Compte } from '../../../foundation/secrets/compte';
 import { hacherSecret, hexAleatoire } from '../../../foundation/secrets/hachage';
-
-/** The roles an invitation can give: every one but the owner's. */
-export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
 export const rolesInvitation: readonly { role: RoleInvite; libelle: string }[] = [
   { role: 'gestionnaire', libelle: 'Gestionnaire (écriture + suppression + audit)' },

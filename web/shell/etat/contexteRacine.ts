@@ -1,5 +1,5 @@
 // What the root hands to the screens it mounts: its state, the operations
-// that change it, and the values derived on each render. The plug-in table
+// that change it, and the values derived on each render. The table of screens
 // (ecrans/ecransBranches.tsx) turns this into each screen's own props.
 import type { ChangeEvent, MutableRefObject } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
@@ -9,9 +9,9 @@ import type { ReponseWifi } from '../../foundation/lan';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DroitsRole } from '../../foundation/roles/droits';
 import type { Structure } from '../../foundation/store/types';
-import type { CleEcran } from '../navigation/registreEcrans';
-import type { EtatPartage } from '../etatPartage';
+import type { EtatPartage } from './etatPartage';
 import type { EtatRacine } from './etatRacine';
+import type { CleEcran } from './etatNavigation';
 
 /** Values kept across renders and never displayed. */
 export interface ReferencesRacine {
@@ -37,8 +37,6 @@ export interface ContexteRacine extends EtatPartage<EtatRacine> {
   ouvrirModule(moduleId: string): void;
   allerEcran(ecran: CleEcran, reinitialiser?: boolean): void;
   declencherRetour(): void;
-  /** Whether a screen has a component plugged in (menus offer only those). */
-  ecranDisponible(ecran: CleEcran): boolean;
   // Data.
   compterFiches(): Promise<void>;
   // Early screens' callbacks.
@@ -46,37 +44,36 @@ export interface ContexteRacine extends EtatPartage<EtatRacine> {
   onConnecte(compte: Compte): void;
   // Frame.
   basculerTheme(): void;
-  /**
-   * Operations of other shell features, plugged in by their hooks as they land
-   * (lock and mode switches, sharing cycle, collaborator loop, conflicts...).
-   */
   operations: OperationsRacine;
 }
 
-/** Operations their features' hooks plug in; absent until they do. */
+/** The operations of the shell's features, each provided by the root. */
 export interface OperationsRacine {
-  creerProprietaire?: (identifiant: string, pin: string, structure: Structure) => Promise<void>;
-  verrouillerOuDeconnecter?: () => void;
+  // Session: the owner's creation, the lock, the switches between the two modes.
+  creerProprietaire(identifiant: string, pin: string, structure: Structure): Promise<void>;
+  verrouillerOuDeconnecter(): void;
   /** Reads the store's accounts again for the lock screen. */
-  relireComptes?: () => Promise<void>;
-  passerModeCollaborateur?: () => void;
-  quitterModeCollaborateur?: () => Promise<void>;
-  rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
-  synchroniserPosteMaitre?: () => void | Promise<void>;
-  envoyerMutationCollaborateur?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
-  viderFileHorsLigne?: (jeton: string) => Promise<void>;
-  synchroniserCollaborateur?: () => Promise<void>;
-  oublierRefusFile?: () => void;
-  ouvrirRapportSynthese?: () => void;
-  /** The journal and access-state documents: the viewer, or straight to the printer. */
-  ouvrirDocumentJournal?: (impressionDirecte?: boolean) => void;
-  ouvrirDocumentEquipe?: (impressionDirecte?: boolean) => void;
-  deciderDemandeRejoindre?: (demandeId: string, accepter: boolean, nomComplet: string) => Promise<void>;
+  relireComptes(): Promise<void>;
+  passerModeCollaborateur(): void;
+  quitterModeCollaborateur(): Promise<void>;
+  // The owner's sharing cycle.
+  synchroniserPosteMaitre(): Promise<void>;
+  deciderDemandeRejoindre(demandeId: string, accepter: boolean, nomComplet: string): Promise<void>;
   /** Runs work that must not interleave with a sharing cycle (a snapshot published outside it). */
-  horsCyclePartage?: <T>(travail: () => Promise<T>) => Promise<T>;
-  /** Sync packages (team screen) and the settling of one pending conflict. */
-  exporterPaquetSync?: () => Promise<void>;
-  importerPaquetSync?: (evenement: ChangeEvent<HTMLInputElement>) => Promise<void>;
-  resoudreConflit?: (conflit: ConflitSynchronisation, choix: 'local' | 'distant') => Promise<void>;
-  [nom: string]: ((...args: never[]) => unknown) | undefined;
+  horsCyclePartage<T>(travail: () => Promise<T>): Promise<T>;
+  // The collaborator's loop.
+  rafraichirSnapshotCollaborateur(jeton: string): Promise<void>;
+  envoyerMutationCollaborateur(demande: DemandeEcriture): Promise<ResultatEcriture>;
+  viderFileHorsLigne(jeton: string): Promise<void>;
+  /** The banner's "Synchroniser". */
+  synchroniserCollaborateur(): Promise<void>;
+  oublierRefusFile(): void;
+  // The shell's documents: the viewer, or straight to the printer.
+  ouvrirRapportSynthese(): void;
+  ouvrirDocumentJournal(impressionDirecte?: boolean): void;
+  ouvrirDocumentEquipe(impressionDirecte?: boolean): void;
+  // Sync packages (team screen) and the settling of one pending conflict.
+  exporterPaquetSync(): Promise<void>;
+  importerPaquetSync(evenement: ChangeEvent<HTMLInputElement>): Promise<void>;
+  resoudreConflit(conflit: ConflitSynchronisation, choix: 'local' | 'distant'): Promise<void>;
 }

@@ -8,11 +8,11 @@ import { appliquerTheme } from '../../foundation/preferences/affichage';
 import { ecrireStockage, retirerStockage } from '../../foundation/preferences/stockageWeb';
 import type { Structure } from '../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from '../assistant/enregistrerProprietaire';
-import type { ReferencesRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec, type LecturesBaseLocale } from '../racine/demarrage';
-import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
-import { messageExpiration, type CauseExpiration } from './inactivite';
-import { useSurveillanceInactivite } from './surveillerInactivite';
+import type { ReferencesRacine } from '../etat/contexteRacine';
+import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec, type LecturesBaseLocale } from './demarrage';
+import type { ChangementRacine, EtatRacine } from '../etat/etatRacine';
+import { messageExpiration, type CauseExpiration } from '../verrou/inactivite';
+import { useSurveillanceInactivite } from '../verrou/surveillerInactivite';
 
 export interface RacineSession {
   etat: EtatRacine;

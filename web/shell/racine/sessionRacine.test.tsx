@@ -8,11 +8,10 @@ import { hacherSecret } from '../../foundation/secrets/hachage';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import { enregistrerProprietaire } from '../assistant/enregistrerProprietaire';
-import type { VuesBranchees } from '../ecrans/branchement';
-import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
-import { ApplicationRacine } from '../racine/ApplicationRacine';
-import type { ContexteRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from '../racine/demarrage';
+import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
+import { ApplicationRacine } from './ApplicationRacine';
+import type { ContexteRacine } from '../etat/contexteRacine';
+import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
 
 // The real PBKDF2 with fewer rounds, so each PIN takes milliseconds.
 vi.mock('../../foundation/secrets/hachage', async (original) => {
@@ -41,22 +40,15 @@ async function compte(identifiant: string, pin: string): Promise<Compte> {
   };
 }
 
-let contexte: ContexteRacine;
-// The join screen belongs to the collaborator's device; a stand-in shows where it plugs in.
-const vuesAvecAdhesion: VuesBranchees = {
-  ...vuesBranchees,
-  rejoindreEquipe: (ctx) => {
-    contexte = ctx;
-    return (
-      <button type="button" data-testid="rejoindre-substitut" onClick={() => void ctx.operations.quitterModeCollaborateur?.()}>
-        Utiliser cet appareil comme poste patron indépendant
-      </button>
-    );
-  },
-};
+// The real join screen, watched for the context it receives.
+vi.mock('../ecrans/branchementsCollaborateur', async (reel) => {
+  const module = await reel<typeof import('../ecrans/branchementsCollaborateur')>();
+  return { ...module, vueRejoindreEquipe: vi.fn(module.vueRejoindreEquipe) };
+});
+const contexteRejoindre = () => vi.mocked(vueRejoindreEquipe).mock.lastCall?.[0] as ContexteRacine;
 
-function demarrer({ vues = vuesBranchees, base = lecturesBaseLocale }: { vues?: VuesBranchees; base?: LecturesBaseLocale } = {}) {
-  render(<ApplicationRacine ecrans={ecransBranches} vues={vues} base={base} />);
+function demarrer({ base = lecturesBaseLocale }: { base?: LecturesBaseLocale } = {}) {
+  render(<ApplicationRacine base={base} />);
 }
 
 async function ouvertSur(compteOuvert: Compte) {
@@ -180,30 +172,24 @@ describe('verrouillage', () => {
 });
 
 describe('bascules de mode', () => {
-  it("sans l'écran d'adhésion branché, aucun bouton « Rejoindre mon équipe » n'est offert", async () => {
-    demarrer({ vues: { ...vuesBranchees, rejoindreEquipe: undefined } });
-    await screen.findByTestId('champ-pin');
-    expect(screen.queryByTestId('btn-rejoindre-equipe-accueil')).toBeNull();
-  });
-
   it("depuis le verrou : l'écran d'adhésion, jamais le cadre ; le retour au poste patron rouvre le verrou des comptes", async () => {
     await baseLocale.comptes.put(await compte('awa', '135790'));
-    demarrer({ vues: vuesAvecAdhesion });
+    demarrer();
     fireEvent.click(await screen.findByTestId('btn-rejoindre-equipe-connexion'));
-    await screen.findByTestId('rejoindre-substitut');
+    await screen.findByTestId('btn-retour-mode-maitre');
     expect(localStorage.getItem(CLE_MODE_SECONDAIRE)).toBe('1');
-    expect(contexte.etat).toMatchObject({ modeCollaborateur: true, modeDemarrage: { estSecondaire: true }, utilisateurCourant: null });
+    expect(contexteRejoindre().etat).toMatchObject({ modeCollaborateur: true, modeDemarrage: { estSecondaire: true }, utilisateurCourant: null });
     expect(screen.queryByTestId('accueil')).toBeNull();
 
-    fireEvent.click(screen.getByTestId('rejoindre-substitut'));
+    fireEvent.click(screen.getByTestId('btn-retour-mode-maitre'));
     await screen.findByTestId('ecran-connexion');
     expect(localStorage.getItem(CLE_MODE_SECONDAIRE)).toBeNull();
   });
 
   it("depuis l'assistant sur un appareil neuf : l'adhésion, puis le retour mène à l'assistant", async () => {
-    demarrer({ vues: vuesAvecAdhesion });
+    demarrer();
     fireEvent.click(await screen.findByTestId('btn-rejoindre-equipe-accueil'));
-    fireEvent.click(await screen.findByTestId('rejoindre-substitut'));
+    fireEvent.click(await screen.findByTestId('btn-retour-mode-maitre'));
     await screen.findByTestId('assistant-initialisation');
   });
 });

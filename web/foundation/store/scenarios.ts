@@ -4,12 +4,14 @@
 // run this same list; each scenario reports what it observed and what it expects.
 import { effacerExemples, genererExemples } from '../exemples/exemples';
 import { restaurerSauvegarde } from '../exemples/restauration';
+import type { EntreeJournal } from '../journal/entree';
 import { journaliser, verifierJournal } from '../journal/journal';
+import type { FicheModule } from '../modules/types';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, MESSAGE_PHRASE_COURTE, type ContenuSauvegarde } from '../sauvegarde/sauvegarde';
 import { octetsUtf8, octetsVersHex, pbkdf2Sha256, sha256, uuidAleatoire } from '../secrets/crypto';
 import { hacherSecret } from '../secrets/hachage';
 import { baseLocale } from './base';
-import { enregistrerFiche, supprimerFiches } from './fiches';
+import { enregistrerFiche, supprimerFiches, type FicheDonnee } from './fiches';
 import { lireTombstones } from './tombstones';
 import { CLE_STRUCTURE, structureParDefaut } from './types';
 
@@ -28,6 +30,16 @@ const VENTES = 'ventes_tresorerie_terres_vives';
 
 export async function viderBase(): Promise<void> {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
+}
+
+/** Puts records into a module table as given, with no stamp and no journal: a test's starting store. */
+export async function poserFiches(table: string, fiches: readonly FicheDonnee[]): Promise<void> {
+  await baseLocale.tableFiches(table).bulkPut(fiches as FicheModule[]);
+}
+
+/** Changes a stored journal entry behind the chain's back, as a tampering would. */
+export async function altererEntreeJournal(id: string, champs: Partial<EntreeJournal>): Promise<void> {
+  await baseLocale.journal.update(id, champs);
 }
 
 /** Runs `action` with `objet[cle]` shadowed by `valeur` (an own property), then restores it. */
@@ -64,7 +76,8 @@ async function refus(promesse: Promise<unknown>): Promise<string> {
   }
 }
 
-async function etatBase(): Promise<Record<string, unknown[]>> {
+/** Every table's rows, by table name: what a test reads back of the store as it stands. */
+export async function etatBase(): Promise<Record<string, unknown[]>> {
   const tables = await Promise.all(baseLocale.tables.map(async (table) => [table.name, await table.toArray()] as const));
   return Object.fromEntries(tables);
 }

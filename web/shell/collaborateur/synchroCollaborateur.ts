@@ -23,7 +23,7 @@ import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
 import type { EtatRacine, RefusFileHorsLigne } from '../racine/etatRacine';
-import { compterTables } from '../tableau/compterFiches';
+import { compterTables } from '../services/comptage/compterFiches';
 import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
 import { fileDuCompte, signerMutation } from './fileParCompte';
 

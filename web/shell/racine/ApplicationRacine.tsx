@@ -23,7 +23,7 @@ import { useCadre } from '../cadre/useCadre';
 import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
-import { compterTables } from '../tableau/compterFiches';
+import { compterTables } from '../services/comptage/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from './contexteRacine';
 import { CLE_SESSION_UID, demarrerApplication, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';

@@ -28,11 +28,13 @@ import type { Invitation } from '../../foundation/roles/invitations';
 import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { EntreeJournal } from '../../foundation/journal/entree';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesRecentes } from '../../foundation/journal/journal';
+import { ouvrirBaseLocale } from '../../foundation/store/base';
+import { lireMeta, lireParametre } from '../../foundation/store/cleValeur';
+import { lireComptes } from '../../foundation/store/comptes';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStructure } from '../../foundation/store/types';
-import { avisStructureRemplacee } from '../parametres/structure';
-import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
-import { chargerEntreesJournal } from '../journal/journalAudit';
+import { avisStructureRemplacee } from '../services/parametres/identite';
+import { compterFichesLocales, compterTables } from '../services/comptage/compterFiches';
 import type { EtatRacine } from './etatRacine';
 
 export const CLE_SESSION_UID = 'talmor-session-uid';
@@ -59,11 +61,11 @@ export interface LecturesBaseLocale {
 }
 
 export const lecturesBaseLocale: LecturesBaseLocale = {
-  comptes: () => baseLocale.comptes.toArray(),
-  parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
-  meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
+  comptes: lireComptes,
+  parametre: lireParametre,
+  meta: lireMeta,
   compter: (modules) => compterFichesLocales(modules),
-  journalRecent: (nombre) => chargerEntreesJournal(nombre),
+  journalRecent: (nombre) => lireEntreesRecentes(nombre),
 };
 
 function lireSessionUid(): string | null {
@@ -160,7 +162,7 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
  * then find it open. A failure is left to those reads, which report it.
  */
 export function anticiperOuvertureBase(): void {
-  if (posteProprietaireCertain()) baseLocale.open().catch(() => undefined);
+  if (posteProprietaireCertain()) ouvrirBaseLocale().catch(() => undefined);
 }
 
 /** A store failure's own words (Dexie and DOM errors both carry a message and a name). */

@@ -1,5 +1,5 @@
 import type { FormEvent } from 'react';
-import { fichesLibelle, type ApercuRestauration } from './sauvegardeChiffree';
+import { fichesLibelle, type ApercuRestauration } from '../services/sauvegarde/sauvegardeChiffree';
 import type { EtatModaleSauvegarde } from './operationsSauvegarde';
 
 export interface ProprietesModaleSauvegarde {

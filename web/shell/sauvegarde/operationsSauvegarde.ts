@@ -4,7 +4,7 @@ import type { ChangeEvent, FormEvent } from 'react';
 import type { ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
 import { lireStructure, type Structure } from '../../foundation/store/types';
-import { avisStructureRemplacee } from '../parametres/structure';
+import { avisStructureRemplacee } from '../services/parametres/identite';
 import type { EtatPartage } from '../etatPartage';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import {
@@ -19,7 +19,7 @@ import {
   phraseAcceptee,
   restaurerContenu,
   type ApercuRestauration,
-} from './sauvegardeChiffree';
+} from '../services/sauvegarde/sauvegardeChiffree';
 
 export interface EtatModaleSauvegarde {
   mode: 'export' | 'import';

@@ -11,7 +11,7 @@ import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
 import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
 import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
-import { compterTables } from '../tableau/compterFiches';
+import { compterTables } from '../services/comptage/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
 
 export type ChoixConflit = 'local' | 'distant';

@@ -7,7 +7,7 @@ import { paysParCode } from '../../foundation/pays/pays';
 import { appliquerTheme } from '../../foundation/preferences/affichage';
 import { ecrireStockage, retirerStockage } from '../../foundation/preferences/stockageWeb';
 import type { Structure } from '../../foundation/store/types';
-import { enregistrerProprietaire, ProprietaireDejaCree } from '../assistant/enregistrerProprietaire';
+import { enregistrerProprietaire, ProprietaireDejaCree } from '../services/proprietaire/enregistrerProprietaire';
 import type { ReferencesRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec, type LecturesBaseLocale } from '../racine/demarrage';
 import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';

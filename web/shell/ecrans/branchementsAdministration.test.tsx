@@ -8,7 +8,8 @@ import { ajouterCompte } from '../../foundation/store/comptes';
 import { altererEntreeJournal, viderBase } from '../../foundation/store/scenarios';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { ecranJournal, ecranMisesAJour, ecranParametres, modaleSauvegarde } from './branchementsAdministration';
 
 vi.setConfig({ testTimeout: 20_000 });

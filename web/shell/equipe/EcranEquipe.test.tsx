@@ -12,7 +12,8 @@ import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 // PIN hashing and the store take their time on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 });

@@ -8,7 +8,8 @@ import { baseLocale } from '../../foundation/store/base';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
 
 // PIN hashing and the store take their time on a loaded machine.

@@ -2,7 +2,7 @@
 // after the screen has switched; a failed read keeps the former list.
 import type { CleEcran } from '../navigation/registreEcrans';
 import type { ContexteRacine } from './contexteRacine';
-import type { LecturesBaseLocale } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 /** How many journal entries the journal screen shows, newest first. */
 export const ENTREES_JOURNAL_AFFICHEES = 80;

@@ -18,8 +18,8 @@ import {
   CLE_SESSION_UID,
   demarrerApplication,
   RAISON_VERROUILLAGE_DEMARRAGE,
-  type LecturesBaseLocale,
 } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),

@@ -8,7 +8,8 @@ import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { clesEcrans } from '../navigation/registreEcrans';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';
-import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
+import { CLE_SESSION_UID } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({
   id,

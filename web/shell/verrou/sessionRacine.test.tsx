@@ -14,7 +14,8 @@ import type { VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 // The real PBKDF2 with fewer rounds, so each PIN takes milliseconds.
 vi.mock('../../foundation/secrets/hachage', async (original) => {

@@ -9,7 +9,8 @@ import { ecrireStockage, retirerStockage } from '../../foundation/preferences/st
 import type { Structure } from '../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from '../services/proprietaire/enregistrerProprietaire';
 import type { ReferencesRacine } from '../racine/contexteRacine';
-import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec, type LecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec } from '../racine/demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import type { ChangementRacine, EtatRacine } from '../racine/etatRacine';
 import { messageExpiration, type CauseExpiration } from './inactivite';
 import { useSurveillanceInactivite } from './surveillerInactivite';

@@ -4,13 +4,13 @@ import { verifierJournal } from '../../../foundation/journal/journal';
 import { hacherSecret } from '../../../foundation/secrets/hachage';
 import * as cleValeur from '../../../foundation/store/cleValeur';
 import { etatBase, viderBase } from '../../../foundation/store/scenarios';
-import { construireStructure, valeursInitialesAssistant } from '../../assistant/assistant';
+import { structureParDefaut } from '../../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from './enregistrerProprietaire';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
 vi.setConfig({ testTimeout: 20_000 });
 
-const structure = construireStructure({ ...valeursInitialesAssistant, nomOrganisme: 'Ferme Kaya' });
+const structure = { ...structureParDefaut, nomOrganisme: 'Ferme Kaya' };
 
 beforeEach(async () => {
   vi.restoreAllMocks();

@@ -60,10 +60,30 @@ function sansWebCrypto<T>(action: () => Promise<T>): Promise<T> {
 }
 
 /** Web Crypto's digest, answered in a later task: what lets a browser commit a waiting transaction. */
-export function condenseRetarde(): SubtleCrypto['digest'] {
+function condenseRetarde(): SubtleCrypto['digest'] {
   const subtil = globalThis.crypto.subtle;
   const reel = subtil.digest.bind(subtil);
   return (algorithme, donnees) => new Promise((suite) => setTimeout(suite, 0)).then(() => reel(algorithme, donnees));
+}
+
+/**
+ * What the store's writes avoid: a transaction that waits on a digest answered in a
+ * later task is committed by the browser before its end, half done.
+ */
+export async function transactionQuiAttendUnCondense(): Promise<{ erreur: string; restantes: string[] }> {
+  await baseLocale.meta.clear();
+  const condense = condenseRetarde();
+  let erreur = 'aucune';
+  try {
+    await baseLocale.transaction('rw', baseLocale.meta, async () => {
+      await baseLocale.meta.put({ cle: 'avant', valeur: 1 });
+      await condense('SHA-256', new Uint8Array(1));
+      await baseLocale.meta.put({ cle: 'apres', valeur: 1 });
+    });
+  } catch (e) {
+    erreur = e instanceof Error ? e.name : String(e);
+  }
+  return { erreur, restantes: (await baseLocale.meta.toCollection().primaryKeys()).map(String) };
 }
 
 /** Whether the promise rejects, and with which message. */

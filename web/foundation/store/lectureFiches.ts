@@ -4,8 +4,8 @@ import { modulesMetier } from '../modules/catalogue';
 import type { DescripteurModule, FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 
-/** Every record of one module table, samples and training included. */
-export function lireFiches(table: string): Promise<FicheModule[]> {
+/** Every record of one module table, samples and training included; rejects for any other table. */
+export async function lireFiches(table: string): Promise<FicheModule[]> {
   return baseLocale.tableFiches(table).toArray();
 }
 
@@ -19,6 +19,6 @@ export async function lireTablesFiches(
 }
 
 /** The number of records of one module table that `garder` keeps, counted in the store. */
-export function compterFiches(table: string, garder: (fiche: FicheModule) => boolean): Promise<number> {
+export async function compterFiches(table: string, garder: (fiche: FicheModule) => boolean): Promise<number> {
   return baseLocale.tableFiches(table).filter(garder).count();
 }

@@ -2,7 +2,7 @@
 // `formation`, and the training records counted in each module table.
 import type { DescripteurModule } from '../../foundation/modules/types';
 import { enregistrerResultatFormation, lireResultatsFormation } from '../../foundation/formation/resultatsFormation';
-import { lireFiches } from '../../foundation/store/lectureFiches';
+import { compterFiches } from '../../foundation/store/lectureFiches';
 import type { ProgressionModule, ResultatFormation } from './evaluation';
 
 export type Progression = Readonly<Record<string, ProgressionModule>>;
@@ -32,8 +32,7 @@ export async function lireProgression(apprenant: string): Promise<Progression> {
 export async function compterFichesEntrainement(modules: readonly DescripteurModule[]): Promise<Record<string, number>> {
   const comptes: Record<string, number> = {};
   for (const module of modules) {
-    const fiches = await lireFiches(module.table);
-    comptes[module.id] = fiches.filter((fiche) => fiche.est_formation === true).length;
+    comptes[module.id] = await compterFiches(module.table, (fiche) => fiche.est_formation === true);
   }
   return comptes;
 }

@@ -6,8 +6,8 @@ import { modulesMetier } from '../foundation/modules/catalogue';
 import { moduleVentes } from '../foundation/modules/ventes';
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
 import * as fiches from '../foundation/store/fiches';
-import { lireFiches } from '../foundation/store/lectureFiches';
-import { poserFiches, viderBase } from '../foundation/store/scenarios';
+import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
@@ -20,7 +20,7 @@ function proprietes(config: DescripteurModule = moduleVentes, autres: Partial<Pr
 }
 
 async function stocker(config: DescripteurModule, fiches: FicheModule[]) {
-  await poserFiches(config.table, fiches);
+  await placerFiches(config.table, fiches);
 }
 
 async function ouvrir(props: ProprietesEcranModule) {
@@ -122,7 +122,7 @@ describe('liste des ventes', () => {
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 élément(s) supprimé(s) définitivement.'));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.queryByTestId('barre-selection')).toBeNull();
-    expect((await lireFiches(moduleVentes.table)).length).toBe(0);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(0);
     expect(onDonneesModifiees).toHaveBeenCalledTimes(1);
     expect(screen.getByText(`Aucun élément enregistré dans ${moduleVentes.nom}.`)).toBeTruthy();
   });
@@ -158,7 +158,7 @@ describe('liste des ventes', () => {
     expect(retour()).toBe(true);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(retour()).toBe(false);
-    expect((await lireFiches(moduleVentes.table)).length).toBe(3);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(3);
   });
 
   it('une suppression qui échoue dans la base garde la confirmation ouverte avec un message', async () => {
@@ -201,7 +201,7 @@ describe('droits', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Confirmer la suppression' }));
     await new Promise((fin) => setTimeout(fin, 50));
     expect(screen.getByRole('dialog')).toBeTruthy();
-    expect((await lireFiches(moduleVentes.table)).length).toBe(3);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(3);
   });
 });
 

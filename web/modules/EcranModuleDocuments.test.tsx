@@ -6,8 +6,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as whatsapp from '../foundation/hote/whatsapp';
 import { moduleVentes } from '../foundation/modules/ventes';
-import { lireFiches } from '../foundation/store/lectureFiches';
-import { poserFiches, viderBase } from '../foundation/store/scenarios';
+import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { cleCellule, enregistrerPreferencesAlignement, lirePreferencesAlignement, preferencesAlignementParDefaut } from '../documents';
 import { EcranModule } from './EcranModule';
@@ -30,7 +30,7 @@ const retourShell = () => {
 beforeEach(async () => {
   localStorage.clear();
   await viderBase();
-  await poserFiches(moduleVentes.table, exemples);
+  await placerFiches(moduleVentes.table, exemples);
   window.innerWidth = 1366;
 });
 
@@ -132,7 +132,7 @@ describe('éditeur d’alignement', () => {
     const modale = screen.getByRole('dialog', { name: 'Confirmer la suppression' });
     await act(async () => void fireEvent.click(within(modale).getByRole('button', { name: 'Confirmer la suppression' })));
     await waitFor(() => expect(screen.getByRole('button', { name: `Alignement (${exemples.length})` })).toBeTruthy());
-    const restantes = new Set((await lireFiches(moduleVentes.table)).map((fiche) => fiche.id));
+    const restantes = new Set((await lireFichesTable(moduleVentes.table)).map((fiche) => fiche.id));
     const supprimee = exemples.find((fiche) => !restantes.has(fiche.id))!;
     const gardees = lirePreferencesAlignement(moduleVentes.id);
     expect(Object.keys(gardees.cellules)).toHaveLength(exemples.length - 1);

@@ -5,7 +5,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../foundation/modules/ventes';
-import { poserFiches, viderBase } from '../foundation/store/scenarios';
+import { placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
@@ -79,7 +80,7 @@ window.scrollTo = () => undefined;
 
 beforeEach(async () => {
   await viderBase();
-  await poserFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
+  await placerFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
   vuesBranchees.formulaire = FauxFormulaire;
   vuesBranchees.fiche = FausseFiche;
   window.innerWidth = 1366;

@@ -3,7 +3,8 @@ import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { BaseLocale, baseLocale } from '../store/base';
 import { HASH_ORIGINE, type EntreeJournal } from './entree';
-import { empreinteSha256, journaliser, lireEntreesRecentes, verifierJournal } from './journal';
+import { empreinteSha256, journaliser, verifierJournal } from './journal';
+import { lireEntreesJournal, lireEntreesRecentes } from './lectureJournal';
 
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
@@ -104,12 +105,12 @@ describe('ordre de la chaîne', () => {
     expect(await verifierJournal()).toEqual({ intact: true, total: 3 });
   });
 
-  test('les plus récentes de 200 entrées, la plus récente en tête ; sans limite, toutes', async () => {
+  test('les plus récentes de 200 entrées, la plus récente en tête ; la lecture entière, la plus ancienne en tête', async () => {
     for (let i = 0; i < 200; i++) await journaliser('awa', 'CREATION', 'parcelles', `n=${i}`);
     const entrees = await lireEntreesRecentes(80);
     expect(entrees).toHaveLength(80);
     expect([entrees[0].details, entrees[79].details]).toEqual(['n=199', 'n=120']);
-    expect((await lireEntreesRecentes()).map((e) => e.sequence)).toEqual(Array.from({ length: 200 }, (_, i) => 200 - i));
+    expect((await lireEntreesJournal()).map((e) => e.sequence)).toEqual(Array.from({ length: 200 }, (_, i) => i + 1));
     expect(await verifierJournal()).toEqual({ intact: true, total: 200 });
   }, 30_000);
 

@@ -107,11 +107,6 @@ export async function journaliser(
   return entree as EntreeJournal;
 }
 
-/** The latest entries, newest first in chain order; every entry when no limit is given. */
-export function lireEntreesRecentes(limite = Infinity): Promise<EntreeJournal[]> {
-  return baseLocale.journal.orderBy('sequence').reverse().limit(limite).toArray();
-}
-
 export type VerificationJournal =
   | { intact: true; total: number }
   | { intact: false; total: number; anomalieIndex: number };

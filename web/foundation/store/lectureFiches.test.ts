@@ -1,14 +1,26 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { modulesMetier } from '../modules/catalogue';
-import { compterFiches, lireFiches, lireTablesFiches } from './lectureFiches';
-import { poserFiches, viderBase } from './scenarios';
+import type { FicheModule } from '../modules/types';
+import { placerFiches } from './fichesBrutes';
+import { compterFiches, lireTablesFiches } from './lectureFiches';
+import { viderBase } from './scenarios';
 
 const [parcelles, travaux] = modulesMetier;
+const fiche = (id: string, autres: Partial<FicheModule> = {}): FicheModule => ({
+  id,
+  op_uuid: id,
+  version_enregistrement: 1,
+  cree_le: '',
+  modifie_le: '',
+  est_exemple: false,
+  est_formation: false,
+  ...autres,
+});
 
 beforeEach(async () => {
   await viderBase();
-  await poserFiches(parcelles.table, [{ id: 'a' }, { id: 'b', est_formation: true }, { id: 'c', est_exemple: true }]);
+  await placerFiches(parcelles.table, [fiche('a'), fiche('b', { est_formation: true }), fiche('c', { est_exemple: true })]);
 });
 
 describe('lecture des fiches', () => {
@@ -24,7 +36,7 @@ describe('lecture des fiches', () => {
   });
 
   it.each([
-    ['une lecture', () => lireFiches('comptes')],
+    ['une lecture des tables', () => lireTablesFiches([{ table: 'comptes' }])],
     ['un compte', () => compterFiches('journal', () => true)],
   ])('%s sur une table qui n’est pas de fiches est refusée', async (_cas, lire) => {
     await expect(lire()).rejects.toThrow("n'est pas une table de fiches");

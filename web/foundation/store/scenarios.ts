@@ -6,12 +6,11 @@ import { effacerExemples, genererExemples } from '../exemples/exemples';
 import { restaurerSauvegarde } from '../exemples/restauration';
 import type { EntreeJournal } from '../journal/entree';
 import { journaliser, verifierJournal } from '../journal/journal';
-import type { FicheModule } from '../modules/types';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, MESSAGE_PHRASE_COURTE, type ContenuSauvegarde } from '../sauvegarde/sauvegarde';
 import { octetsUtf8, octetsVersHex, pbkdf2Sha256, sha256, uuidAleatoire } from '../secrets/crypto';
 import { hacherSecret } from '../secrets/hachage';
 import { baseLocale } from './base';
-import { enregistrerFiche, supprimerFiches, type FicheDonnee } from './fiches';
+import { enregistrerFiche, supprimerFiches } from './fiches';
 import { lireTombstones } from './tombstones';
 import { CLE_STRUCTURE, structureParDefaut } from './types';
 
@@ -30,11 +29,6 @@ const VENTES = 'ventes_tresorerie_terres_vives';
 
 export async function viderBase(): Promise<void> {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-}
-
-/** Puts records into a module table as given, with no stamp and no journal: a test's starting store. */
-export async function poserFiches(table: string, fiches: readonly FicheDonnee[]): Promise<void> {
-  await baseLocale.tableFiches(table).bulkPut(fiches as FicheModule[]);
 }
 
 /** Changes a stored journal entry behind the chain's back, as a tampering would. */

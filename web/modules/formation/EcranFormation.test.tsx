@@ -4,7 +4,8 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-li
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import * as resultatsFormation from '../../foundation/formation/resultatsFormation';
-import { poserFiches, viderBase } from '../../foundation/store/scenarios';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type LigneFormation } from '../../foundation/store/types';
 import { genererQuestionsEvaluation } from './evaluation';
 import { EcranFormation, MESSAGE_ECRITURE_ECHOUEE } from './EcranFormation';
@@ -120,7 +121,7 @@ describe('EcranFormation', () => {
 
   it('reads the learner’s own rows only, and counts every training record of a module', async () => {
     await poserResultats([ligne('module1', 12), ligne('module2', '16'), ligne('module3', 20, 'Autre Personne')]);
-    await poserFiches(
+    await placerFiches(
       module1.table,
       ['a', 'b', 'c', 'd'].map((id, i) => ({
         id,

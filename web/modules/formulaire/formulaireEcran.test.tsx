@@ -4,8 +4,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { lireFiches } from '../../foundation/store/lectureFiches';
-import { poserFiches, viderBase } from '../../foundation/store/scenarios';
+import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import { EcranModule } from '../EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
@@ -14,7 +14,7 @@ import type { ProprietesEcranModule } from '../types';
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.
 vi.setConfig({ testTimeout: 20_000 });
 
-const stockees = () => lireFiches(moduleVentes.table);
+const stockees = () => lireFichesTable(moduleVentes.table);
 
 async function ouvrir(autres: Partial<ProprietesEcranModule> = {}) {
   const props: ProprietesEcranModule = {
@@ -68,7 +68,7 @@ describe('the form in the module screen', () => {
   });
 
   it('edits a sample into a real record, one version up', async () => {
-    await poserFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
+    await placerFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
     await ouvrir();
     const ligne = screen.getByText('VAG-2026-092').closest('tr') as HTMLElement;
     fireEvent.click(within(ligne).getByRole('button', { name: /Modifier/ }));

@@ -4,7 +4,8 @@ import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { poserFiches, viderBase } from '../../foundation/store/scenarios';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import * as chargement from './chargement';
 import { useListeModule } from './useListeModule';
 
@@ -34,8 +35,8 @@ describe('la liste suit le magasin', () => {
   it('une écriture dans sa table paraît sans relecture demandée ; une autre table ne la relit pas', async () => {
     const { result } = await listeOuverte();
     expect(result.current.suitLaBase).toBe(true);
-    await poserFiches(moduleParcelles.table, [fiche('autre')]);
-    await poserFiches(moduleVentes.table, [fiche('v1')]);
+    await placerFiches(moduleParcelles.table, [fiche('autre')]);
+    await placerFiches(moduleVentes.table, [fiche('v1')]);
     await waitFor(() => expect(ids(result.current.fiches)).toEqual(['v1']));
     expect(lectures).toHaveBeenCalledTimes(1);
   });
@@ -43,7 +44,7 @@ describe('la liste suit le magasin', () => {
   it('des écritures pendant une lecture demandent une seule lecture de plus', async () => {
     const { result } = await listeOuverte();
     // Five writes, each its own transaction.
-    await Promise.all(['v1', 'v2', 'v3', 'v4', 'v5'].map((id) => poserFiches(moduleVentes.table, [fiche(id)])));
+    await Promise.all(['v1', 'v2', 'v3', 'v4', 'v5'].map((id) => placerFiches(moduleVentes.table, [fiche(id)])));
     await waitFor(() => expect(ids(result.current.fiches)).toEqual(['v1', 'v2', 'v3', 'v4', 'v5']));
     expect(lectures.mock.calls.length).toBeLessThanOrEqual(2);
   });
@@ -51,7 +52,7 @@ describe('la liste suit le magasin', () => {
   it('la copie d’un collaborateur ne suit pas le magasin', async () => {
     const { result } = await listeOuverte({ [moduleVentes.table]: [] });
     expect(result.current.suitLaBase).toBe(false);
-    await poserFiches(moduleVentes.table, [fiche('v1')]);
+    await placerFiches(moduleVentes.table, [fiche('v1')]);
     expect(lectures).not.toHaveBeenCalled();
     expect(result.current.fiches).toEqual([]);
   });

@@ -5,7 +5,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
-import { poserFiches, viderBase } from '../../foundation/store/scenarios';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
 import { useEtatBanc } from '../outilsTestEtat';
@@ -62,7 +63,7 @@ afterEach(() => {
 describe('rapport de synthèse', () => {
   it('compte les tables du magasin local et ouvre le visualiseur en portrait', async () => {
     const [premier] = modulesMetier;
-    await poserFiches(premier.table, [{ id: 'a' }, { id: 'b' }, { id: 'c', est_formation: true }] as never);
+    await placerFiches(premier.table, [{ id: 'a' }, { id: 'b' }, { id: 'c', est_formation: true }] as never);
     const operations = monter({ statutDocument: 'ancien message' });
     await act(async () => operations.ouvrirRapportSynthese());
     await waitFor(() => expect(visualiseur()).not.toBeNull());

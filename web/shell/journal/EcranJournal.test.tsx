@@ -3,7 +3,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as journal from '../../foundation/journal/journal';
-import { journaliser, lireEntreesRecentes } from '../../foundation/journal/journal';
+import { journaliser } from '../../foundation/journal/journal';
+import { lireEntreesRecentes } from '../../foundation/journal/lectureJournal';
 import { altererEntreeJournal, viderBase } from '../../foundation/store/scenarios';
 import { EcranJournal } from './EcranJournal';
 import { useEtatBanc } from '../outilsTestEtat';
@@ -116,7 +117,7 @@ describe("la copie d'une empreinte", () => {
     presserPapiers(async (texte) => void copies.push(texte));
     render(<Banc />);
     await ouvrir(2);
-    const entrees = await lireEntreesRecentes();
+    const entrees = await lireEntreesRecentes(2);
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const [haut, bas] = screen.getAllByTestId('btn-copier-hash-journal');
     await act(async () => fireEvent.click(haut));

@@ -6,7 +6,7 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { ManifesteMiseAJour } from '../../foundation/maj/manifeste';
 import { manifesteSigne, paireCles } from '../../foundation/maj/outilsTest';
-import { lireEntreesRecentes } from '../../foundation/journal/journal';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { viderBase } from '../../foundation/store/scenarios';
 import { EcranMisesAJour } from './EcranMisesAJour';
 
@@ -182,7 +182,7 @@ describe("l'installation", () => {
     );
     expect(bouton('btn-installer-maj').disabled).toBe(false);
     // The pre-update copy was taken before the download started.
-    expect((await lireEntreesRecentes()).map((e) => e.action)).toEqual(['SAUVEGARDE_PREVENTIVE_MAJ']);
+    expect((await lireEntreesJournal()).map((e) => e.action)).toEqual(['SAUVEGARDE_PREVENTIVE_MAJ']);
 
     await cliquer('btn-reessayer-maj');
     await waitFor(() => expect(h.telechargements).toHaveLength(2));

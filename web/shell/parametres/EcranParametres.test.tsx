@@ -7,8 +7,8 @@ import { affichageFormulaireParDefaut, type AffichageFormulaire } from '../../fo
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import * as exemples from '../../foundation/exemples/exemples';
-import { lireEntreesRecentes } from '../../foundation/journal/journal';
-import * as cleValeur from '../../foundation/store/cleValeur';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import * as reglages from '../../foundation/store/parametres';
 import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { useEtatBanc } from '../outilsTestEtat';
@@ -78,8 +78,8 @@ function Banc({ telephone = false }: { telephone?: boolean }) {
 }
 
 const message = () => screen.queryByTestId('message-parametres')?.querySelector('span')?.textContent ?? null;
-const structureStockee = async () => (await cleValeur.lireParametre('structure')) as Structure | undefined;
-const actions = async () => (await lireEntreesRecentes()).reverse().map((e) => [e.action, e.details]);
+const structureStockee = async () => (await reglages.lireParametre('structure')) as Structure | undefined;
+const actions = async () => (await lireEntreesJournal()).map((e) => [e.action, e.details]);
 
 async function importer(testId: string, octets: Uint8Array, nom = 'logo.png') {
   const fichier = new File([octets], nom, { type: 'image/png' });
@@ -164,7 +164,7 @@ describe('un enregistrement en échec', () => {
   const echecIdentite = "Échec de l'enregistrement de l'identité : vos saisies restent affichées mais ne sont pas enregistrées. Réessayez.";
   const panne = () => {
     return [
-      vi.spyOn(cleValeur, 'ecrireParametre').mockRejectedValue(new Error('disque plein')),
+      vi.spyOn(reglages, 'ecrireParametre').mockRejectedValue(new Error('disque plein')),
       vi.spyOn(exemples, 'genererExemples').mockRejectedValue(new Error('disque plein')),
       vi.spyOn(exemples, 'effacerExemples').mockRejectedValue(new Error('disque plein')),
     ];

@@ -2,8 +2,8 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { lireEntreesRecentes } from '../../foundation/journal/journal';
-import * as cleValeur from '../../foundation/store/cleValeur';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import * as reglages from '../../foundation/store/parametres';
 import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import { enregistrerStructure, MESSAGE_STRUCTURE_NON_ENREGISTREE, type EtatStructureRacine, type RacineStructure } from './structure';
@@ -39,15 +39,15 @@ describe('enregistrerStructure', () => {
     const structure = { ...structureParDefaut, nomOrganisme: 'Ferme des Collines' };
     await enregistrerStructure(r, structure);
     expect(appels).toEqual(['structure:Ferme des Collines', 'message:', 'message:Identité et préférences documentaires enregistrées.']);
-    expect(await cleValeur.lireParametre('structure')).toEqual(structure);
-    const [entree] = await lireEntreesRecentes();
+    expect(await reglages.lireParametre('structure')).toEqual(structure);
+    const [entree] = await lireEntreesJournal();
     expect(entree).toMatchObject({ utilisateur: 'awa', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'Ferme des Collines' });
   });
 
   it("un nom vide est rangé tel quel ; sans utilisateur, l'auteur est « proprietaire »", async () => {
     const { r } = racine({ utilisateur: null });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: '' }, 'autre message');
-    expect((await lireEntreesRecentes())[0]).toMatchObject({ utilisateur: 'proprietaire', details: '' });
+    expect((await lireEntreesJournal()).at(-1)).toMatchObject({ utilisateur: 'proprietaire', details: '' });
   });
 
   it.each([
@@ -63,12 +63,12 @@ describe('enregistrerStructure', () => {
     const { r, appels } = racine({ partageActif: true });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' });
     appels.length = 0;
-    const echec = vi.spyOn(cleValeur, 'ecrireParametre').mockRejectedValueOnce(new Error('disque plein'));
+    const echec = vi.spyOn(reglages, 'ecrireParametre').mockRejectedValueOnce(new Error('disque plein'));
     expect(await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'G' })).toBe(false);
     expect(appels).toEqual(['structure:G', 'message:', `message:${MESSAGE_STRUCTURE_NON_ENREGISTREE}`]);
     expect(r.lireEtat().structureCourante.nomOrganisme).toBe('G');
-    expect(await cleValeur.lireParametre('structure')).toMatchObject({ nomOrganisme: 'F' });
-    expect(await lireEntreesRecentes()).toHaveLength(1);
+    expect(await reglages.lireParametre('structure')).toMatchObject({ nomOrganisme: 'F' });
+    expect(await lireEntreesJournal()).toHaveLength(1);
     echec.mockRestore();
   });
 });

@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
-import { lireEntreesRecentes } from '../../foundation/journal/journal';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { compterFichesLocales, type ComptesParModule } from '../services/comptage/compterFiches';
@@ -58,7 +58,7 @@ function monter(autres: Partial<ProprietesTableauDeBord> = {}) {
   return rappels;
 }
 
-const entreesGeneration = async () => (await lireEntreesRecentes()).filter((e) => e.action === 'GENERATION_EXEMPLES');
+const entreesGeneration = async () => (await lireEntreesJournal()).filter((e) => e.action === 'GENERATION_EXEMPLES');
 const kpi = (libelle: string) => screen.getByText(libelle).nextElementSibling?.textContent;
 
 beforeEach(async () => {

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
-import { ecrireParametre } from '../../foundation/store/cleValeur';
+import { ecrireParametre } from '../../foundation/store/parametres';
 import { ajouterCompte, lireComptes } from '../../foundation/store/comptes';
 import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';

@@ -1,9 +1,10 @@
 // The root's store reads, each through the foundation, in one object that tests replace.
 import type { EntreeJournal } from '../../../foundation/journal/entree';
-import { lireEntreesRecentes } from '../../../foundation/journal/journal';
+import { lireEntreesRecentes } from '../../../foundation/journal/lectureJournal';
 import type { DescripteurModule } from '../../../foundation/modules/types';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { lireMeta, lireParametre } from '../../../foundation/store/cleValeur';
+import { lireMeta } from '../../../foundation/store/meta';
+import { lireParametre } from '../../../foundation/store/parametres';
 import { lireComptes } from '../../../foundation/store/comptes';
 import { compterFichesLocales } from '../comptage/compterFiches';
 

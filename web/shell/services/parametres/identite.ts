@@ -2,7 +2,7 @@
 // choice, the notice for unreadable fields, and the journalled write of the row.
 import { ecrireJournalise } from '../../../foundation/journal/journal';
 import { paysParCode } from '../../../foundation/pays/pays';
-import { ecrireParametre } from '../../../foundation/store/cleValeur';
+import { ecrireParametre } from '../../../foundation/store/parametres';
 import { CLE_STRUCTURE, type Structure } from '../../../foundation/store/types';
 
 /** The identity's keys as the owner knows them, to say which ones took their default. */

@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { verifierJournal } from '../../../foundation/journal/journal';
 import { hacherSecret } from '../../../foundation/secrets/hachage';
-import * as cleValeur from '../../../foundation/store/cleValeur';
+import * as reglages from '../../../foundation/store/parametres';
 import { etatBase, viderBase } from '../../../foundation/store/scenarios';
 import { structureParDefaut } from '../../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from './enregistrerProprietaire';
@@ -72,7 +72,7 @@ describe('enregistrerProprietaire', () => {
   });
 
   it('un échec du stockage le dit en français et ne laisse rien à moitié fait', async () => {
-    vi.spyOn(cleValeur, 'ecrireParametre').mockRejectedValueOnce(new Error('QuotaExceededError'));
+    vi.spyOn(reglages, 'ecrireParametre').mockRejectedValueOnce(new Error('QuotaExceededError'));
     await expect(enregistrerProprietaire('awa', '123456', structure)).rejects.toThrow(
       "Le compte n'a pas pu être créé : l'appareil a refusé l'enregistrement.",
     );

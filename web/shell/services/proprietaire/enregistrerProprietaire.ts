@@ -6,7 +6,7 @@ import { ecrireJournalise } from '../../../foundation/journal/journal';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { hacherSecret, hexAleatoire } from '../../../foundation/secrets/hachage';
-import { ecrireParametre } from '../../../foundation/store/cleValeur';
+import { ecrireParametre } from '../../../foundation/store/parametres';
 import { ajouterCompte, compterProprietaires } from '../../../foundation/store/comptes';
 import { CLE_STRUCTURE, type Structure } from '../../../foundation/store/types';
 

@@ -60,8 +60,3 @@ export class BaseLocale extends Dexie {
 
 /** The one database of the page; it opens at the first access. */
 export const baseLocale = new BaseLocale();
-
-/** Opens the database ahead of its first read; the reads report any failure themselves. */
-export function ouvrirBaseLocale(): Promise<unknown> {
-  return baseLocale.open();
-}

@@ -27,7 +27,7 @@ import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ouvrirBaseLocale } from '../../foundation/store/base';
+import { ouvrirBaseLocale } from '../../foundation/store/ouverture';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStructure } from '../../foundation/store/types';
 import { avisStructureRemplacee } from '../services/parametres/identite';
 import { compterTables } from '../services/comptage/compterFiches';

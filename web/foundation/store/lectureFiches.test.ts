@@ -1,26 +1,17 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { modulesMetier } from '../modules/catalogue';
-import type { FicheModule } from '../modules/types';
-import { placerFiches } from './fichesBrutes';
+import { enregistrerFiche } from './fiches';
 import { compterFiches, lireTablesFiches } from './lectureFiches';
 import { viderBase } from './scenarios';
 
 const [parcelles, travaux] = modulesMetier;
-const fiche = (id: string, autres: Partial<FicheModule> = {}): FicheModule => ({
-  id,
-  op_uuid: id,
-  version_enregistrement: 1,
-  cree_le: '',
-  modifie_le: '',
-  est_exemple: false,
-  est_formation: false,
-  ...autres,
-});
 
 beforeEach(async () => {
   await viderBase();
-  await placerFiches(parcelles.table, [fiche('a'), fiche('b', { est_formation: true }), fiche('c', { est_exemple: true })]);
+  await enregistrerFiche(parcelles.table, { id: 'a' }, 'awa');
+  await enregistrerFiche(parcelles.table, { id: 'b' }, 'awa', true);
+  await enregistrerFiche(parcelles.table, { id: 'c', est_exemple: true }, 'awa');
 });
 
 describe('lecture des fiches', () => {

@@ -1,8 +1,12 @@
 // Test page: runs the store scenarios in the browser and hands back what they observed.
 import { verifierJournal, type VerificationJournal } from '../../web/foundation/journal/journal';
-import { baseLocale } from '../../web/foundation/store/base';
 import { enregistrerFiche } from '../../web/foundation/store/fiches';
-import { condenseRetarde, scenariosStockage, viderBase, type Observation } from '../../web/foundation/store/scenarios';
+import {
+  scenariosStockage,
+  transactionQuiAttendUnCondense,
+  viderBase,
+  type Observation,
+} from '../../web/foundation/store/scenarios';
 
 declare global {
   interface Window {
@@ -15,6 +19,7 @@ declare global {
 }
 
 window.viderBase = viderBase;
+window.transactionQuiAttendUnCondense = transactionQuiAttendUnCondense;
 window.verifierJournal = verifierJournal;
 
 /** Concurrent writes of one record from this page; the versions they produced. */
@@ -33,22 +38,4 @@ window.executerScenario = async (nom) => {
   } catch (erreur) {
     return { erreur: erreur instanceof Error ? `${erreur.name}: ${erreur.message}` : String(erreur) };
   }
-};
-
-// What the store's writes avoid: a transaction that waits on a digest answered in a
-// later task is committed by the browser before its end, half done.
-window.transactionQuiAttendUnCondense = async () => {
-  await baseLocale.meta.clear();
-  const condense = condenseRetarde();
-  let erreur = 'aucune';
-  try {
-    await baseLocale.transaction('rw', baseLocale.meta, async () => {
-      await baseLocale.meta.put({ cle: 'avant', valeur: 1 });
-      await condense('SHA-256', new Uint8Array(1));
-      await baseLocale.meta.put({ cle: 'apres', valeur: 1 });
-    });
-  } catch (e) {
-    erreur = e instanceof Error ? e.name : String(e);
-  }
-  return { erreur, restantes: (await baseLocale.meta.toCollection().primaryKeys()).map(String) };
 };

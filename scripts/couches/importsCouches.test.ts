@@ -35,22 +35,8 @@ describe('the page’s scripts', () => {
     expect(cercles(graphe)).toEqual([]);
   });
 
-  // Still reaching the database object themselves while their store work moves
-  // into web/foundation; the list only shrinks.
-  const ACCES_BASE_EN_SURSIS = [
-    'web/modules/formation/stockageFormation.ts',
-    'web/modules/liste/chargement.ts',
-    'web/shell/assistant/enregistrerProprietaire.ts',
-    'web/shell/documents/operationsDocuments.ts',
-    'web/shell/journal/journalAudit.ts',
-    'web/shell/parametres/structure.ts',
-    'web/shell/racine/demarrage.ts',
-    'web/shell/sauvegarde/sauvegardeChiffree.ts',
-    'web/shell/tableau/compterFiches.ts',
-  ];
-
   it('leave the database object to the data layer', () => {
-    expect(accesDirectsBase(graphe)).toEqual(ACCES_BASE_EN_SURSIS);
+    expect(accesDirectsBase(graphe)).toEqual([]);
   });
 
   it('keep the shell’s services below its screens', () => {

@@ -5,7 +5,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../foundation/modules/catalogue';
 import { moduleVentes } from '../foundation/modules/ventes';
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
-import { baseLocale } from '../foundation/store/base';
+import * as fiches from '../foundation/store/fiches';
+import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
@@ -18,7 +20,7 @@ function proprietes(config: DescripteurModule = moduleVentes, autres: Partial<Pr
 }
 
 async function stocker(config: DescripteurModule, fiches: FicheModule[]) {
-  await baseLocale.tableFiches(config.table).bulkPut(fiches);
+  await placerFiches(config.table, fiches);
 }
 
 async function ouvrir(props: ProprietesEcranModule) {
@@ -39,7 +41,7 @@ function premieresCellules(): string[] {
 window.scrollTo = () => undefined;
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   window.innerWidth = 1366;
 });
 
@@ -120,7 +122,7 @@ describe('liste des ventes', () => {
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 élément(s) supprimé(s) définitivement.'));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.queryByTestId('barre-selection')).toBeNull();
-    expect(await baseLocale.tableFiches(moduleVentes.table).count()).toBe(0);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(0);
     expect(onDonneesModifiees).toHaveBeenCalledTimes(1);
     expect(screen.getByText(`Aucun élément enregistré dans ${moduleVentes.nom}.`)).toBeTruthy();
   });
@@ -156,16 +158,14 @@ describe('liste des ventes', () => {
     expect(retour()).toBe(true);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(retour()).toBe(false);
-    expect(await baseLocale.tableFiches(moduleVentes.table).count()).toBe(3);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(3);
   });
 
   it('une suppression qui échoue dans la base garde la confirmation ouverte avec un message', async () => {
     await ouvrir(proprietes());
     fireEvent.click(screen.getByRole('checkbox', { name: 'Sélectionner VAG-2026-091' }));
     fireEvent.click(screen.getByRole('button', { name: 'Supprimer (1)' }));
-    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
-      throw new Error('disque plein');
-    });
+    vi.spyOn(fiches, 'supprimerFiches').mockRejectedValue(new Error('disque plein'));
     fireEvent.click(screen.getByRole('button', { name: 'Confirmer la suppression' }));
     await waitFor(() => expect(screen.getByRole('alert').textContent).toContain('rien n\'a été supprimé'));
     expect(screen.getByRole('dialog', { name: 'Confirmer la suppression' })).toBeTruthy();
@@ -201,7 +201,7 @@ describe('droits', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Confirmer la suppression' }));
     await new Promise((fin) => setTimeout(fin, 50));
     expect(screen.getByRole('dialog')).toBeTruthy();
-    expect(await baseLocale.tableFiches(moduleVentes.table).count()).toBe(3);
+    expect((await lireFichesTable(moduleVentes.table)).length).toBe(3);
   });
 });
 

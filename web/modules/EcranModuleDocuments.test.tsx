@@ -6,7 +6,8 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as whatsapp from '../foundation/hote/whatsapp';
 import { moduleVentes } from '../foundation/modules/ventes';
-import { baseLocale } from '../foundation/store/base';
+import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { cleCellule, enregistrerPreferencesAlignement, lirePreferencesAlignement, preferencesAlignementParDefaut } from '../documents';
 import { EcranModule } from './EcranModule';
@@ -28,8 +29,8 @@ const retourShell = () => {
 
 beforeEach(async () => {
   localStorage.clear();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  await baseLocale.tableFiches(moduleVentes.table).bulkPut(exemples);
+  await viderBase();
+  await placerFiches(moduleVentes.table, exemples);
   window.innerWidth = 1366;
 });
 
@@ -131,7 +132,7 @@ describe('éditeur d’alignement', () => {
     const modale = screen.getByRole('dialog', { name: 'Confirmer la suppression' });
     await act(async () => void fireEvent.click(within(modale).getByRole('button', { name: 'Confirmer la suppression' })));
     await waitFor(() => expect(screen.getByRole('button', { name: `Alignement (${exemples.length})` })).toBeTruthy());
-    const restantes = new Set((await baseLocale.tableFiches(moduleVentes.table).toArray()).map((fiche) => fiche.id));
+    const restantes = new Set((await lireFichesTable(moduleVentes.table)).map((fiche) => fiche.id));
     const supprimee = exemples.find((fiche) => !restantes.has(fiche.id))!;
     const gardees = lirePreferencesAlignement(moduleVentes.id);
     expect(Object.keys(gardees.cellules)).toHaveLength(exemples.length - 1);

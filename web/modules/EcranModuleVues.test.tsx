@@ -5,7 +5,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../foundation/modules/ventes';
-import { baseLocale } from '../foundation/store/base';
+import { placerFiches } from '../foundation/store/fichesBrutes';
+import { viderBase } from '../foundation/store/scenarios';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
@@ -80,8 +81,8 @@ async function ouvrir(props: ProprietesEcranModule) {
 window.scrollTo = () => undefined;
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  await baseLocale.tableFiches(moduleVentes.table).bulkPut(exemplesDuModule(moduleVentes));
+  await viderBase();
+  await placerFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
   window.innerWidth = 1366;
 });
 

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { BaseLocale, baseLocale } from '../store/base';
 import { HASH_ORIGINE, type EntreeJournal } from './entree';
 import { empreinteSha256, journaliser, verifierJournal } from './journal';
+import { lireEntreesJournal, lireEntreesRecentes } from './lectureJournal';
 
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
@@ -102,6 +103,22 @@ describe('ordre de la chaîne', () => {
     const retardee = await journaliser('awa', 'MAJ_PARAMETRES', 'structure', 'Ferme');
     expect(retardee.sequence).toBe(3);
     expect(await verifierJournal()).toEqual({ intact: true, total: 3 });
+  });
+
+  test('les plus récentes de 200 entrées, la plus récente en tête ; la lecture entière, la plus ancienne en tête', async () => {
+    for (let i = 0; i < 200; i++) await journaliser('awa', 'CREATION', 'parcelles', `n=${i}`);
+    const entrees = await lireEntreesRecentes(80);
+    expect(entrees).toHaveLength(80);
+    expect([entrees[0].details, entrees[79].details]).toEqual(['n=199', 'n=120']);
+    expect((await lireEntreesJournal()).map((e) => e.sequence)).toEqual(Array.from({ length: 200 }, (_, i) => i + 1));
+    expect(await verifierJournal()).toEqual({ intact: true, total: 200 });
+  }, 30_000);
+
+  test("la lecture suit l'ordre de la chaîne, pas l'horloge, quand l'horloge a reculé", async () => {
+    await journaliser('awa', 'A', 'x', '1');
+    const seconde = await journaliser('awa', 'B', 'x', '2');
+    await baseLocale.journal.update(seconde.id, { horodatage: '2000-01-01T00:00:00.000Z' });
+    expect((await lireEntreesRecentes(10)).map((e) => e.action)).toEqual(['B', 'A']);
   });
 });
 

@@ -13,6 +13,15 @@ export interface ContenuSauvegarde {
 }
 
 /** The file's JSON object. */
+/** What a restore of this content replaces, for the confirmation the user reads first. */
+export interface ApercuRestauration {
+  modules: { nom: string; fiches: number }[];
+  /** The organisation name the backup brings, when it holds an identity. */
+  nomOrganisme?: string;
+  /** The backup's date, "JJ/MM/AAAA à HH:MM", when readable. */
+  exporteLe?: string;
+}
+
 export interface EnveloppeSauvegarde {
   version: number;
   algorithme: string;

@@ -4,6 +4,7 @@
 // run this same list; each scenario reports what it observed and what it expects.
 import { effacerExemples, genererExemples } from '../exemples/exemples';
 import { restaurerSauvegarde } from '../exemples/restauration';
+import type { EntreeJournal } from '../journal/entree';
 import { journaliser, verifierJournal } from '../journal/journal';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, MESSAGE_PHRASE_COURTE, type ContenuSauvegarde } from '../sauvegarde/sauvegarde';
 import { octetsUtf8, octetsVersHex, pbkdf2Sha256, sha256, uuidAleatoire } from '../secrets/crypto';
@@ -30,6 +31,11 @@ export async function viderBase(): Promise<void> {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
 }
 
+/** Changes a stored journal entry behind the chain's back, as a tampering would. */
+export async function altererEntreeJournal(id: string, champs: Partial<EntreeJournal>): Promise<void> {
+  await baseLocale.journal.update(id, champs);
+}
+
 /** Runs `action` with `objet[cle]` shadowed by `valeur` (an own property), then restores it. */
 async function avecRemplacement<T>(objet: object, cle: string, valeur: unknown, action: () => Promise<T>): Promise<T> {
   Object.defineProperty(objet, cle, { value: valeur, configurable: true, writable: true });
@@ -48,10 +54,30 @@ function sansWebCrypto<T>(action: () => Promise<T>): Promise<T> {
 }
 
 /** Web Crypto's digest, answered in a later task: what lets a browser commit a waiting transaction. */
-export function condenseRetarde(): SubtleCrypto['digest'] {
+function condenseRetarde(): SubtleCrypto['digest'] {
   const subtil = globalThis.crypto.subtle;
   const reel = subtil.digest.bind(subtil);
   return (algorithme, donnees) => new Promise((suite) => setTimeout(suite, 0)).then(() => reel(algorithme, donnees));
+}
+
+/**
+ * What the store's writes avoid: a transaction that waits on a digest answered in a
+ * later task is committed by the browser before its end, half done.
+ */
+export async function transactionQuiAttendUnCondense(): Promise<{ erreur: string; restantes: string[] }> {
+  await baseLocale.meta.clear();
+  const condense = condenseRetarde();
+  let erreur = 'aucune';
+  try {
+    await baseLocale.transaction('rw', baseLocale.meta, async () => {
+      await baseLocale.meta.put({ cle: 'avant', valeur: 1 });
+      await condense('SHA-256', new Uint8Array(1));
+      await baseLocale.meta.put({ cle: 'apres', valeur: 1 });
+    });
+  } catch (e) {
+    erreur = e instanceof Error ? e.name : String(e);
+  }
+  return { erreur, restantes: (await baseLocale.meta.toCollection().primaryKeys()).map(String) };
 }
 
 /** Whether the promise rejects, and with which message. */
@@ -64,7 +90,8 @@ async function refus(promesse: Promise<unknown>): Promise<string> {
   }
 }
 
-async function etatBase(): Promise<Record<string, unknown[]>> {
+/** Every table's rows, by table name: what a test reads back of the store as it stands. */
+export async function etatBase(): Promise<Record<string, unknown[]>> {
   const tables = await Promise.all(baseLocale.tables.map(async (table) => [table.name, await table.toArray()] as const));
   return Object.fromEntries(tables);
 }

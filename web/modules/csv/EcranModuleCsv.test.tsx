@@ -4,7 +4,9 @@ import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from '@t
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleParId } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { EcranModule } from '../EcranModule';
@@ -36,7 +38,7 @@ function choisirFichier(contenu: string | Uint8Array, nom = 'import.csv') {
 const banniere = () => screen.findByRole('status');
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   window.innerWidth = 1366;
   enregistrerFichier.mockReset();
 });
@@ -49,7 +51,7 @@ afterEach(() => {
 
 describe('export CSV du module', () => {
   it('saves the visible records under the module name and the day, then says how many', async () => {
-    await baseLocale.tableFiches(module1.table).bulkPut(exemplesDuModule(module1));
+    await placerFiches(module1.table, exemplesDuModule(module1));
     enregistrerFichier.mockResolvedValue({ ok: true, message: 'Fichier enregistré dans : /docs/x.csv' });
     await ouvrir(proprietes(module1));
     fireEvent.click(screen.getByRole('button', { name: /Outils/ }));
@@ -64,7 +66,7 @@ describe('export CSV du module', () => {
   });
 
   it('shows the save message alone when the save fails', async () => {
-    await baseLocale.tableFiches(module1.table).bulkPut(exemplesDuModule(module1));
+    await placerFiches(module1.table, exemplesDuModule(module1));
     enregistrerFichier.mockResolvedValue({ ok: false, message: 'Échec du téléchargement : disque plein' });
     await ouvrir(proprietes(module1));
     fireEvent.click(screen.getByRole('button', { name: 'CSV' }));
@@ -86,10 +88,10 @@ describe('import CSV du module', () => {
     expect(screen.getByRole('button', { name: 'Importer CSV' })).toBeTruthy();
     choisirFichier(texteCsvModule(module1, module1.exemples));
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('3 ligne(s) importée(s) depuis le fichier CSV.'));
-    const stockees = await baseLocale.tableFiches(module1.table).toArray();
+    const stockees = await lireFichesTable(module1.table);
     expect(stockees).toHaveLength(3);
     expect(stockees.every((fiche) => fiche.est_exemple === false)).toBe(true);
-    expect(await baseLocale.journal.count()).toBeGreaterThanOrEqual(3);
+    expect((await lireEntreesJournal()).length).toBeGreaterThanOrEqual(3);
     expect(screen.getByTestId('ligne-compte').textContent).toBe('3 éléments');
     expect(onDonneesModifiees).toHaveBeenCalled();
   });
@@ -101,7 +103,7 @@ describe('import CSV du module', () => {
     await ouvrir(proprietes(module1));
     choisirFichier(texte);
     expect((await banniere()).textContent).toContain(messagesCsv.aucuneDonnee);
-    expect(await baseLocale.tableFiches(module1.table).count()).toBe(0);
+    expect((await lireFichesTable(module1.table)).length).toBe(0);
   });
 
   it('reads a Windows-1252 file from a spreadsheet, accented labels included', async () => {
@@ -111,7 +113,7 @@ describe('import CSV du module', () => {
     await ouvrir(proprietes(module1));
     choisirFichier(octets);
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('1 ligne(s) importée(s)'));
-    const [fiche] = await baseLocale.tableFiches(module1.table).toArray();
+    const [fiche] = await lireFichesTable(module1.table);
     expect(fiche.code_parcelle).toBe('BLOC-W');
     expect(fiche[champ.cle]).toBe(champ.type === 'entier' || champ.type === 'montant' ? 0 : 'Récolte');
   });
@@ -134,8 +136,8 @@ describe('import CSV qui ne peut pas tout enregistrer', () => {
     expect(texte).toContain("Échec de l'enregistrement dans la base locale : import arrêté après 0 ligne(s) enregistrée(s)");
     expect(texte).not.toContain('importée(s) depuis le fichier');
     expect(texte).not.toContain('UTF-8');
-    expect(await baseLocale.tableFiches(module1.table).count()).toBe(0);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireFichesTable(module1.table)).length).toBe(0);
+    expect((await lireEntreesJournal()).length).toBe(0);
     expect(onDonneesModifiees).toHaveBeenCalled();
   });
 });

@@ -1,11 +1,14 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { baseLocale } from '../../foundation/store/base';
+import { lireFichesTable } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
+import * as fiches from '../../foundation/store/fiches';
 import { enregistrerFiche } from '../../foundation/store/fiches';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { panneMagasinApres } from '../outilsTest';
 import {
   appliquerEnregistrement,
@@ -19,7 +22,7 @@ const TABLE = moduleVentes.table;
 const proprietaire: RouteEcriture = { utilisateur: 'awa', modeFormation: false };
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -37,7 +40,7 @@ describe('enregistrement sur le poste du propriétaire', () => {
   it('passe par le magasin et son journal, sans message', async () => {
     const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
     expect(resultat).toEqual({ ok: true, record: expect.objectContaining({ num_bordereau: 'V-1', version_enregistrement: 1 }) });
-    expect(await baseLocale.journal.count()).toBe(1);
+    expect((await lireEntreesJournal()).length).toBe(1);
   });
 
   it('une copie ancienne s’enregistre quand même et la version monte depuis la version stockée', async () => {
@@ -48,13 +51,11 @@ describe('enregistrement sur le poste du propriétaire', () => {
   });
 
   it('une écriture qui échoue dans le magasin est un refus en français, rien n’est écrit', async () => {
-    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
-      throw new Error('QuotaExceededError');
-    });
+    vi.spyOn(fiches, 'enregistrerFiche').mockRejectedValue(new Error('QuotaExceededError'));
     const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
     expect(resultat).toEqual({ ok: false, message: messagesEcriture.echecEnregistrementLocal });
     vi.restoreAllMocks();
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect((await lireFichesTable(TABLE)).length).toBe(0);
   });
 
   it('en formation chez un collaborateur, l’écriture reste dans le magasin du navigateur', async () => {
@@ -62,7 +63,7 @@ describe('enregistrement sur le poste du propriétaire', () => {
     const resultat = await appliquerEnregistrement({ ...route, modeFormation: true }, TABLE, { num_bordereau: 'F-1' });
     expect(resultat.record).toMatchObject({ est_formation: true });
     expect(route.onMutationExterne).not.toHaveBeenCalled();
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(1);
+    expect((await lireFichesTable(TABLE)).length).toBe(1);
   });
 });
 
@@ -116,7 +117,7 @@ describe('enregistrement de nouvelles fiches à la suite (import)', () => {
     const progression: number[] = [];
     expect(await appliquerEnregistrements(proprietaire, TABLE, lignes(5), (n) => progression.push(n), 2)).toEqual({ ecrites: 5, refusees: 0 });
     expect(progression).toEqual([2, 4, 5]);
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(5);
+    expect((await lireFichesTable(TABLE)).length).toBe(5);
     expect(await verifierJournal()).toEqual({ intact: true, total: 5 });
   });
 
@@ -124,7 +125,7 @@ describe('enregistrement de nouvelles fiches à la suite (import)', () => {
     const reparer = panneMagasinApres(TABLE, 10);
     const bilan = await appliquerEnregistrements(proprietaire, TABLE, lignes(15), undefined, 4).finally(reparer);
     expect(bilan).toEqual({ ecrites: 8, refusees: 0, echec: 'base' });
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(8);
+    expect((await lireFichesTable(TABLE)).length).toBe(8);
     expect(await verifierJournal()).toEqual({ intact: true, total: 8 });
   });
 
@@ -155,22 +156,20 @@ describe('suppressions', () => {
     const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
     const b = await enregistrerFiche(TABLE, { num_bordereau: 'B' }, 'awa');
     expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id, b.id])).toEqual({ etat: 'supprime', nombre: 2 });
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    expect((await lireFichesTable(TABLE)).length).toBe(0);
     expect((await lireTombstones()).map((t) => t.id).sort()).toEqual([a.id, b.id].sort());
-    expect((await baseLocale.journal.orderBy('sequence').toArray()).at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', details: 'nb=2' });
+    expect((await lireEntreesJournal()).at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', details: 'nb=2' });
   });
 
   it('un magasin qui échoue ne supprime rien et le dit', async () => {
     const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
-    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
-      throw new Error('AbortError');
-    });
+    vi.spyOn(fiches, 'supprimerFiches').mockRejectedValue(new Error('AbortError'));
     expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id])).toEqual({
       etat: 'echec',
       message: messagesEcriture.echecSuppressionLocale,
     });
     vi.restoreAllMocks();
-    expect(await baseLocale.tableFiches(TABLE).count()).toBe(1);
+    expect((await lireFichesTable(TABLE)).length).toBe(1);
   });
 
   it('chez un collaborateur, une demande par id et arrêt au premier refus', async () => {

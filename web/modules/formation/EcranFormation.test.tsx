@@ -3,7 +3,9 @@ import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
-import { baseLocale } from '../../foundation/store/base';
+import * as resultatsFormation from '../../foundation/formation/resultatsFormation';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type LigneFormation } from '../../foundation/store/types';
 import { genererQuestionsEvaluation } from './evaluation';
 import { EcranFormation, MESSAGE_ECRITURE_ECHOUEE } from './EcranFormation';
@@ -43,9 +45,14 @@ function repondre(positions: number[]) {
   });
 }
 
+async function poserResultats(lignes: LigneFormation[]) {
+  await Promise.all(lignes.map((l) => resultatsFormation.enregistrerResultatFormation(l)));
+}
+
+const resultatStocke = async (id: string) => (await resultatsFormation.lireResultatsFormation()).find((l) => l.id === id);
+
 beforeEach(async () => {
-  await baseLocale.formation.clear();
-  await baseLocale.tableFiches(module1.table).clear();
+  await viderBase();
 });
 afterEach(cleanup);
 
@@ -75,7 +82,7 @@ describe('EcranFormation', () => {
     expect((await screen.findByRole('status')).textContent).toContain('Répondez à l\'ensemble des 5 questions avant de valider votre évaluation.');
     expect(screen.getByTestId('quiz-formation')).toBeTruthy();
     expect((screen.getByLabelText(module1.objetCentral) as HTMLInputElement).checked).toBe(true);
-    expect(await baseLocale.formation.count()).toBe(0);
+    expect(await resultatsFormation.lireResultatsFormation()).toHaveLength(0);
   });
 
   it('four right answers pass: 16/20 stored, certificate and correction unlocked', async () => {
@@ -91,7 +98,7 @@ describe('EcranFormation', () => {
     expect(carte('module1').textContent).toContain('Note : 16/20');
     expect(screen.getByTestId('certificat-module1')).toBeTruthy();
     expect(screen.getByTestId('corrige-pdf-module1')).toBeTruthy();
-    const stockee = await baseLocale.formation.get(`${APPRENANT}::module1`);
+    const stockee = await resultatStocke(`${APPRENANT}::module1`);
     expect(stockee).toMatchObject({ apprenant_id: APPRENANT, module_id: 'module1', etat: 'reussi', note: 16 });
     expect(stockee?.reference).toMatch(/^CERT-TVX-MODULE1-\d{4}$/);
     fireEvent.click(screen.getByText('Fermer'));
@@ -102,7 +109,7 @@ describe('EcranFormation', () => {
     monter();
     fireEvent.click(screen.getByTestId('evaluer-module1'));
     repondre([0, 1, 1, 0, 1]);
-    const ecriture = vi.spyOn(baseLocale.formation, 'put').mockRejectedValueOnce(new Error('quota'));
+    const ecriture = vi.spyOn(resultatsFormation, 'enregistrerResultatFormation').mockRejectedValueOnce(new Error('quota'));
     fireEvent.click(screen.getByTestId('soumettre-quiz-formation'));
     expect((await screen.findByRole('status')).textContent).toContain(MESSAGE_ECRITURE_ECHOUEE);
     expect(ecriture).toHaveBeenCalledOnce();
@@ -113,9 +120,9 @@ describe('EcranFormation', () => {
   });
 
   it('reads the learner’s own rows only, and counts every training record of a module', async () => {
-    await baseLocale.formation.bulkPut([ligne('module1', 12), ligne('module2', '16'), ligne('module3', 20, 'Autre Personne')]);
-    const table = baseLocale.tableFiches(module1.table);
-    await table.bulkPut(
+    await poserResultats([ligne('module1', 12), ligne('module2', '16'), ligne('module3', 20, 'Autre Personne')]);
+    await placerFiches(
+      module1.table,
       ['a', 'b', 'c', 'd'].map((id, i) => ({
         id,
         op_uuid: id,
@@ -135,7 +142,7 @@ describe('EcranFormation', () => {
   });
 
   it('offers the diploma once every module is passed, with a new reference at each opening', async () => {
-    await baseLocale.formation.bulkPut(modulesMetier.map((m) => ligne(m.id, 16)));
+    await poserResultats(modulesMetier.map((m) => ligne(m.id, 16)));
     monter();
     const diplome = await screen.findByTestId('carte-diplome');
     expect(diplome.textContent).toContain('Diplôme officiel TALMOR de fin de formation acquis');
@@ -154,7 +161,7 @@ describe('EcranFormation', () => {
   });
 
   it('opens a passed module’s certificate with its stored reference and dates', async () => {
-    await baseLocale.formation.put(ligne('module1', 20));
+    await poserResultats([ligne('module1', 20)]);
     monter();
     fireEvent.click(await screen.findByTestId('certificat-module1'));
     const visualiseur = screen.getByTestId('visualiseur-a4-interne');

@@ -1,7 +1,8 @@
 // The training screen's reads and writes: the learner's result rows of the table
 // `formation`, and the training records counted in each module table.
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
+import { enregistrerResultatFormation, lireResultatsFormation } from '../../foundation/formation/resultatsFormation';
+import { compterFiches } from '../../foundation/store/lectureFiches';
 import type { ProgressionModule, ResultatFormation } from './evaluation';
 
 export type Progression = Readonly<Record<string, ProgressionModule>>;
@@ -10,7 +11,7 @@ const texte = (valeur: unknown): string | undefined => (typeof valeur === 'strin
 
 /** The learner's rows, by module id; another learner's rows are left out. */
 export async function lireProgression(apprenant: string): Promise<Progression> {
-  const lignes = await baseLocale.formation.toArray();
+  const lignes = await lireResultatsFormation();
   const progression: Record<string, ProgressionModule> = {};
   for (const ligne of lignes) {
     if (String(ligne.apprenant_id) !== apprenant || typeof ligne.module_id !== 'string') continue;
@@ -31,12 +32,11 @@ export async function lireProgression(apprenant: string): Promise<Progression> {
 export async function compterFichesEntrainement(modules: readonly DescripteurModule[]): Promise<Record<string, number>> {
   const comptes: Record<string, number> = {};
   for (const module of modules) {
-    const fiches = await baseLocale.tableFiches(module.table).toArray();
-    comptes[module.id] = fiches.filter((fiche) => fiche.est_formation === true).length;
+    comptes[module.id] = await compterFiches(module.table, (fiche) => fiche.est_formation === true);
   }
   return comptes;
 }
 
-export async function ecrireResultat(resultat: ResultatFormation): Promise<void> {
-  await baseLocale.formation.put({ ...resultat });
+export function ecrireResultat(resultat: ResultatFormation): Promise<void> {
+  return enregistrerResultatFormation({ ...resultat });
 }

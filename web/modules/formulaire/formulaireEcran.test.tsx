@@ -4,7 +4,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { baseLocale } from '../../foundation/store/base';
+import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import { EcranModule } from '../EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
@@ -13,7 +14,7 @@ import type { ProprietesEcranModule } from '../types';
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.
 vi.setConfig({ testTimeout: 20_000 });
 
-const table = () => baseLocale.tableFiches(moduleVentes.table);
+const stockees = () => lireFichesTable(moduleVentes.table);
 
 async function ouvrir(autres: Partial<ProprietesEcranModule> = {}) {
   const props: ProprietesEcranModule = {
@@ -36,7 +37,7 @@ const retour = () => act(() => void window.dispatchEvent(new Event('talmor-back-
 const question = () => screen.queryByRole('dialog', { name: 'Modifications non enregistrées' });
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((t) => t.clear()));
+  await viderBase();
   vi.spyOn(window, 'scrollTo').mockImplementation(() => undefined);
   window.innerWidth = 1366;
 });
@@ -59,7 +60,7 @@ describe('the form in the module screen', () => {
     saisir('montant_verse', '200000');
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Enregistrer' })));
     await waitFor(() => expect(screen.getByText('Enregistrement créé avec succès.')).toBeTruthy());
-    const [stockee] = await table().toArray();
+    const [stockee] = await stockees();
     expect(stockee).toMatchObject({ num_bordereau: 'VAG-2026-200', reste_a_payer: 300000, est_exemple: false, version_enregistrement: 1 });
     await waitFor(() => expect(screen.getByText('VAG-2026-200')).toBeTruthy());
     expect(onDonneesModifiees).toHaveBeenCalled();
@@ -67,7 +68,7 @@ describe('the form in the module screen', () => {
   });
 
   it('edits a sample into a real record, one version up', async () => {
-    await table().bulkPut(exemplesDuModule(moduleVentes));
+    await placerFiches(moduleVentes.table, exemplesDuModule(moduleVentes));
     await ouvrir();
     const ligne = screen.getByText('VAG-2026-092').closest('tr') as HTMLElement;
     fireEvent.click(within(ligne).getByRole('button', { name: /Modifier/ }));
@@ -75,7 +76,7 @@ describe('the form in the module screen', () => {
     saisir('montant_verse', '840000');
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Mettre à jour' })));
     await waitFor(() => expect(screen.getByText('Modifications enregistrées.')).toBeTruthy());
-    const stockee = await table().get('ex-module5-2');
+    const stockee = (await stockees()).find((fiche) => fiche.id === 'ex-module5-2');
     expect(stockee).toMatchObject({ montant_verse: 840000, reste_a_payer: 0, est_exemple: false, version_enregistrement: 2 });
   });
 
@@ -94,7 +95,7 @@ describe('the form in the module screen', () => {
     expect(champ('num_bordereau')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Ajouter Vente agricole' }));
     expect(champ('num_bordereau').value).toBe('VAG-BROUILLON');
-    expect(await table().count()).toBe(0);
+    expect(await stockees()).toHaveLength(0);
   });
 
   it('leaves an unchanged form without asking', async () => {

@@ -1,13 +1,14 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { baseLocale } from '../../foundation/store/base';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import { fichesRecues, fichesStockees, ordonnerRecentes } from './chargement';
 
 const TABLE = moduleVentes.table;
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 describe('chargement', () => {
@@ -23,7 +24,7 @@ describe('chargement', () => {
   });
 
   it('dans le magasin : seules les fiches du mode courant (absent vaut hors formation)', async () => {
-    await baseLocale.tableFiches(TABLE).bulkPut([
+    await placerFiches(TABLE, [
       { id: 'op', est_formation: false, modifie_le: '2' },
       { id: 'form', est_formation: true, modifie_le: '1' },
       { id: 'ancienne', modifie_le: '3' },

@@ -1,7 +1,7 @@
 // The records a module screen lists: the collaborator's received copy outside training,
 // else the page's own store, kept to the records of the current mode, newest first.
 import type { FicheModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
+import { lireFichesTable } from '../../foundation/store/fichesBrutes';
 import type { FicheDonnee } from '../../foundation/store/fiches';
 
 function modifieLe(fiche: FicheDonnee): string {
@@ -34,6 +34,6 @@ export function fichesRecues(
 
 /** The store's records of the table whose training flag matches the mode. */
 export async function fichesStockees(table: string, modeFormation: boolean): Promise<FicheModule[]> {
-  const toutes = await baseLocale.tableFiches(table).toArray();
+  const toutes = await lireFichesTable(table);
   return ordonnerRecentes(toutes.filter((fiche) => estFormation(fiche) === modeFormation));
 }

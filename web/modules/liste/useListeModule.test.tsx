@@ -4,7 +4,8 @@ import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { baseLocale } from '../../foundation/store/base';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import * as chargement from './chargement';
 import { useListeModule } from './useListeModule';
 
@@ -26,7 +27,7 @@ async function listeOuverte(tablesExternes?: Record<string, unknown[]>) {
 }
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 afterEach(() => cleanup());
 
@@ -34,16 +35,16 @@ describe('la liste suit le magasin', () => {
   it('une écriture dans sa table paraît sans relecture demandée ; une autre table ne la relit pas', async () => {
     const { result } = await listeOuverte();
     expect(result.current.suitLaBase).toBe(true);
-    await baseLocale.tableFiches(moduleParcelles.table).put(fiche('autre'));
-    await baseLocale.tableFiches(moduleVentes.table).put(fiche('v1'));
+    await placerFiches(moduleParcelles.table, [fiche('autre')]);
+    await placerFiches(moduleVentes.table, [fiche('v1')]);
     await waitFor(() => expect(ids(result.current.fiches)).toEqual(['v1']));
     expect(lectures).toHaveBeenCalledTimes(1);
   });
 
   it('des écritures pendant une lecture demandent une seule lecture de plus', async () => {
     const { result } = await listeOuverte();
-    const table = baseLocale.tableFiches(moduleVentes.table);
-    await Promise.all(['v1', 'v2', 'v3', 'v4', 'v5'].map((id) => table.put(fiche(id))));
+    // Five writes, each its own transaction.
+    await Promise.all(['v1', 'v2', 'v3', 'v4', 'v5'].map((id) => placerFiches(moduleVentes.table, [fiche(id)])));
     await waitFor(() => expect(ids(result.current.fiches)).toEqual(['v1', 'v2', 'v3', 'v4', 'v5']));
     expect(lectures.mock.calls.length).toBeLessThanOrEqual(2);
   });
@@ -51,7 +52,7 @@ describe('la liste suit le magasin', () => {
   it('la copie d’un collaborateur ne suit pas le magasin', async () => {
     const { result } = await listeOuverte({ [moduleVentes.table]: [] });
     expect(result.current.suitLaBase).toBe(false);
-    await baseLocale.tableFiches(moduleVentes.table).put(fiche('v1'));
+    await placerFiches(moduleVentes.table, [fiche('v1')]);
     expect(lectures).not.toHaveBeenCalled();
     expect(result.current.fiches).toEqual([]);
   });

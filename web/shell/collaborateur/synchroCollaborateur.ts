@@ -18,7 +18,7 @@ import {
   mettreMutationEnFile,
   mutationDeDemande,
 } from '../services/collaborateur/echangesCollaborateur';
-import { compterTables } from '../tableau/compterFiches';
+import { compterTables } from '../services/comptage/compterFiches';
 
 /** The root's state, and the flush under way on this page, if any. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {

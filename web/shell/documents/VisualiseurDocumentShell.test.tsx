@@ -5,7 +5,8 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
-import { baseLocale } from '../../foundation/store/base';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
 import type { EtatPartage } from '../etat/etatPartage';
 import { useEtatBanc } from '../etat/outilsTestEtat';
@@ -49,7 +50,7 @@ const statut = () => document.querySelector('.talmor-doc-v-status')?.textContent
 beforeEach(async () => {
   localStorage.clear();
   window.scrollTo = () => undefined;
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   mocks.rendrePdfBase64.mockResolvedValue('JVBERi0=');
   mocks.enregistrerFichier.mockImplementation(async (nom: string) => ({ ok: true, chemin: `/Documents/${nom}`, message: `Fichier enregistré dans : /Documents/${nom}` }));
   mocks.imprimerDocument.mockResolvedValue({ ok: true });
@@ -62,7 +63,7 @@ afterEach(() => {
 describe('rapport de synthèse', () => {
   it('compte les tables du magasin local et ouvre le visualiseur en portrait', async () => {
     const [premier] = modulesMetier;
-    await baseLocale.tableFiches(premier.table).bulkPut([{ id: 'a' }, { id: 'b' }, { id: 'c', est_formation: true }] as never);
+    await placerFiches(premier.table, [{ id: 'a' }, { id: 'b' }, { id: 'c', est_formation: true }] as never);
     const operations = monter({ statutDocument: 'ancien message' });
     await act(async () => operations.ouvrirRapportSynthese());
     await waitFor(() => expect(visualiseur()).not.toBeNull());

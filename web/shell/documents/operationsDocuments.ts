@@ -3,9 +3,7 @@
 // on it or hands it straight to the printer.
 import { imprimerOptionsDocument, uneALaFois } from '../../documents';
 import { dateDuJour } from '../../foundation/dates/dates';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import { baseLocale } from '../../foundation/store/base';
-import type { FicheDonnee } from '../../foundation/store/fiches';
+import { lireTablesFiches } from '../../foundation/store/lectureFiches';
 import type { EtatPartage } from '../etat/etatPartage';
 import type { EtatRacine } from '../etat/etatRacine';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
@@ -29,13 +27,6 @@ export type EtatDocumentsRacine = Pick<
 
 type Racine = EtatPartage<EtatDocumentsRacine>;
 
-/** Every module table of the local store, whole. */
-export async function lireTablesLocales(): Promise<TablesSynthese> {
-  const tables: Record<string, FicheDonnee[]> = {};
-  for (const module of modulesMetier) tables[module.table] = await baseLocale.tableFiches(module.table).toArray();
-  return tables;
-}
-
 function ouvrir(racine: Racine, demande: DemandeDocumentApplication): void {
   racine.mettreAJour({ statutDocument: '', demandeDocument: demande });
 }
@@ -49,7 +40,7 @@ function imprimerDirectement(demande: DemandeDocumentApplication): void {
  * The dashboard's report. A second press while the tables are read opens nothing
  * more; a store that cannot be read opens no document.
  */
-export function creerOuvertureSynthese(racine: Racine, lireTables: () => Promise<TablesSynthese> = lireTablesLocales) {
+export function creerOuvertureSynthese(racine: Racine, lireTables: () => Promise<TablesSynthese> = lireTablesFiches) {
   return uneALaFois(async (): Promise<void> => {
     const etat = racine.lireEtat();
     let tables: TablesSynthese;

@@ -3,10 +3,12 @@ import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
+import { ajouterCompte } from '../../foundation/store/comptes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { structureParDefaut } from '../../foundation/store/types';
 import { contexteEssai } from '../etat/outilsTestEtat';
 import { ecranAide } from './brancheAide';
@@ -62,8 +64,8 @@ afterEach(() => {
 
 describe('l’aide branchée', () => {
   beforeEach(async () => {
-    await Promise.all(baseLocale.tables.map((table) => table.clear()));
-    await baseLocale.comptes.put(proprietaire);
+    await viderBase();
+    await ajouterCompte(proprietaire);
     sessionStorage.setItem(CLE_SESSION_UID, 'c1');
     render(<ApplicationRacine base={lecturesBaseLocale} />);
     await screen.findByTestId('accueil');

@@ -4,10 +4,12 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
+import { ajouterCompte } from '../../foundation/store/comptes';
+import { altererEntreeJournal, viderBase } from '../../foundation/store/scenarios';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -42,7 +44,7 @@ const compte = (role: Compte['role']): Compte => ({
 });
 
 async function demarrer(role: Compte['role']) {
-  await baseLocale.comptes.put(compte(role));
+  await ajouterCompte(compte(role));
   sessionStorage.setItem(CLE_SESSION_UID, 'c1');
   render(<ApplicationRacine base={lecturesBaseLocale} />);
   await screen.findByText('accueil');
@@ -52,7 +54,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerWidth', 1366);
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 afterEach(() => {
@@ -81,7 +83,7 @@ describe('le propriétaire', () => {
   it('le journal s’ouvre dans l’ordre de la chaîne et garde la phrase de vérification après un aller-retour', async () => {
     await journaliser('awa', 'PREMIERE', 'x', '');
     const seconde = await journaliser('awa', 'SECONDE', 'x', '');
-    await baseLocale.journal.update(seconde.id, { horodatage: '2000-01-01T00:00:00.000Z' });
+    await altererEntreeJournal(seconde.id, { horodatage: '2000-01-01T00:00:00.000Z' });
     await demarrer('proprietaire');
     fireEvent.click(screen.getByTestId('nav-journal'));
     await waitFor(() => expect(screen.getAllByRole('row')).toHaveLength(3));

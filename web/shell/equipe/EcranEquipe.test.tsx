@@ -10,7 +10,8 @@ import { lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEc
 import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
+import { CLE_SESSION_UID } from '../racine/demarrage';
+import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/store/scenarios';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';

@@ -1,17 +1,8 @@
 // The settings screen's state and its encrypted-backup dialog.
-import type { ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
+import type { ApercuRestauration, ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import { lirePreferencesOrientation, type PreferencesOrientation } from '../../documents/page/preferencesOrientation';
 
 export type RubriqueParametres = 'tous' | 'identite' | 'visuels' | 'orientation' | 'affichage';
-
-/** What a restore of this content replaces, for the confirmation the user reads first. */
-export interface ApercuRestauration {
-  modules: { nom: string; fiches: number }[];
-  /** The organisation name the backup brings, when it holds an identity. */
-  nomOrganisme?: string;
-  /** The backup's date, "JJ/MM/AAAA à HH:MM", when readable. */
-  exporteLe?: string;
-}
 
 export interface EtatModaleSauvegarde {
   mode: 'export' | 'import';

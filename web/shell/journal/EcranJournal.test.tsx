@@ -2,11 +2,12 @@
 import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import * as journal from '../../foundation/journal/journal';
 import { journaliser } from '../../foundation/journal/journal';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesRecentes } from '../../foundation/journal/lectureJournal';
+import { altererEntreeJournal, viderBase } from '../../foundation/store/scenarios';
 import { EcranJournal } from './EcranJournal';
 import { useEtatBanc } from '../etat/outilsTestEtat';
-import { chargerEntreesJournal } from './journalAudit';
 import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
@@ -18,7 +19,7 @@ function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => vo
   const { etat } = racine;
   return (
     <>
-      <button type="button" onClick={async () => racine.mettreAJour({ entreesJournal: await chargerEntreesJournal(80) })}>
+      <button type="button" onClick={async () => racine.mettreAJour({ entreesJournal: await lireEntreesRecentes(80) })}>
         ouvrir
       </button>
       <EcranJournal
@@ -44,7 +45,7 @@ function presserPapiers(writeText: (texte: string) => Promise<void>) {
 }
 
 beforeEach(async () => {
-  await baseLocale.journal.clear();
+  await viderBase();
 });
 
 afterEach(() => {
@@ -65,7 +66,7 @@ describe("l'écran du journal", () => {
 
   it("montre chaque entrée en UTC, la plus récente en tête, avec 10 chiffres de l'empreinte", async () => {
     const premiere = await journaliser('awa', 'CREATION', 'parcelles_terres_vives', 'p1');
-    await baseLocale.journal.update(premiere.id, { horodatage: '2026-03-04T23:30:15.250Z' });
+    await altererEntreeJournal(premiere.id, { horodatage: '2026-03-04T23:30:15.250Z' });
     const seconde = await journaliser('koffi', 'SUPPRESSION_GROUPEE', 'recoltes_terres_vives', 'nb=2');
     const directs: boolean[] = [];
     render(<Banc onOuvrirDocument={(direct) => directs.push(direct)} />);
@@ -88,7 +89,7 @@ describe("l'écran du journal", () => {
   it("signale la première entrée altérée par sa position depuis la plus ancienne", async () => {
     const entrees = [];
     for (let i = 0; i < 5; i++) entrees.push(await journaliser('awa', 'CREATION', 'x', String(i)));
-    await baseLocale.journal.update(entrees[3].id, { details: 'modifié à la main' });
+    await altererEntreeJournal(entrees[3].id, { details: 'modifié à la main' });
     render(<Banc />);
     fireEvent.click(screen.getByTestId('btn-verifier-journal'));
     expect((await screen.findByTestId('resultat-journal')).textContent).toBe("Anomalie détectée à l'index 3.");
@@ -96,7 +97,7 @@ describe("l'écran du journal", () => {
   });
 
   it("une lecture du journal en échec n'affiche aucune phrase", async () => {
-    const lecture = vi.spyOn(baseLocale.journal, 'toArray').mockRejectedValueOnce(new Error('disque'));
+    const lecture = vi.spyOn(journal, 'verifierJournal').mockRejectedValueOnce(new Error('disque'));
     render(<Banc />);
     fireEvent.click(screen.getByTestId('btn-verifier-journal'));
     await waitFor(() => expect(lecture).toHaveBeenCalled());
@@ -116,7 +117,7 @@ describe("la copie d'une empreinte", () => {
     presserPapiers(async (texte) => void copies.push(texte));
     render(<Banc />);
     await ouvrir(2);
-    const entrees = await baseLocale.journal.orderBy('sequence').reverse().toArray();
+    const entrees = await lireEntreesRecentes(2);
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const [haut, bas] = screen.getAllByTestId('btn-copier-hash-journal');
     await act(async () => fireEvent.click(haut));

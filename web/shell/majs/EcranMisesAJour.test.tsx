@@ -6,7 +6,8 @@ import { configApplication } from '../../foundation/configuration/configApplicat
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { ManifesteMiseAJour } from '../../foundation/maj/manifeste';
 import { manifesteSigne, paireCles } from '../../foundation/maj/outilsTest';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { viderBase } from '../../foundation/store/scenarios';
 import { EcranMisesAJour } from './EcranMisesAJour';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
@@ -70,7 +71,7 @@ const cliquer = (testId: string) => act(async () => void fireEvent.click(bouton(
 beforeEach(async () => {
   (configApplication as { clesPubliquesBase64Url: readonly string[] }).clesPubliquesBase64Url = [cle.publique, cle.publique];
   localStorage.clear();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 afterEach(() => {
@@ -181,7 +182,7 @@ describe("l'installation", () => {
     );
     expect(bouton('btn-installer-maj').disabled).toBe(false);
     // The pre-update copy was taken before the download started.
-    expect((await baseLocale.journal.toArray()).map((e) => e.action)).toEqual(['SAUVEGARDE_PREVENTIVE_MAJ']);
+    expect((await lireEntreesJournal()).map((e) => e.action)).toEqual(['SAUVEGARDE_PREVENTIVE_MAJ']);
 
     await cliquer('btn-reessayer-maj');
     await waitFor(() => expect(h.telechargements).toHaveLength(2));

@@ -1,7 +1,7 @@
 import type { FormEvent } from 'react';
 import { libelleOptionPays, paysDisponibles } from '../../foundation/pays/pays';
 import type { Structure } from '../../foundation/store/types';
-import { structureAvecPays } from './structure';
+import { structureAvecPays } from '../services/parametres/identite';
 
 interface Proprietes {
   structure: Structure;

@@ -6,7 +6,10 @@ import { lirePreferencesOrientation } from '../../documents/page/preferencesOrie
 import { affichageFormulaireParDefaut, type AffichageFormulaire } from '../../foundation/preferences/affichage';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
+import * as exemples from '../../foundation/exemples/exemples';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import * as reglages from '../../foundation/store/parametres';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { useEtatBanc } from '../etat/outilsTestEtat';
 import { EcranParametres } from './EcranParametres';
@@ -75,8 +78,8 @@ function Banc({ telephone = false }: { telephone?: boolean }) {
 }
 
 const message = () => screen.queryByTestId('message-parametres')?.querySelector('span')?.textContent ?? null;
-const structureStockee = async () => (await baseLocale.parametres.get('structure'))?.valeur as Structure | undefined;
-const actions = async () => (await baseLocale.journal.orderBy('sequence').toArray()).map((e) => [e.action, e.details]);
+const structureStockee = async () => (await reglages.lireParametre('structure')) as Structure | undefined;
+const actions = async () => (await lireEntreesJournal()).map((e) => [e.action, e.details]);
 
 async function importer(testId: string, octets: Uint8Array, nom = 'logo.png') {
   const fichier = new File([octets], nom, { type: 'image/png' });
@@ -85,7 +88,7 @@ async function importer(testId: string, octets: Uint8Array, nom = 'logo.png') {
 
 beforeEach(async () => {
   localStorage.clear();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 afterEach(cleanup);
@@ -161,10 +164,9 @@ describe('un enregistrement en échec', () => {
   const echecIdentite = "Échec de l'enregistrement de l'identité : vos saisies restent affichées mais ne sont pas enregistrées. Réessayez.";
   const panne = () => {
     return [
-      vi.spyOn(baseLocale.parametres, 'put').mockRejectedValue(new Error('disque plein')),
-      vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
-        throw new Error('disque plein');
-      }),
+      vi.spyOn(reglages, 'ecrireParametre').mockRejectedValue(new Error('disque plein')),
+      vi.spyOn(exemples, 'genererExemples').mockRejectedValue(new Error('disque plein')),
+      vi.spyOn(exemples, 'effacerExemples').mockRejectedValue(new Error('disque plein')),
     ];
   };
 

@@ -2,12 +2,14 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
-import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { enregistrerStructure, MESSAGE_STRUCTURE_NON_ENREGISTREE, structureAvecPays, type EtatStructureRacine, type RacineStructure } from './structure';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import * as reglages from '../../foundation/store/parametres';
+import { viderBase } from '../../foundation/store/scenarios';
+import { structureParDefaut } from '../../foundation/store/types';
+import { enregistrerStructure, MESSAGE_STRUCTURE_NON_ENREGISTREE, type EtatStructureRacine, type RacineStructure } from './structure';
 
 beforeEach(async () => {
-  await Promise.all([baseLocale.parametres.clear(), baseLocale.journal.clear()]);
+  await viderBase();
 });
 
 function racine({ utilisateur = 'awa' as string | null, partageActif = false } = {}) {
@@ -31,32 +33,21 @@ function racine({ utilisateur = 'awa' as string | null, partageActif = false } =
   return { r, appels };
 }
 
-describe('structureAvecPays', () => {
-  it.each([
-    ['CD', 'CDF', 'République démocratique du Congo\nDevise : CDF (CDF)'],
-    ['SN', 'FCFA', 'Sénégal\nDevise : FCFA (XOF)'],
-    ['CM', 'FCFA', 'Cameroun\nDevise : FCFA (XAF)'],
-  ])('%s donne la devise %s et remplace les mentions', (code, devise, mentions) => {
-    const avant: Structure = { ...structureParDefaut, mentionsDroite: 'tapé à la main', nomOrganisme: 'Ferme' };
-    expect(structureAvecPays(avant, code)).toEqual({ ...avant, paysCode: code, devise, mentionsDroite: mentions });
-  });
-});
-
 describe('enregistrerStructure', () => {
   it("range l'identité, la journalise et affiche le message par défaut", async () => {
     const { r, appels } = racine();
     const structure = { ...structureParDefaut, nomOrganisme: 'Ferme des Collines' };
     await enregistrerStructure(r, structure);
     expect(appels).toEqual(['structure:Ferme des Collines', 'message:', 'message:Identité et préférences documentaires enregistrées.']);
-    expect((await baseLocale.parametres.get('structure'))?.valeur).toEqual(structure);
-    const [entree] = await baseLocale.journal.toArray();
+    expect(await reglages.lireParametre('structure')).toEqual(structure);
+    const [entree] = await lireEntreesJournal();
     expect(entree).toMatchObject({ utilisateur: 'awa', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'Ferme des Collines' });
   });
 
   it("un nom vide est rangé tel quel ; sans utilisateur, l'auteur est « proprietaire »", async () => {
     const { r } = racine({ utilisateur: null });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: '' }, 'autre message');
-    expect((await baseLocale.journal.toArray())[0]).toMatchObject({ utilisateur: 'proprietaire', details: '' });
+    expect((await lireEntreesJournal()).at(-1)).toMatchObject({ utilisateur: 'proprietaire', details: '' });
   });
 
   it.each([
@@ -72,12 +63,12 @@ describe('enregistrerStructure', () => {
     const { r, appels } = racine({ partageActif: true });
     await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'F' });
     appels.length = 0;
-    const echec = vi.spyOn(baseLocale.parametres, 'put').mockRejectedValueOnce(new Error('disque plein'));
+    const echec = vi.spyOn(reglages, 'ecrireParametre').mockRejectedValueOnce(new Error('disque plein'));
     expect(await enregistrerStructure(r, { ...structureParDefaut, nomOrganisme: 'G' })).toBe(false);
     expect(appels).toEqual(['structure:G', 'message:', `message:${MESSAGE_STRUCTURE_NON_ENREGISTREE}`]);
     expect(r.lireEtat().structureCourante.nomOrganisme).toBe('G');
-    expect((await baseLocale.parametres.get('structure'))?.valeur).toMatchObject({ nomOrganisme: 'F' });
-    expect(await baseLocale.journal.count()).toBe(1);
+    expect(await reglages.lireParametre('structure')).toMatchObject({ nomOrganisme: 'F' });
+    expect(await lireEntreesJournal()).toHaveLength(1);
     echec.mockRestore();
   });
 });

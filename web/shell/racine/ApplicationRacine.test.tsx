@@ -5,7 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
+import { placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
@@ -206,7 +207,7 @@ describe('comptes du tableau de bord', () => {
     if (collaborateur) act(() => contexteCourant().mettreAJour({ modeCollaborateur: true }));
     compter.mockClear();
 
-    await act(() => baseLocale.tableFiches(ecrit.table).put({ id: 'f1', op_uuid: 'o1', version_enregistrement: 1, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false }));
+    await act(() => placerFiches(ecrit.table, [{ id: 'f1', op_uuid: 'o1', version_enregistrement: 1, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false }]));
 
     if (recompte) {
       expect(compter).toHaveBeenCalledWith([ecrit]);
@@ -214,6 +215,6 @@ describe('comptes du tableau de bord', () => {
     } else {
       expect(compter).not.toHaveBeenCalled();
     }
-    await baseLocale.tableFiches(ecrit.table).clear();
+    await viderBase();
   });
 });

@@ -1,7 +1,7 @@
 // Loads that opening a screen starts for the root's own lists. They land
 // after the screen has switched; a failed read keeps the former list.
 import type { ContexteRacine } from '../etat/contexteRacine';
-import type { LecturesBaseLocale } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import type { CleEcran } from '../etat/etatNavigation';
 
 /** How many journal entries the journal screen shows, newest first. */

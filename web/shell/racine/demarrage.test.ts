@@ -10,7 +10,7 @@ import {
   posteProprietaireCertain,
   reconnecter,
 } from '../../foundation/lan';
-import { baseLocale } from '../../foundation/store/base';
+import * as ouvertureBase from '../../foundation/store/ouverture';
 import { estHoteNatif } from '../../foundation/hote/hote';
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import {
@@ -18,8 +18,8 @@ import {
   CLE_SESSION_UID,
   demarrerApplication,
   RAISON_VERROUILLAGE_DEMARRAGE,
-  type LecturesBaseLocale,
 } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),
@@ -288,7 +288,7 @@ describe('ouverture anticipée de la base', () => {
     ['un appareil peut-être collaborateur', false, 0],
   ])('%s : la base s’ouvre %i fois avant le premier rendu', (_cas, certain, ouvertures) => {
     vi.mocked(posteProprietaireCertain).mockReturnValue(certain);
-    const ouverture = vi.spyOn(baseLocale, 'open').mockRejectedValue(new Error('refusée'));
+    const ouverture = vi.spyOn(ouvertureBase, 'ouvrirBaseLocale').mockRejectedValue(new Error('refusée'));
     try {
       // A refused opening is left to the start-up's reads: nothing escapes here.
       expect(() => anticiperOuvertureBase()).not.toThrow();

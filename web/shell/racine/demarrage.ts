@@ -25,14 +25,13 @@ import {
 import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
-import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
+import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { EntreeJournal } from '../../foundation/journal/entree';
-import { baseLocale } from '../../foundation/store/base';
+import { ouvrirBaseLocale } from '../../foundation/store/ouverture';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStructure } from '../../foundation/store/types';
-import { avisStructureRemplacee } from '../parametres/structure';
-import { compterFichesLocales, compterTables } from '../tableau/compterFiches';
-import { chargerEntreesJournal } from '../journal/journalAudit';
+import { avisStructureRemplacee } from '../services/parametres/identite';
+import { compterTables } from '../services/comptage/compterFiches';
+import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import type { EtatRacine } from '../etat/etatRacine';
 
 export const CLE_SESSION_UID = 'talmor-session-uid';
@@ -46,25 +45,6 @@ export const CONSEIL_BASE_INACCESSIBLE =
   `Fermez les autres fenêtres de ${configApplication.nom} (ou de ce navigateur) qui l'utilisent, ` +
   "vérifiez qu'il reste de la place libre sur le disque, puis appuyez sur « Réessayer ». " +
   "Vos données déjà enregistrées ne sont pas effacées.";
-
-/** The store's reads the root makes (start-up, counts, screen loads); tests give their own. */
-export interface LecturesBaseLocale {
-  comptes(): Promise<Compte[]>;
-  parametre(cle: string): Promise<unknown>;
-  meta(cle: string): Promise<unknown>;
-  /** Records per module; only the given modules when some are given. */
-  compter(modules?: readonly DescripteurModule[]): Promise<Record<string, number>>;
-  /** The latest journal entries, newest first. */
-  journalRecent(nombre: number): Promise<EntreeJournal[]>;
-}
-
-export const lecturesBaseLocale: LecturesBaseLocale = {
-  comptes: () => baseLocale.comptes.toArray(),
-  parametre: async (cle) => (await baseLocale.parametres.get(cle))?.valeur,
-  meta: async (cle) => (await baseLocale.meta.get(cle))?.valeur,
-  compter: (modules) => compterFichesLocales(modules),
-  journalRecent: (nombre) => chargerEntreesJournal(nombre),
-};
 
 function lireSessionUid(): string | null {
   try {
@@ -160,7 +140,7 @@ async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<E
  * then find it open. A failure is left to those reads, which report it.
  */
 export function anticiperOuvertureBase(): void {
-  if (posteProprietaireCertain()) baseLocale.open().catch(() => undefined);
+  if (posteProprietaireCertain()) ouvrirBaseLocale().catch(() => undefined);
 }
 
 /** A store failure's own words (Dexie and DOM errors both carry a message and a name). */

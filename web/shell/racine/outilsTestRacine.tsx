@@ -5,7 +5,8 @@ import { expect } from 'vitest';
 import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ApplicationRacine } from './ApplicationRacine';
-import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
+import { CLE_SESSION_UID } from './demarrage';
+import type { LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { temoin } from './ecransEssai';
 
 export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({

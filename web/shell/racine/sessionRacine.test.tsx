@@ -5,13 +5,16 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
-import { baseLocale } from '../../foundation/store/base';
+import { ecrireParametre } from '../../foundation/store/parametres';
+import { ajouterCompte, lireComptes } from '../../foundation/store/comptes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut } from '../../foundation/store/types';
-import { enregistrerProprietaire } from '../assistant/enregistrerProprietaire';
+import { enregistrerProprietaire } from '../services/proprietaire/enregistrerProprietaire';
 import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
-import { CLE_SESSION_UID, lecturesBaseLocale, type LecturesBaseLocale } from './demarrage';
+import { CLE_SESSION_UID } from './demarrage';
+import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 
 // The real PBKDF2 with fewer rounds, so each PIN takes milliseconds.
 vi.mock('../../foundation/secrets/hachage', async (original) => {
@@ -52,8 +55,8 @@ function demarrer({ base = lecturesBaseLocale }: { base?: LecturesBaseLocale } =
 }
 
 async function ouvertSur(compteOuvert: Compte) {
-  await baseLocale.comptes.put(compteOuvert);
-  await baseLocale.parametres.put({ cle: 'structure', valeur: { ...structureParDefaut, nomOrganisme: 'Ferme Kaya' } });
+  await ajouterCompte(compteOuvert);
+  await ecrireParametre('structure', { ...structureParDefaut, nomOrganisme: 'Ferme Kaya' });
   sessionStorage.setItem(CLE_SESSION_UID, compteOuvert.id);
   demarrer();
   await screen.findByTestId('accueil');
@@ -64,7 +67,7 @@ const saisirPin = (pin: string) => fireEvent.change(screen.getByTestId('login-pi
 beforeEach(async () => {
   vi.stubGlobal('innerWidth', 1366);
   vi.stubGlobal('innerHeight', 768);
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 afterEach(() => {
@@ -83,7 +86,7 @@ describe('création du Propriétaire', () => {
     fireEvent.change(screen.getByTestId('champ-pays'), { target: { value: 'CM' } });
     fireEvent.click(screen.getByTestId('bouton-creer-proprietaire'));
     await screen.findByTestId('accueil');
-    const [proprietaire] = await baseLocale.comptes.toArray();
+    const [proprietaire] = await lireComptes();
     expect(sessionStorage.getItem(CLE_SESSION_UID)).toBe(proprietaire.id);
     expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Tableau de bord — Mon Entreprise');
     expect(screen.getByTestId('charger-exemples-accueil')).toBeTruthy();
@@ -101,7 +104,7 @@ describe('création du Propriétaire', () => {
     await screen.findByTestId('ecran-connexion');
     expect(screen.getByText('Un compte Propriétaire existe déjà sur cet appareil : déverrouillez-le avec son code PIN.')).toBeTruthy();
     expect((screen.getByTestId('login-identifiant') as HTMLInputElement).value).toBe('awa');
-    expect(await baseLocale.comptes.count()).toBe(1);
+    expect((await lireComptes()).length).toBe(1);
   });
 });
 
@@ -149,7 +152,7 @@ describe('verrouillage', () => {
 
   it('le verrou relit les comptes ; un échec le dit en français et « Réessayer » relit', async () => {
     const awa = await compte('awa', '135790');
-    await baseLocale.comptes.put(awa);
+    await ajouterCompte(awa);
     sessionStorage.setItem(CLE_SESSION_UID, awa.id);
     let refus = false;
     demarrer({
@@ -173,7 +176,7 @@ describe('verrouillage', () => {
 
 describe('bascules de mode', () => {
   it("depuis le verrou : l'écran d'adhésion, jamais le cadre ; le retour au poste patron rouvre le verrou des comptes", async () => {
-    await baseLocale.comptes.put(await compte('awa', '135790'));
+    await ajouterCompte(await compte('awa', '135790'));
     demarrer();
     fireEvent.click(await screen.findByTestId('btn-rejoindre-equipe-connexion'));
     await screen.findByTestId('btn-retour-mode-maitre');

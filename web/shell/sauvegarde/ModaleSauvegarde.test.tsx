@@ -5,7 +5,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chiffrerSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { lireParametre } from '../../foundation/store/parametres';
+import * as lectureFiches from '../../foundation/store/lectureFiches';
+import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
 import { useEtatBanc } from '../etat/outilsTestEtat';
@@ -84,7 +88,7 @@ let invoquer: ReturnType<typeof vi.fn>;
 beforeEach(async () => {
   messages = [];
   structures = [];
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
   annoncees = [];
   arreterEcoute = ecouterTablesModifiees((tables) => annoncees.push(...tables));
   invoquer = vi.fn(async () => 'C:\\Documents\\TALMOR Terres Vives Pro\\tvx-sauvegarde.talmor.json');
@@ -129,9 +133,7 @@ describe("l'export", () => {
   });
 
   it("une erreur de construction garde la fenêtre ouverte avec son texte et la phrase tapée", async () => {
-    vi.spyOn(baseLocale, 'tableFiches').mockImplementation(() => {
-      throw new Error('Base locale indisponible.');
-    });
+    vi.spyOn(lectureFiches, 'lireTablesFiches').mockRejectedValue(new Error('Base locale indisponible.'));
     render(<Banc />);
     fireEvent.click(screen.getByText('exporter'));
     taper('phrase-secrete');
@@ -154,7 +156,7 @@ describe('la restauration', () => {
   }
 
   it("une mauvaise phrase garde la fenêtre ; la bonne montre ce qui sera remplacé ; la confirmation restaure", async () => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('ancienne'));
+    await placerFiches(PARCELLES, [fiche('ancienne')]);
     render(<Banc />);
     await choisir(await fichierSauvegarde());
     expect(screen.getByRole('heading').textContent).toBe('Restaurer une sauvegarde chiffrée');
@@ -166,12 +168,12 @@ describe('la restauration', () => {
     const apercu = await screen.findByTestId('apercu-restauration');
     expect(apercu.textContent).toContain('toutes les fiches de « Parcelles, Hectares & Cycles de Cultures » par les 2 fiches de la sauvegarde');
     expect(apercu.textContent).toContain("l'identité de l'entreprise (nom, logo, signature et cachet) par celle de « Ferme restaurée »");
-    expect(await baseLocale.tableFiches(PARCELLES).count()).toBe(1);
+    expect((await lireFichesTable(PARCELLES)).length).toBe(1);
     annoncees = [];
     await act(async () => void fireEvent.click(screen.getByTestId('confirmer-restauration')));
     await waitFor(() => expect(messages).toEqual(['Sauvegarde restaurée : 1 module(s), 2 fiche(s).']));
     expect(screen.queryByTestId('modal-sauvegarde')).toBeNull();
-    expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
+    expect((await lireFichesTable(PARCELLES)).map((f) => f.id)).toEqual(['p1', 'p2']);
     expect(structures).toEqual([{ ...structureParDefaut, nomOrganisme: 'Ferme restaurée' }]);
     // The counts and open lists hear the restored tables from the store.
     expect(annoncees).toContain(PARCELLES);
@@ -192,11 +194,11 @@ describe('la restauration', () => {
     );
     expect(structures).toEqual([{ ...structureParDefaut, nomOrganisme: 'Ferme restaurée' }]);
     // What the file held stays stored as it came: only what is shown and printed takes the defaults.
-    expect((await baseLocale.parametres.get('structure'))?.valeur).toMatchObject({ niveaux: 'Direction', mentionsDroite: 42 });
+    expect((await lireParametre('structure'))).toMatchObject({ niveaux: 'Direction', mentionsDroite: 42 });
   });
 
   it('Annuler devant la confirmation ne touche à rien', async () => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('ancienne'));
+    await placerFiches(PARCELLES, [fiche('ancienne')]);
     render(<Banc />);
     await choisir(await fichierSauvegarde());
     taper('phrase-secrete');
@@ -204,8 +206,8 @@ describe('la restauration', () => {
     await screen.findByTestId('apercu-restauration');
     fireEvent.click(screen.getByText('Annuler'));
     expect(screen.queryByTestId('modal-sauvegarde')).toBeNull();
-    expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['ancienne']);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireFichesTable(PARCELLES)).map((f) => f.id)).toEqual(['ancienne']);
+    expect((await lireEntreesJournal()).length).toBe(0);
   });
 
   it("un fichier qui n'est pas du JSON le dit ; la phrase courte vaut aussi à l'import", async () => {

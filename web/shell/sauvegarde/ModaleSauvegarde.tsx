@@ -1,6 +1,7 @@
 import type { FormEvent } from 'react';
-import { fichesLibelle } from './sauvegardeChiffree';
-import type { EtatModaleSauvegarde, ApercuRestauration } from '../etat/etatParametres';
+import { fichesLibelle } from '../services/sauvegarde/sauvegardeChiffree';
+import type { ApercuRestauration } from '../../foundation/sauvegarde/sauvegarde';
+import type { EtatModaleSauvegarde } from '../etat/etatParametres';
 
 export interface ProprietesModaleSauvegarde {
   etat: EtatModaleSauvegarde;

@@ -3,7 +3,7 @@
 import type { ChangeEvent, FormEvent } from 'react';
 import type { Compte } from '../../foundation/secrets/compte';
 import { lireStructure, type Structure } from '../../foundation/store/types';
-import { avisStructureRemplacee } from '../parametres/structure';
+import { avisStructureRemplacee } from '../services/parametres/identite';
 import type { EtatPartage } from '../etat/etatPartage';
 import { lireFichierTexte } from '../../interface/lectureFichier';
 import {
@@ -17,7 +17,7 @@ import {
   messageRestauration,
   phraseAcceptee,
   restaurerContenu,
-} from './sauvegardeChiffree';
+} from '../services/sauvegarde/sauvegardeChiffree';
 import type { EtatModaleSauvegarde } from '../etat/etatParametres';
 
 export interface EtatSauvegardeRacine {

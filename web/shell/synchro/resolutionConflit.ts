@@ -6,7 +6,7 @@ import type { FicheModule } from '../../foundation/modules/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
 import { reglerConflitLocal, reglerConflitWifi, type ChoixConflit } from '../services/synchro/reglementConflit';
-import { compterTables } from '../tableau/compterFiches';
+import { compterTables } from '../services/comptage/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';
 
 export interface EtatResolutionRacine extends EtatPaquetRacine {

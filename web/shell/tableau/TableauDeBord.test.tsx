@@ -5,9 +5,10 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
+import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { viderBase } from '../../foundation/store/scenarios';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { compterFichesLocales, type ComptesParModule } from './compterFiches';
+import { compterFichesLocales, type ComptesParModule } from '../services/comptage/compterFiches';
 import { TableauDeBord, type ProprietesTableauDeBord } from './TableauDeBord';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
@@ -57,11 +58,12 @@ function monter(autres: Partial<ProprietesTableauDeBord> = {}) {
   return rappels;
 }
 
+const entreesGeneration = async () => (await lireEntreesJournal()).filter((e) => e.action === 'GENERATION_EXEMPLES');
 const kpi = (libelle: string) => screen.getByText(libelle).nextElementSibling?.textContent;
 
 beforeEach(async () => {
   localStorage.clear();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 afterEach(cleanup);
 
@@ -133,7 +135,7 @@ describe('exemples', () => {
     const attendu = modulesMetier.map((m) => String(m.exemples.length));
     const badges = [...document.querySelectorAll('.talmor-quick-mod-btn .talmor-badge')].map((b) => b.textContent);
     expect(badges).toEqual(attendu);
-    const [entree] = await baseLocale.journal.where('action').equals('GENERATION_EXEMPLES').toArray();
+    const [entree] = await entreesGeneration();
     expect(entree.utilisateur).toBe('awa');
   });
 
@@ -145,7 +147,7 @@ describe('exemples', () => {
     expect(bouton.textContent).toBe('Chargement des exemples…');
     expect(bouton.disabled).toBe(true);
     await waitFor(() => expect(screen.queryByTestId('charger-exemples-accueil')).toBeNull());
-    expect(await baseLocale.journal.where('action').equals('GENERATION_EXEMPLES').count()).toBe(1);
+    expect(await entreesGeneration()).toHaveLength(1);
   });
 
   it.each([

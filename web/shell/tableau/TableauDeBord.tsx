@@ -12,7 +12,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import type { Structure } from '../../foundation/store/types';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
 import { libelleRole } from './libelleRole';
-import { totalFiches, type ComptesParModule } from './compterFiches';
+import { totalFiches, type ComptesParModule } from '../services/comptage/compterFiches';
 
 export interface ProprietesTableauDeBord {
   structure: Structure;

@@ -1,9 +1,12 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { journaliser } from '../../foundation/journal/journal';
-import { chiffrerSauvegarde, type ContenuSauvegarde } from '../../foundation/sauvegarde/sauvegarde';
-import { baseLocale } from '../../foundation/store/base';
-import { structureParDefaut } from '../../foundation/store/types';
+import { journaliser } from '../../../foundation/journal/journal';
+import { lireEntreesJournal } from '../../../foundation/journal/lectureJournal';
+import { chiffrerSauvegarde, type ContenuSauvegarde } from '../../../foundation/sauvegarde/sauvegarde';
+import { ajouterCompte } from '../../../foundation/store/comptes';
+import { lireFichesTable, placerFiches } from '../../../foundation/store/fichesBrutes';
+import { viderBase } from '../../../foundation/store/scenarios';
+import { structureParDefaut } from '../../../foundation/store/types';
 import {
   apercuRestauration,
   construireContenuSauvegarde,
@@ -35,7 +38,7 @@ const fiche = (id: string, champs: Record<string, unknown> = {}) => ({
 });
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 afterEach(() => {
@@ -60,8 +63,8 @@ describe('la phrase et le nom du fichier', () => {
 
 describe('le contenu exporté', () => {
   it("porte l'identité en mémoire et chaque table de module entière, exemples et formation compris, sans comptes ni journal", async () => {
-    await baseLocale.tableFiches(PARCELLES).bulkPut([fiche('p1'), fiche('p2', { est_exemple: true }), fiche('p3', { est_formation: true })]);
-    await baseLocale.comptes.put({ id: 'c1', identifiant: 'awa' } as never);
+    await placerFiches(PARCELLES, [fiche('p1'), fiche('p2', { est_exemple: true }), fiche('p3', { est_formation: true })]);
+    await ajouterCompte({ id: 'c1', identifiant: 'awa' } as never);
     await journaliser('awa', 'CREATION', PARCELLES, 'p1');
     const contenu = await construireContenuSauvegarde(structure, new Date('2026-06-01T10:00:00.000Z'));
     expect(Object.keys(contenu)).toEqual([
@@ -91,7 +94,7 @@ describe('le contenu exporté', () => {
         return 'C:\\Users\\awa\\Documents\\TALMOR Terres Vives Pro\\sauvegarde.talmor.json';
       },
     });
-    await baseLocale.tableFiches(RECOLTES).put(fiche('r1'));
+    await placerFiches(RECOLTES, [fiche('r1')]);
     const resultat = await exporterSauvegarde(structure, 'phrase-secrete', ITERATIONS);
     vi.unstubAllGlobals();
     expect(messageExport(resultat)).toBe(
@@ -154,24 +157,24 @@ describe('la lecture et la restauration', () => {
   });
 
   it('restaure deux fois de suite : mêmes données, deux entrées de journal, les tables absentes intactes', async () => {
-    await baseLocale.tableFiches('ventes_tresorerie_terres_vives').put(fiche('v1'));
-    await baseLocale.tableFiches(PARCELLES).put(fiche('ancienne'));
+    await placerFiches('ventes_tresorerie_terres_vives', [fiche('v1')]);
+    await placerFiches(PARCELLES, [fiche('ancienne')]);
     for (let i = 0; i < 2; i++) {
       const resultat = await restaurerContenu(await lireSauvegarde(await fichier(contenu()), 'phrase-secrete'), 'awa');
       expect(messageRestauration(resultat)).toBe('Sauvegarde restaurée : 2 module(s), 2 fiche(s).');
     }
-    expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['p1', 'p2']);
-    expect(await baseLocale.tableFiches('ventes_tresorerie_terres_vives').count()).toBe(1);
-    expect((await baseLocale.journal.toArray()).map((e) => e.action)).toEqual(['RESTAURATION_SAUVEGARDE', 'RESTAURATION_SAUVEGARDE']);
+    expect((await lireFichesTable(PARCELLES)).map((f) => f.id)).toEqual(['p1', 'p2']);
+    expect((await lireFichesTable('ventes_tresorerie_terres_vives')).length).toBe(1);
+    expect((await lireEntreesJournal()).map((e) => e.action)).toEqual(['RESTAURATION_SAUVEGARDE', 'RESTAURATION_SAUVEGARDE']);
   });
 
   it("une restauration en échec laisse les données telles qu'elles étaient et dit pourquoi", async () => {
-    await baseLocale.tableFiches(PARCELLES).put(fiche('ancienne'));
+    await placerFiches(PARCELLES, [fiche('ancienne')]);
     const abime = { ...contenu(), [RECOLTES]: [{ sans: 'identifiant' }] };
     await expect(restaurerContenu(abime, 'awa')).rejects.toThrow(
       "La restauration a échoué : Sauvegarde illisible : la fiche n° 1 de la table « recoltes_terres_vives » n'a pas d'identifiant. Vos données n'ont pas été modifiées.",
     );
-    expect((await baseLocale.tableFiches(PARCELLES).toArray()).map((f) => f.id)).toEqual(['ancienne']);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect((await lireFichesTable(PARCELLES)).map((f) => f.id)).toEqual(['ancienne']);
+    expect((await lireEntreesJournal()).length).toBe(0);
   });
 });

@@ -2,12 +2,13 @@
 // entry, written together: a failure leaves nothing half made, and a second tab
 // finishing the wizard at the same time finds the first owner inside the same
 // transaction and writes nothing.
-import { ecrireJournalise } from '../../foundation/journal/journal';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import type { Compte } from '../../foundation/secrets/compte';
-import { hacherSecret, hexAleatoire } from '../../foundation/secrets/hachage';
-import { baseLocale } from '../../foundation/store/base';
-import { CLE_STRUCTURE, type Structure } from '../../foundation/store/types';
+import { ecrireJournalise } from '../../../foundation/journal/journal';
+import { uuidAleatoire } from '../../../foundation/secrets/crypto';
+import type { Compte } from '../../../foundation/secrets/compte';
+import { hacherSecret, hexAleatoire } from '../../../foundation/secrets/hachage';
+import { ecrireParametre } from '../../../foundation/store/parametres';
+import { ajouterCompte, compterProprietaires } from '../../../foundation/store/comptes';
+import { CLE_STRUCTURE, type Structure } from '../../../foundation/store/types';
 
 /** Another page of this device created the owner first. */
 export class ProprietaireDejaCree extends Error {
@@ -44,13 +45,13 @@ export async function enregistrerProprietaire(identifiant: string, pin: string, 
   const acte = { utilisateur: identifiant, action: 'INITIALISATION', cible: 'appareil_maitre', details: structure.nomOrganisme };
   try {
     return await ecrireJournalise(['comptes', 'parametres'], async () => {
-      if ((await baseLocale.comptes.where('role').equals('proprietaire').count()) > 0) throw new ProprietaireDejaCree();
+      if ((await compterProprietaires()) > 0) throw new ProprietaireDejaCree();
       return {
         resultat: compte,
         acte,
         ecrire: async () => {
-          await baseLocale.comptes.add(compte);
-          await baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
+          await ajouterCompte(compte);
+          await ecrireParametre(CLE_STRUCTURE, structure);
         },
       };
     });

@@ -1,22 +1,22 @@
 // What the backup dialog writes and reads: the content the shell puts in a
 // backup, the file's name, the pass-phrase rule, the confirmation that names
 // what a restore replaces, and every message the dialog shows.
-import { configApplication } from '../../foundation/configuration/configApplication';
-import { restaurerSauvegarde, type ResultatRestauration } from '../../foundation/exemples/restauration';
-import { texteVersBase64 } from '../../foundation/hote/base64';
-import { enregistrerFichier, type ResultatFichier } from '../../foundation/hote/fichiers';
-import { texteErreur } from '../../foundation/hote/hote';
-import { modulesMetier } from '../../foundation/modules/catalogue';
+import { configApplication } from '../../../foundation/configuration/configApplication';
+import { restaurerSauvegarde, type ResultatRestauration } from '../../../foundation/exemples/restauration';
+import { texteVersBase64 } from '../../../foundation/hote/base64';
+import { enregistrerFichier, type ResultatFichier } from '../../../foundation/hote/fichiers';
+import { texteErreur } from '../../../foundation/hote/hote';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
 import {
   chiffrerSauvegarde,
   dechiffrerSauvegarde,
+  type ApercuRestauration,
   type ContenuSauvegarde,
   type EnveloppeSauvegarde,
-} from '../../foundation/sauvegarde/sauvegarde';
-import { iterationsPbkdf2 } from '../../foundation/secrets/hachage';
-import { baseLocale } from '../../foundation/store/base';
-import { estObjet, type Structure } from '../../foundation/store/types';
-import type { ApercuRestauration } from '../etat/etatParametres';
+} from '../../../foundation/sauvegarde/sauvegarde';
+import { iterationsPbkdf2 } from '../../../foundation/secrets/hachage';
+import { lireTablesFiches } from '../../../foundation/store/lectureFiches';
+import { estObjet, type Structure } from '../../../foundation/store/types';
 
 export const LONGUEUR_MIN_PHRASE = 6;
 export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
@@ -36,13 +36,12 @@ export function nomFichierSauvegarde(maintenantMs: number = Date.now()): string 
 
 /** The identity in memory and every record of each module table, samples and training included. */
 export async function construireContenuSauvegarde(structure: Structure, maintenant: Date = new Date()): Promise<ContenuSauvegarde> {
-  const contenu: ContenuSauvegarde = {
+  return {
     application: configApplication.identifiantPaquet,
     exporte_le: maintenant.toISOString(),
     structure,
+    ...(await lireTablesFiches()),
   };
-  for (const module of modulesMetier) contenu[module.table] = await baseLocale.tableFiches(module.table).toArray();
-  return contenu;
 }
 
 /** Builds, encrypts and saves a backup; throws on a build or encryption failure, reports the save's own result. */

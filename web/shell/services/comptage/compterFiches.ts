@@ -1,8 +1,8 @@
 // Records per business module, as the dashboard's badges and total show them.
 // Training records never count; sample records count like the others.
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { DescripteurModule, FicheModule } from '../../../foundation/modules/types';
+import { compterFiches } from '../../../foundation/store/lectureFiches';
 
 /** Module id → number of records; a missing module reads 0. */
 export type ComptesParModule = Record<string, number>;
@@ -26,7 +26,7 @@ export function compterTables(
 export async function compterFichesLocales(modules: readonly DescripteurModule[] = modulesMetier): Promise<ComptesParModule> {
   const comptes: ComptesParModule = {};
   for (const module of modules) {
-    comptes[module.id] = await baseLocale.tableFiches(module.table).filter(compte).count();
+    comptes[module.id] = await compterFiches(module.table, compte);
   }
   return comptes;
 }

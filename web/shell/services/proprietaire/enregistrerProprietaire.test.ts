@@ -1,20 +1,32 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { verifierJournal } from '../../foundation/journal/journal';
-import { hacherSecret } from '../../foundation/secrets/hachage';
-import { baseLocale } from '../../foundation/store/base';
-import { construireStructure, valeursInitialesAssistant } from './assistant';
+import { verifierJournal } from '../../../foundation/journal/journal';
+import { hacherSecret } from '../../../foundation/secrets/hachage';
+import * as reglages from '../../../foundation/store/parametres';
+import { etatBase, viderBase } from '../../../foundation/store/scenarios';
+import { structureParDefaut } from '../../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from './enregistrerProprietaire';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
 vi.setConfig({ testTimeout: 20_000 });
 
-const structure = construireStructure({ ...valeursInitialesAssistant, nomOrganisme: 'Ferme Kaya' });
+const structure = { ...structureParDefaut, nomOrganisme: 'Ferme Kaya' };
 
 beforeEach(async () => {
   vi.restoreAllMocks();
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
+
+/** The rows of the three tables the owner's creation writes. */
+async function lignes() {
+  const { comptes, parametres, journal } = await etatBase();
+  return { comptes, parametres, journal };
+}
+
+const nombres = async () => {
+  const { comptes, parametres, journal } = await lignes();
+  return { comptes: comptes.length, parametres: parametres.length, journal: journal.length };
+};
 
 describe('enregistrerProprietaire', () => {
   it('enregistre ensemble le compte, l’identité et « INITIALISATION »', async () => {
@@ -34,9 +46,10 @@ describe('enregistrerProprietaire', () => {
     expect(compte.sel_hex).toMatch(/^[0-9a-f]{32}$/);
     expect(compte.pin_hash_hex).toBe(await hacherSecret('123456', compte.sel_hex));
     expect(compte.cree_le).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
-    expect(await baseLocale.comptes.toArray()).toEqual([compte]);
-    expect(await baseLocale.parametres.get('structure')).toEqual({ cle: 'structure', valeur: structure });
-    const [entree] = await baseLocale.journal.toArray();
+    const { comptes, parametres, journal } = await lignes();
+    expect(comptes).toEqual([compte]);
+    expect(parametres).toEqual([{ cle: 'structure', valeur: structure }]);
+    const [entree] = journal;
     expect(entree).toMatchObject({ utilisateur: 'Awa', action: 'INITIALISATION', cible: 'appareil_maitre', details: 'Ferme Kaya' });
     expect(await verifierJournal()).toEqual({ intact: true, total: 1 });
   });
@@ -55,20 +68,17 @@ describe('enregistrerProprietaire', () => {
     const refus = resultats.find((r) => r.status === 'rejected') as PromiseRejectedResult;
     expect(refus.reason).toBeInstanceOf(ProprietaireDejaCree);
     expect(refus.reason.message).toBe('Un compte Propriétaire existe déjà sur cet appareil : déverrouillez-le avec son code PIN.');
-    expect(await baseLocale.comptes.count()).toBe(1);
-    expect(await baseLocale.journal.count()).toBe(1);
+    expect(await nombres()).toMatchObject({ comptes: 1, journal: 1 });
   });
 
   it('un échec du stockage le dit en français et ne laisse rien à moitié fait', async () => {
-    vi.spyOn(baseLocale.parametres, 'put').mockRejectedValueOnce(new Error('QuotaExceededError'));
+    vi.spyOn(reglages, 'ecrireParametre').mockRejectedValueOnce(new Error('QuotaExceededError'));
     await expect(enregistrerProprietaire('awa', '123456', structure)).rejects.toThrow(
       "Le compte n'a pas pu être créé : l'appareil a refusé l'enregistrement.",
     );
-    expect(await baseLocale.comptes.count()).toBe(0);
-    expect(await baseLocale.parametres.count()).toBe(0);
-    expect(await baseLocale.journal.count()).toBe(0);
+    expect(await nombres()).toEqual({ comptes: 0, parametres: 0, journal: 0 });
     // L'assistant peut être relancé.
     await enregistrerProprietaire('awa', '123456', structure);
-    expect(await baseLocale.comptes.count()).toBe(1);
+    expect(await nombres()).toMatchObject({ comptes: 1 });
   });
 });

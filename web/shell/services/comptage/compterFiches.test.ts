@@ -1,10 +1,10 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { genererExemples } from '../../foundation/exemples/exemples';
-import { modulesMetier } from '../../foundation/modules/catalogue';
-import type { FicheModule } from '../../foundation/modules/types';
-import { baseLocale } from '../../foundation/store/base';
-import { enregistrerFiche } from '../../foundation/store/fiches';
+import { genererExemples } from '../../../foundation/exemples/exemples';
+import { modulesMetier } from '../../../foundation/modules/catalogue';
+import type { FicheModule } from '../../../foundation/modules/types';
+import { viderBase } from '../../../foundation/store/scenarios';
+import { enregistrerFiche } from '../../../foundation/store/fiches';
 import { compterFichesLocales, compterTables, totalFiches } from './compterFiches';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
@@ -14,7 +14,7 @@ const [parcelles, travaux] = modulesMetier;
 const fiche = (id: string, autres: Partial<FicheModule> = {}) => ({ id, ...autres }) as FicheModule;
 
 beforeEach(async () => {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
+  await viderBase();
 });
 
 describe('compterTables', () => {

@@ -1,8 +1,8 @@
 // Every record write and delete of the module screen, on its two roads: the page's own
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
+import { estampillePage } from '../../foundation/modules/enveloppe';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 
 /** Who writes, where, and by which road. */
@@ -29,23 +29,6 @@ function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Requ
   return route.onMutationExterne !== undefined && !route.modeFormation;
 }
 
-function texteOuNouveau(valeur: unknown): string {
-  return valeur === undefined || valeur === null || valeur === '' ? uuidAleatoire() : String(valeur);
-}
-
-/** The record a collaborator sends: its own envelope, versioned from the base it was opened at. */
-export function enveloppeCollaborateur(record: FicheDonnee, baseVersion: number | undefined, maintenant: string): FicheDonnee {
-  return {
-    ...record,
-    id: texteOuNouveau(record.id),
-    op_uuid: texteOuNouveau(record.op_uuid),
-    version_enregistrement: baseVersion === undefined ? 1 : baseVersion + 1,
-    cree_le: typeof record.cree_le === 'string' && record.cree_le !== '' ? record.cree_le : maintenant,
-    modifie_le: maintenant,
-    est_formation: false,
-  };
-}
-
 /** The collaborator's road for one record; a send that throws instead of answering raises. */
 async function envoyerEnregistrement(
   onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
@@ -53,7 +36,7 @@ async function envoyerEnregistrement(
   record: FicheDonnee,
   baseVersion: number | undefined,
 ): Promise<ResultatEcriture> {
-  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
+  const envoye = estampillePage(record, baseVersion, new Date().toISOString());
   const demande: DemandeEcriture =
     baseVersion === undefined
       ? { type: 'upsert', table, record: envoye }

@@ -1,6 +1,8 @@
 // Shapes exchanged with the owner's computer and kept in web storage by the
-// collaborator's page. Server answers are handed to callers as they come, so
-// their keys are optional: nothing here promises what the wire did not send.
+// collaborator's page. The answers a record's path reads (snapshot, write,
+// reconnection) are sorted once into the closed shapes below as they arrive
+// (`reponses.ts`); the join and login answers go to the screens as they came.
+import type { Compte } from '../secrets/compte';
 
 export type ObjetJson = { [cle: string]: unknown };
 
@@ -50,12 +52,41 @@ export interface InvitationAnalysee {
   baseDetectee?: string;
 }
 
-/** Any JSON object answer of a LAN route, passed on unchanged. */
+/** A join, status, salt or login answer, passed on unchanged: its keys are optional. */
 export interface ReponseWifi extends ObjetJson {
   ok?: unknown;
   erreur?: unknown;
 }
 
+/** The shared copy of the module tables, one list of records per table name. */
+export type TablesWifi = Record<string, FicheWifi[]>;
+
+/** A snapshot answer with `ok` true; a key missing or of another shape is left out. */
+export interface SnapshotRecu {
+  ok: true;
+  structure?: ObjetJson;
+  /** The session's account, sent without its secrets. */
+  compte?: Compte;
+  tables?: TablesWifi;
+  revision?: number;
+}
+
+/** A write the owner's computer accepted: the stored record for an upsert. */
+export interface MutationAcceptee {
+  ok: true;
+  record?: FicheWifi;
+  revision?: number;
+  /** The operation id was applied before: nothing changed. */
+  idempotent?: true;
+}
+
+/** A reconnection that opened a new session. */
+export interface ReconnexionAcceptee {
+  ok: true;
+  token: string;
+}
+
+/** A refusal; `erreur` is the empty text when the answer gave none, so callers word their own. */
 export type RefusWifi = {
   ok: false;
   erreur: string;
@@ -70,8 +101,9 @@ export type RevoqueWifi = {
 export type ConflitWifi = {
   ok: false;
   conflit: true;
-  current: unknown;
-  revision: unknown;
+  /** The owner's record, when the answer named it. */
+  current?: FicheWifi;
+  revision?: number;
   erreur: string;
 };
 
@@ -81,9 +113,9 @@ export type HorsLigneWifi = {
   erreur: string;
 };
 
-export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi | HorsLigneWifi;
-export type ResultatSnapshot = ReponseWifi | RevoqueWifi | RefusWifi;
-export type ResultatMutation = ReponseWifi | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
+export type ResultatReconnexion = ReconnexionAcceptee | RevoqueWifi | RefusWifi | HorsLigneWifi;
+export type ResultatSnapshot = SnapshotRecu | RevoqueWifi | RefusWifi;
+export type ResultatMutation = MutationAcceptee | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
 
 /** The queue as it stands after a change; `ok` false when it could not be stored. */
 export type ResultatFileHorsLigne =

@@ -16,9 +16,9 @@ import {
   type ResultatMutation,
 } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
-import type { Compte } from '../../foundation/secrets/compte';
+import { texteOuUuid } from '../../foundation/modules/enveloppe';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import { completerStructure, estObjet } from '../../foundation/store/types';
+import { completerStructure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
@@ -43,8 +43,6 @@ export const messagesSynchro = {
 } as const;
 
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
-const marque = (reponse: ResultatMutation, cle: 'revoque' | 'horsLigne' | 'conflit') =>
-  (reponse as Record<string, unknown>)[cle] === true;
 
 /** The session account's name: a request of its session is never renewed as another account's. */
 const compteSession = (racine: RacineCollaborateur) => texte(racine.lireEtat().utilisateurCourant?.identifiant) || undefined;
@@ -68,9 +66,8 @@ export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Dat
   const cree_le = maintenant.toISOString();
   if (demande.type === 'delete') return { op_uuid: uuidAleatoire(), type: 'delete', table: demande.table, id: demande.id, cree_le };
   const record = demande.record as FicheWifi;
-  const op = texte(record.op_uuid) || uuidAleatoire();
   return {
-    op_uuid: op,
+    op_uuid: texteOuUuid(record.op_uuid),
     type: 'upsert',
     table: demande.table,
     record,
@@ -79,14 +76,11 @@ export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Dat
   };
 }
 
-function conflitWifi(mutation: MutationWifi, distant: unknown): ConflitSynchronisation {
-  const local = mutation.record as FicheWifi;
-  return { table: mutation.table, id: local.id, local, distant: distant as FicheWifi, source: 'wifi' };
-}
-
-/** A 409 that names the owner's record, for a write that carries one. */
-function conflitAvecCourant(mutation: MutationWifi, reponse: ResultatMutation): boolean {
-  return marque(reponse, 'conflit') && estObjet((reponse as Record<string, unknown>).current) && mutation.record !== undefined;
+/** A 409 that names the owner's record, for a write that carries one, as the conflict to settle. */
+function conflitWifi(mutation: MutationWifi, reponse: ResultatMutation): ConflitSynchronisation | null {
+  if (!('conflit' in reponse) || !reponse.current || !mutation.record) return null;
+  const local = mutation.record;
+  return { table: mutation.table, id: local.id, local, distant: reponse.current, source: 'wifi' };
 }
 
 /** Reads the shared copy again; answers that come after the session ended change nothing. */
@@ -98,8 +92,8 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
     if (!racine.lireEtat().jetonSession) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
-    if ('revoque' in reponse && reponse.revoque === true) {
-      finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeLecture);
+    if ('revoque' in reponse) {
+      finirSessionCollaborateur(racine, reponse.erreur || messagesSynchro.revoqueeLecture);
       return;
     }
     if (reponse.ok !== true) {
@@ -108,10 +102,10 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
     }
     racine.mettreAJour({
       enLigne: true,
-      ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
-      ...(estObjet(reponse.compte) ? { utilisateurCourant: reponse.compte as unknown as Compte } : {}),
+      ...(reponse.structure ? { structureCourante: completerStructure(reponse.structure) } : {}),
+      ...(reponse.compte ? { utilisateurCourant: reponse.compte } : {}),
     });
-    if (estObjet(reponse.tables)) changerCopie(racine, copieDepuisSnapshot(reponse.tables, fileDeLaSession(racine)));
+    if (reponse.tables) changerCopie(racine, copieDepuisSnapshot(reponse.tables, fileDeLaSession(racine)));
   } finally {
     racine.mettreAJour({ miseAJourEnCours: false });
   }
@@ -138,20 +132,21 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
   let horsLigne = false;
   for (const mutation of file) {
     const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
-    if (marque(reponse, 'revoque')) {
-      finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeFile);
+    if ('revoque' in reponse) {
+      finirSessionCollaborateur(racine, reponse.erreur || messagesSynchro.revoqueeFile);
       return;
     }
-    if (marque(reponse, 'horsLigne')) {
+    if ('horsLigne' in reponse) {
       horsLigne = true;
       racine.mettreAJour({ enLigne: false });
       break;
     }
-    if (conflitAvecCourant(mutation, reponse)) {
-      conflits.push(conflitWifi(mutation, (reponse as Record<string, unknown>).current));
-    } else if (reponse.ok !== true) {
+    const conflit = conflitWifi(mutation, reponse);
+    if (conflit) {
+      conflits.push(conflit);
+    } else if (!reponse.ok) {
       refus.nombre += 1;
-      refus.raison = texte(reponse.erreur) || messagesSynchro.refus;
+      refus.raison = reponse.erreur || messagesSynchro.refus;
     }
     envoyees.push(mutation);
   }
@@ -194,24 +189,22 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
   const jeton = racine.lireEtat().jetonSession;
   if (!jeton) return { ok: false, message: racine.lireEtat().messageSession || messagesSynchro.sessionInactive };
   const reponse = await envoyerMutation(jeton, mutation, false, compteSession(racine));
-  if (marque(reponse, 'revoque')) {
-    finirSessionCollaborateur(racine, texte(reponse.erreur) || messagesSynchro.revoqueeEcriture);
-    return { ok: false, message: texte(reponse.erreur) || messagesSynchro.revoqueeEcriture };
+  if ('revoque' in reponse) {
+    finirSessionCollaborateur(racine, reponse.erreur || messagesSynchro.revoqueeEcriture);
+    return { ok: false, message: reponse.erreur || messagesSynchro.revoqueeEcriture };
   }
-  if (marque(reponse, 'horsLigne')) return mettreEnFile(racine, mutation);
-  if (conflitAvecCourant(mutation, reponse)) {
-    racine.mettreAJour((etat) => ({
-      conflitsSync: [...etat.conflitsSync, conflitWifi(mutation, (reponse as Record<string, unknown>).current)],
-    }));
+  if ('horsLigne' in reponse) return mettreEnFile(racine, mutation);
+  const conflit = conflitWifi(mutation, reponse);
+  if (conflit) {
+    racine.mettreAJour((etat) => ({ conflitsSync: [...etat.conflitsSync, conflit] }));
     return { ok: false, conflit: true, message: messagesSynchro.conflit };
   }
-  if (reponse.ok === true) {
+  if (reponse.ok) {
     racine.mettreAJour({ enLigne: true });
     await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
-    const record = (reponse as Record<string, unknown>).record;
-    return { ok: true, record: (estObjet(record) ? record : mutation.record) as ResultatEcriture['record'] };
+    return { ok: true, record: reponse.record ?? mutation.record };
   }
-  return { ok: false, message: texte(reponse.erreur) || messagesSynchro.refus };
+  return { ok: false, message: reponse.erreur || messagesSynchro.refus };
 }
 
 /** Off the network the write waits in the queue and shows in the copy at once. */
@@ -221,5 +214,5 @@ function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi): Resu
   // A queue the storage refused holds nothing: the write is not reported as kept.
   if (!ajout.ok) return { ok: false, message: ajout.erreur };
   changerCopie(racine, appliquerMutation(racine.lireEtat().tablesRecues, mutation));
-  return { ok: true, horsLigne: true, record: mutation.record as ResultatEcriture['record'], message: messagesSynchro.horsLigne };
+  return { ok: true, horsLigne: true, record: mutation.record, message: messagesSynchro.horsLigne };
 }

@@ -11,6 +11,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ReponseWifi } from '../../foundation/lan';
+import { lireCompteWifi } from '../../foundation/lan/reponses';
 import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
@@ -160,12 +161,13 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   const onConnecteWifi = useCallback(
     (reponse: ReponseWifi) => {
       const jeton = typeof reponse.token === 'string' ? reponse.token : '';
-      if (!jeton || !estObjet(reponse.compte)) return;
+      const compte = lireCompteWifi(reponse.compte);
+      if (!jeton || !compte) return;
       references.derniereActivite.current = Date.now();
       mettreAJour({
         jetonSession: jeton,
         enLigne: true,
-        utilisateurCourant: reponse.compte as unknown as Compte,
+        utilisateurCourant: compte,
         messageSession: '',
         ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
         ecranCourant: 'accueil',

@@ -5,6 +5,7 @@
 import { ecrireJournalise } from '../../foundation/journal/journal';
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import { estampilleResolution } from '../../foundation/modules/enveloppe';
 import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { baseLocale } from '../../foundation/store/base';
@@ -46,12 +47,7 @@ export function ficheRetenue(
   stockee?: FicheSynchro,
 ): FicheSynchro {
   const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(version);
-  return {
-    ...(choix === 'local' ? conflit.local : conflit.distant),
-    version_enregistrement: Math.max(...versions) + 1,
-    op_uuid: uuidAleatoire(),
-    modifie_le: maintenant.toISOString(),
-  };
+  return estampilleResolution(choix === 'local' ? conflit.local : conflit.distant, versions, maintenant.toISOString());
 }
 
 export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixConflit): string {
@@ -79,18 +75,15 @@ async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSyn
   const { jetonSession, utilisateurCourant } = racine.lireEtat();
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
   const compte = utilisateurCourant?.identifiant;
-  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null) as {
-    horsLigne?: unknown;
-    revoque?: unknown;
-  } | null;
+  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null;
   // The account's queued upserts of the record are superseded by the choice (queued
   // deletes carry no record and stay; other accounts' writes wait for their own session).
   const stockee = lireFileHorsLigne();
   const remplacees = new Set(fileDuCompte(stockee, utilisateurCourant).filter((mutation) => memeFiche(mutation, conflit)));
   let file = ecrireFileHorsLigne(stockee.filter((mutation) => !remplacees.has(mutation))).file;
-  const horsLigne = reponse?.horsLigne === true;
+  const horsLigne = reponse !== null && 'horsLigne' in reponse;
   // Not delivered (no network, or no live session): kept like any write made off the network.
-  if (forcee && (!jetonSession || horsLigne || reponse?.revoque === true)) {
+  if (forcee && (!jetonSession || horsLigne || (reponse !== null && 'revoque' in reponse))) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
     const ajout = ajouterFileHorsLigne(signerMutation(forcee, utilisateurCourant));

@@ -22,6 +22,17 @@ export interface ResultatEcriture {
   horsLigne?: boolean;
 }
 
+/**
+ * How a run of new records ended. A refused row is one the owner's computer turned down
+ * (or a conflict); a failure is the store failing to write, or a send that broke: the run
+ * stops there and `ecrites` counts the rows written before it.
+ */
+export interface BilanEnregistrements {
+  ecrites: number;
+  refusees: number;
+  echec?: 'base' | 'envoi';
+}
+
 export interface ProprietesEcranModule {
   config: DescripteurModule;
   utilisateur: string;

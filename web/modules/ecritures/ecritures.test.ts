@@ -7,13 +7,8 @@ import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
 import { panneMagasinApres } from '../outilsTest';
-import {
-  appliquerEnregistrement,
-  appliquerEnregistrements,
-  messagesEcriture,
-  supprimerEnregistrements,
-  type RouteEcriture,
-} from './ecritures';
+import { appliquerEnregistrement, appliquerEnregistrements, supprimerEnregistrements, type RouteEcriture } from './ecritures';
+import { messagesEcriture } from './messages';
 
 const TABLE = moduleVentes.table;
 const proprietaire: RouteEcriture = { utilisateur: 'awa', modeFormation: false };

@@ -3,7 +3,8 @@
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
 import { estampillePage } from '../../foundation/modules/enveloppe';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
-import type { DemandeEcriture, ResultatEcriture } from '../types';
+import type { BilanEnregistrements, DemandeEcriture, ResultatEcriture } from '../types';
+import { messagesEcriture } from './messages';
 
 /** Who writes, where, and by which road. */
 export interface RouteEcriture {
@@ -11,19 +12,6 @@ export interface RouteEcriture {
   modeFormation: boolean;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
 }
-
-export const messagesEcriture = {
-  conflit: 'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
-  horsLigne: 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
-  refusEnregistrement: "Enregistrement refusé par l'appareil maître.",
-  refusSuppression: "Suppression refusée par l'appareil maître.",
-  echecEnregistrementLocal:
-    "L'enregistrement n'a pas pu être écrit dans la base locale : rien n'a été enregistré. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
-  echecSuppressionLocale:
-    "La suppression n'a pas pu être écrite dans la base locale : rien n'a été supprimé. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
-  echecEnvoi: "L'appareil maître n'a pas pu être joint correctement : rien n'a été enregistré. Réessayez.",
-  echecEnvoiSuppression: "L'appareil maître n'a pas pu être joint correctement : la suppression n'a pas été faite. Réessayez.",
-} as const;
 
 function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Required<Pick<RouteEcriture, 'onMutationExterne'>> {
   return route.onMutationExterne !== undefined && !route.modeFormation;
@@ -74,17 +62,6 @@ export async function appliquerEnregistrement(
   } catch {
     return { ok: false, message: messagesEcriture.echecEnvoi };
   }
-}
-
-/**
- * How a run of new records ended. A refused row is one the owner's computer turned down
- * (or a conflict); a failure is the store failing to write, or a send that broke: the run
- * stops there and `ecrites` counts the rows written before it.
- */
-export interface BilanEnregistrements {
-  ecrites: number;
-  refusees: number;
-  echec?: 'base' | 'envoi';
 }
 
 /** Rows a store transaction of an import holds: few transactions, and a failure undoes one batch at most. */
@@ -178,7 +155,3 @@ export async function supprimerEnregistrements(
   return { etat: 'supprime', nombre: ids.length };
 }
 
-/** The banner after a deletion: the number of ids asked, offline ones counted as done. */
-export function messageSuppression(nombre: number): string {
-  return `${nombre} élément(s) supprimé(s) définitivement.`;
-}

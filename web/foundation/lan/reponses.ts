@@ -14,7 +14,7 @@ import type {
   ResultatMutation,
   ResultatSnapshot,
   SnapshotRecu,
-  TablesWifi,
+  TablesRecues,
 } from './types';
 
 /** A record of the shared copy: any JSON object carrying a text id. */
@@ -33,9 +33,9 @@ export function lireCompteWifi(valeur: unknown): Compte | undefined {
 }
 
 /** Every list of the answer, each keeping only the records it can name. */
-function lireTables(valeur: unknown): TablesWifi | undefined {
+function lireTables(valeur: unknown): TablesRecues | undefined {
   if (!estObjet(valeur)) return undefined;
-  const tables: TablesWifi = {};
+  const tables: TablesRecues = {};
   for (const [table, liste] of Object.entries(valeur)) {
     if (!Array.isArray(liste)) continue;
     tables[table] = liste.every(estFicheWifi) ? liste : liste.filter(estFicheWifi);

@@ -58,8 +58,8 @@ export interface ReponseWifi extends ObjetJson {
   erreur?: unknown;
 }
 
-/** The shared copy of the module tables, one list of records per table name. */
-export type TablesWifi = Record<string, FicheWifi[]>;
+/** The shared copy of the module tables as received, one list of records per table name. */
+export type TablesRecues = Record<string, FicheWifi[]>;
 
 /** A snapshot answer with `ok` true; a key missing or of another shape is left out. */
 export interface SnapshotRecu {
@@ -67,7 +67,7 @@ export interface SnapshotRecu {
   structure?: ObjetJson;
   /** The session's account, sent without its secrets. */
   compte?: Compte;
-  tables?: TablesWifi;
+  tables?: TablesRecues;
   revision?: number;
 }
 

@@ -14,6 +14,7 @@ import {
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
+  type TablesRecues,
 } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
 import { texteOuUuid } from '../../foundation/modules/enveloppe';
@@ -24,7 +25,7 @@ import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etatPartage';
 import type { EtatRacine, RefusFileHorsLigne } from '../racine/etatRacine';
 import { compterTables } from '../tableau/compterFiches';
-import { appliquerMutation, copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
+import { appliquerMutation, copieDepuisSnapshot } from './copieCollaborateur';
 import { fileDuCompte, signerMutation } from './fileParCompte';
 
 /** The root's state, and the flush under way on this page, if any. */

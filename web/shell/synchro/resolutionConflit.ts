@@ -4,13 +4,13 @@
 // the network is gone rather than being lost.
 import { ecrireJournalise } from '../../foundation/journal/journal';
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
-import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import type { FicheWifi, MutationWifi, TablesRecues } from '../../foundation/lan';
 import { estampilleResolution } from '../../foundation/modules/enveloppe';
 import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { baseLocale } from '../../foundation/store/base';
 import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
-import { appliquerMutation, type TablesRecues } from '../collaborateur/copieCollaborateur';
+import { appliquerMutation } from '../collaborateur/copieCollaborateur';
 import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 import { compterTables } from '../tableau/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';

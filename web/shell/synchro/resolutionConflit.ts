@@ -5,11 +5,11 @@
 import { ecrireJournalise } from '../../foundation/journal/journal';
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
 import type { FicheWifi, MutationWifi, TablesRecues } from '../../foundation/lan';
-import { estampilleResolution } from '../../foundation/modules/enveloppe';
+import { estampilleResolution, type FicheDonnee } from '../../foundation/modules/enveloppe';
 import type { FicheModule } from '../../foundation/modules/types';
 import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { baseLocale } from '../../foundation/store/base';
-import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { appliquerMutation } from '../collaborateur/copieCollaborateur';
 import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 import { compterTables } from '../tableau/compterFiches';
@@ -30,7 +30,7 @@ export interface RacineResolution extends RacinePaquet<EtatResolutionRacine> {
   rafraichirSnapshotCollaborateur?: (jeton: string) => void | Promise<void>;
 }
 
-const version = (fiche: FicheSynchro) => {
+const version = (fiche: FicheDonnee) => {
   const valeur = Number(fiche.version_enregistrement);
   return Number.isFinite(valeur) && valeur > 0 ? valeur : 1;
 };
@@ -44,8 +44,8 @@ export function ficheRetenue(
   conflit: ConflitSynchronisation,
   choix: ChoixConflit,
   maintenant: Date,
-  stockee?: FicheSynchro,
-): FicheSynchro {
+  stockee?: FicheDonnee,
+): FicheDonnee {
   const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(version);
   return estampilleResolution(choix === 'local' ? conflit.local : conflit.distant, versions, maintenant.toISOString());
 }

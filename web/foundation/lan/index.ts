@@ -23,4 +23,5 @@ export {
 export { analyserInvitation } from './invitation';
 export { detecterModeDemarrage, localiserMaitre, posteProprietaireCertain, urlApiWifi } from './localisation';
 export { libelleAppareil } from './page';
+export { lireSessionOuverte } from './reponses';
 export type * from './types';

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { EchangeHttp } from './echangeHttp';
 import { messagesWifi } from './messages';
-import { trierMutation, trierSnapshot } from './reponses';
+import { lireSessionOuverte, trierMutation, trierSnapshot } from './reponses';
 
 const echange = (statut: number, corps: EchangeHttp['corps']): EchangeHttp => ({ statut, typeContenu: 'application/json', corps });
 const FICHE = { id: 'p1', nom: 'Bas-fond', version_enregistrement: 3 };
@@ -34,6 +34,21 @@ describe('trierSnapshot', () => {
     const liste = [FICHE, { ...FICHE, id: 'p2' }];
     const lu = trierSnapshot(echange(200, { ok: true, tables: { t: liste } }));
     expect(lu.ok && lu.tables?.t).toBe(liste);
+  });
+});
+
+describe('lireSessionOuverte', () => {
+  const COMPTE = { id: 'c1', identifiant: 'awa', role: 'operateur' };
+  test.each<[string, Record<string, unknown>, object | null]>([
+    ['a login answer', { ok: true, token: 'jt', compte: COMPTE, revision: 3 }, { token: 'jt', compte: COMPTE }],
+    ['with the identity', { ok: true, token: 'jt', compte: COMPTE, structure: { nomOrganisme: 'Kaya' } }, { token: 'jt', compte: COMPTE, structure: { nomOrganisme: 'Kaya' } }],
+    ['an identity of another shape is left out', { ok: true, token: 'jt', compte: COMPTE, structure: 'Kaya' }, { token: 'jt', compte: COMPTE }],
+    ['no token', { ok: true, compte: COMPTE }, null],
+    ['an empty token', { ok: true, token: '', compte: COMPTE }, null],
+    ['no account', { ok: true, token: 'jt', compte: 'awa' }, null],
+    ['a refusal carrying a token', { ok: false, token: 'jt', compte: COMPTE }, null],
+  ])('%s', (_cas, reponse, attendu) => {
+    expect(lireSessionOuverte(reponse)).toEqual(attendu);
   });
 });
 

@@ -11,8 +11,10 @@ import type {
   HorsLigneWifi,
   MutationAcceptee,
   RefusWifi,
+  ReponseWifi,
   ResultatMutation,
   ResultatSnapshot,
+  SessionOuverte,
   SnapshotRecu,
   TablesRecues,
 } from './types';
@@ -30,6 +32,14 @@ const ficheOuRien = (valeur: unknown): FicheWifi | undefined => (estFicheWifi(va
  */
 export function lireCompteWifi(valeur: unknown): Compte | undefined {
   return estObjet(valeur) ? (valeur as unknown as Compte) : undefined;
+}
+
+/** The session a login or an accepted join request opens; null when the answer opens none. */
+export function lireSessionOuverte(reponse: ReponseWifi): SessionOuverte | null {
+  const { ok, token, structure } = reponse;
+  const compte = lireCompteWifi(reponse.compte);
+  if (ok !== true || typeof token !== 'string' || token === '' || !compte) return null;
+  return estObjet(structure) ? { token, compte, structure } : { token, compte };
 }
 
 /** Every list of the answer, each keeping only the records it can name. */

@@ -80,6 +80,13 @@ export interface MutationAcceptee {
   idempotent?: true;
 }
 
+/** A login or an accepted join request that opens the session: its token and account. */
+export interface SessionOuverte {
+  token: string;
+  compte: Compte;
+  structure?: ObjetJson;
+}
+
 /** A reconnection that opened a new session. */
 export interface ReconnexionAcceptee {
   ok: true;

@@ -9,9 +9,8 @@ import { permissionsDuRole } from '../../foundation/roles/droits';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { completerStructure, estObjet } from '../../foundation/store/types';
-import type { ReponseWifi } from '../../foundation/lan';
-import { lireCompteWifi } from '../../foundation/lan/reponses';
+import { completerStructure } from '../../foundation/store/types';
+import { lireSessionOuverte, type ReponseWifi } from '../../foundation/lan';
 import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
@@ -160,19 +159,18 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
 
   const onConnecteWifi = useCallback(
     (reponse: ReponseWifi) => {
-      const jeton = typeof reponse.token === 'string' ? reponse.token : '';
-      const compte = lireCompteWifi(reponse.compte);
-      if (!jeton || !compte) return;
+      const session = lireSessionOuverte(reponse);
+      if (!session) return;
       references.derniereActivite.current = Date.now();
       mettreAJour({
-        jetonSession: jeton,
+        jetonSession: session.token,
         enLigne: true,
-        utilisateurCourant: compte,
+        utilisateurCourant: session.compte,
         messageSession: '',
-        ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
+        ...(session.structure ? { structureCourante: completerStructure(session.structure) } : {}),
         ecranCourant: 'accueil',
       });
-      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur?.(jeton);
+      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur?.(session.token);
     },
     [mettreAJour, references.derniereActivite],
   );

@@ -9,6 +9,11 @@ export type ObjetJson = { [cle: string]: unknown };
 /** A module record as it travels: the envelope keys plus the module's fields. */
 export type FicheWifi = ObjetJson & { id: string };
 
+/** One write the module screen hands to a collaborator's shell: a stamped record, or an id to delete. */
+export type DemandeEcriture =
+  | { type: 'upsert'; table: string; record: FicheWifi; base_version?: number }
+  | { type: 'delete'; table: string; id: string };
+
 /** One collaborator write, as posted (plus `force`) and as queued offline. */
 export interface MutationWifi {
   op_uuid: string;

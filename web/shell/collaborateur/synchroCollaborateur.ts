@@ -10,15 +10,13 @@ import {
   lireJetonWifi,
   lireSnapshotWifi,
   memoriserJetonWifi,
-  type FicheWifi,
+  mutationDeDemande,
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
   type TablesRecues,
 } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
-import { texteOuUuid } from '../../foundation/modules/enveloppe';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
 import { completerStructure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
@@ -61,20 +59,6 @@ export function finirSessionCollaborateur(racine: RacineCollaborateur, messageSe
 
 function changerCopie(racine: RacineCollaborateur, tablesRecues: TablesRecues): void {
   racine.mettreAJour({ tablesRecues, comptesParModule: compterTables(tablesRecues as Record<string, FicheModule[]>) });
-}
-
-export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Date()): MutationWifi {
-  const cree_le = maintenant.toISOString();
-  if (demande.type === 'delete') return { op_uuid: uuidAleatoire(), type: 'delete', table: demande.table, id: demande.id, cree_le };
-  const record = demande.record as FicheWifi;
-  return {
-    op_uuid: texteOuUuid(record.op_uuid),
-    type: 'upsert',
-    table: demande.table,
-    record,
-    ...(demande.base_version === undefined ? {} : { base_version: demande.base_version }),
-    cree_le,
-  };
 }
 
 /** A 409 that names the owner's record, for a write that carries one, as the conflict to settle. */

@@ -3,7 +3,7 @@
 // owner's computer by a forced write, which waits in the offline queue when
 // the network is gone rather than being lost.
 import { ecrireJournalise } from '../../foundation/journal/journal';
-import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../foundation/lan';
+import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../foundation/lan';
 import type { FicheWifi, MutationWifi, TablesRecues } from '../../foundation/lan';
 import { estampilleResolution, type FicheDonnee } from '../../foundation/modules/enveloppe';
 import type { FicheModule } from '../../foundation/modules/types';
@@ -61,14 +61,13 @@ const memeFiche = (mutation: MutationWifi, conflit: ConflitSynchronisation) =>
 /** The forced write that keeps this device's version over the owner's current one. */
 export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
   const baseVersion = Number(conflit.distant.version_enregistrement);
-  return {
-    op_uuid: uuidAleatoire(),
-    type: 'upsert',
+  const demande = {
+    type: 'upsert' as const,
     table: conflit.table,
     record: conflit.local as FicheWifi,
     ...(Number.isFinite(baseVersion) ? { base_version: baseVersion } : {}),
-    cree_le: maintenant.toISOString(),
   };
+  return mutationDeDemande(demande, maintenant, uuidAleatoire());
 }
 
 async function resoudreConflitWifi(racine: RacineResolution, conflit: ConflitSynchronisation, choix: ChoixConflit) {

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { estampillePage, estampilleResolution, estampilleStore, texteOuUuid } from './enveloppe';
+import { estampilleExemple, estampillePage, estampilleResolution, estampilleStore, texteOuUuid } from './enveloppe';
 import type { FicheModule } from './types';
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -56,6 +56,20 @@ describe('the stamps of each road', () => {
       'page, edit opened at version 3: version 4, its first write kept',
       () => estampillePage({ id: 'c1', op_uuid: 'op-4', cree_le: AVANT }, 3, MAINTENANT),
       { id: 'c1', op_uuid: 'op-4', cree_le: AVANT, version_enregistrement: 4, modifie_le: MAINTENANT, est_formation: false },
+    ],
+    [
+      'sample: its fixed ids, version 1, made now, marked as a sample',
+      () => estampilleExemple({ nom: 'E', id: 'autre' }, 'ex-module1-2', MAINTENANT),
+      {
+        nom: 'E',
+        id: 'ex-module1-2',
+        op_uuid: 'op-ex-module1-2',
+        version_enregistrement: 1,
+        cree_le: MAINTENANT,
+        modifie_le: MAINTENANT,
+        est_exemple: true,
+        est_formation: false,
+      },
     ],
   ])('%s', (_cas, estampiller, attendu) => {
     const fiche = estampiller();

@@ -1,8 +1,10 @@
 // The envelope a write puts on a module record. Each road that stamps a record on
-// this side takes its stamp from here: the owner's store on every write it journals,
-// a collaborator's page on each record it sends, and the settling of a conflict.
+// this side takes its stamp from here: the owner's store on every write it journals
+// and on the samples, a collaborator's page on each record it sends, and the
+// settling of a conflict.
 // The LAN server stamps the records it accepts on its own side.
 import { uuidAleatoire } from '../secrets/crypto';
+import { operationExemple } from './fiche';
 import type { FicheModule } from './types';
 
 /** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
@@ -24,18 +26,30 @@ export function versionSuivante(stockee: FicheDonnee | undefined): number {
   return Number.isFinite(version) && version > 0 ? version + 1 : 1;
 }
 
-/** The envelope keys a write decides, in the order a new record holds them. */
+/** The envelope keys a write decides; only the samples carry `est_exemple`. */
 interface Estampilles {
   id: string;
   op_uuid: string;
   version_enregistrement: number;
   cree_le: string;
   modifie_le: string;
+  est_exemple?: true;
   est_formation: boolean;
 }
 
+/** The keys a record did not hold yet follow its own, always in this order. */
 function estampiller(fiche: FicheDonnee, estampilles: Estampilles): FicheModule {
-  return { ...fiche, ...estampilles } as FicheModule;
+  const { id, op_uuid, version_enregistrement, cree_le, modifie_le, est_exemple, est_formation } = estampilles;
+  return {
+    ...fiche,
+    id,
+    op_uuid,
+    version_enregistrement,
+    cree_le,
+    modifie_le,
+    ...(est_exemple ? { est_exemple } : {}),
+    est_formation,
+  } as FicheModule;
 }
 
 /**
@@ -71,6 +85,19 @@ export function estampillePage(fiche: FicheDonnee, baseVersion: number | undefin
     version_enregistrement: baseVersion === undefined ? 1 : baseVersion + 1,
     cree_le: typeof fiche.cree_le === 'string' && fiche.cree_le !== '' ? fiche.cree_le : maintenant,
     modifie_le: maintenant,
+    est_formation: false,
+  });
+}
+
+/** A sample's stamp: its fixed id and operation id, first version, made now. */
+export function estampilleExemple(valeurs: FicheDonnee, id: string, maintenant: string): FicheModule {
+  return estampiller(valeurs, {
+    id,
+    op_uuid: operationExemple(id),
+    version_enregistrement: 1,
+    cree_le: maintenant,
+    modifie_le: maintenant,
+    est_exemple: true,
     est_formation: false,
   });
 }

@@ -9,7 +9,7 @@ import { lireReconnexion } from './etatCollaborateur';
 import { urlApiWifi } from './localisation';
 import { messagesWifi } from './messages';
 import { horsLigneMutation, horsLigneSnapshot, trierMutation, trierSnapshot } from './reponses';
-import type { MutationEnFile, MutationWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
+import type { MutationEnFile, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
 
 interface Regles<R> {
   envoyer: (jeton: string) => Promise<EchangeHttp>;
@@ -81,9 +81,9 @@ export function lireSnapshotWifi(jeton: string, compte?: string): Promise<Result
   });
 }
 
-export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false, compte?: string): Promise<ResultatMutation> {
+export function envoyerMutation(jeton: string, mutation: MutationEnFile, force = false, compte?: string): Promise<ResultatMutation> {
   // A queued write's author stays on this device: the owner's computer knows the session's account.
-  const { auteur: _auteur, ...envoi } = mutation as MutationEnFile;
+  const { auteur: _auteur, ...envoi } = mutation;
   const corps = JSON.stringify({ ...envoi, force });
   return envoyerAvecReconnexion<ResultatMutation>(jeton, {
     envoyer: (j) =>

@@ -20,7 +20,7 @@ import type {
 } from './types';
 
 /** A record of the shared copy: any JSON object carrying a text id. */
-export function estFicheWifi(valeur: unknown): valeur is FicheWifi {
+function estFicheWifi(valeur: unknown): valeur is FicheWifi {
   return estObjet(valeur) && typeof valeur.id === 'string';
 }
 
@@ -30,7 +30,7 @@ const ficheOuRien = (valeur: unknown): FicheWifi | undefined => (estFicheWifi(va
  * The session's account. The server sends it without its secrets, and the shell
  * reads only its id, names and role: any object is taken, as it always was.
  */
-export function lireCompteWifi(valeur: unknown): Compte | undefined {
+function lireCompteWifi(valeur: unknown): Compte | undefined {
   return estObjet(valeur) ? (valeur as unknown as Compte) : undefined;
 }
 

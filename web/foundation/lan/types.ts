@@ -1,7 +1,8 @@
 // Shapes exchanged with the owner's computer and kept in web storage by the
 // collaborator's page. The answers a record's path reads (snapshot, write,
 // reconnection) are sorted once into the closed shapes below as they arrive
-// (`reponses.ts`); the join and login answers go to the screens as they came.
+// (`reponses.ts`); the join, status, salt and login answers go to the screens
+// as they came, and the session one opens is read by `lireSessionOuverte`.
 import type { Compte } from '../secrets/compte';
 
 export type ObjetJson = { [cle: string]: unknown };

@@ -41,6 +41,29 @@ void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::str
   });
 }
 
+// A stored record without a version counts as the first one.
+std::uint64_t version_stockee(const Json& stockee) {
+  return lire_entier(stockee, "version_enregistrement").value_or(1);
+}
+
+// The server's stamp on every record it accepts: one version above both the
+// stored one and the base the collaborator edited (1 for a new record), the
+// first write's time kept, never a training record.
+void estampiller(Json& fiche, const Json* stockee, std::optional<std::uint64_t> base,
+                 const std::string& op_uuid, const std::string& instant) {
+  std::uint64_t version = 1;
+  std::string cree_le = instant;
+  if (stockee != nullptr) {
+    version = std::max(version_stockee(*stockee), base.value_or(0)) + 1;
+    if (const std::string* premier = lire_texte(*stockee, "cree_le")) cree_le = *premier;
+  }
+  fiche["version_enregistrement"] = version;
+  fiche["op_uuid"] = op_uuid;
+  fiche["cree_le"] = cree_le;
+  fiche["modifie_le"] = instant;
+  fiche["est_formation"] = false;
+}
+
 // The accepted write becomes part of the shared copy: counted, queued for the
 // owner's pull and saved.
 ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
@@ -98,26 +121,15 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   }
   const std::optional<std::size_t> trouvee = d.index_fiches.trouver(table, liste, id);
   Json* stockee = trouvee ? &liste[*trouvee] : nullptr;
-  std::uint64_t version = 1;
-  std::string cree_le = instant;
-  if (stockee != nullptr) {
-    const std::uint64_t actuelle = lire_entier(*stockee, "version_enregistrement").value_or(1);
-    if (base && !est_vrai(m, "force") && *base < actuelle) {
-      return reponse_json(409,
-                          {{"conflit", true},
-                           {"current", *stockee},
-                           {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
-                           {"ok", false},
-                           {"revision", d.revision}});
-    }
-    version = std::max(actuelle, base.value_or(0)) + 1;
-    if (const std::string* premier = lire_texte(*stockee, "cree_le")) cree_le = *premier;
+  if (stockee != nullptr && base && !est_vrai(m, "force") && *base < version_stockee(*stockee)) {
+    return reponse_json(409,
+                        {{"conflit", true},
+                         {"current", *stockee},
+                         {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                         {"ok", false},
+                         {"revision", d.revision}});
   }
-  fiche["version_enregistrement"] = version;
-  fiche["op_uuid"] = op_uuid;
-  fiche["cree_le"] = cree_le;
-  fiche["modifie_le"] = instant;
-  fiche["est_formation"] = false;
+  estampiller(fiche, stockee, base, op_uuid, instant);
   const std::size_t position = trouvee.value_or(liste.size());
   if (stockee != nullptr) {
     *stockee = fiche;

@@ -1,5 +1,6 @@
 // What the shell gives the module screen, what the screen hands its views, and the
 // write requests and answers that travel between the screen and a collaborator's shell.
+import type { DemandeEcriture } from '../foundation/lan';
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import type { Structure } from '../foundation/store/types';
@@ -10,9 +11,7 @@ export type VueModule = 'liste' | 'formulaire' | 'fiche';
 export type SensTri = 'asc' | 'desc';
 
 /** One write handed to a collaborator's shell, which turns it into a LAN mutation. */
-export type DemandeEcriture =
-  | { type: 'upsert'; table: string; record: FicheDonnee; base_version?: number }
-  | { type: 'delete'; table: string; id: string };
+export type { DemandeEcriture };
 
 export interface ResultatEcriture {
   ok: boolean;
@@ -20,6 +19,17 @@ export interface ResultatEcriture {
   message?: string;
   conflit?: boolean;
   horsLigne?: boolean;
+}
+
+/**
+ * How a run of new records ended. A refused row is one the owner's computer turned down
+ * (or a conflict); a failure is the store failing to write, or a send that broke: the run
+ * stops there and `ecrites` counts the rows written before it.
+ */
+export interface BilanEnregistrements {
+  ecrites: number;
+  refusees: number;
+  echec?: 'base' | 'envoi';
 }
 
 export interface ProprietesEcranModule {

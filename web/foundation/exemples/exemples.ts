@@ -1,8 +1,8 @@
 // Each module's sample records: generated on request, removed on request.
 import { journaliser } from '../journal/journal';
 import { modulesMetier } from '../modules/catalogue';
-import { appliquerCalculs, identifiantExemple, operationExemple } from '../modules/fiche';
-import type { FicheModule } from '../modules/types';
+import { estampilleExemple } from '../modules/enveloppe';
+import { appliquerCalculs, identifiantExemple } from '../modules/fiche';
 import { regrouperAnnonces } from '../store/annonces';
 import { baseLocale } from '../store/base';
 
@@ -22,16 +22,7 @@ async function ajouterExemples(utilisateur: string): Promise<number> {
     const fiches = baseLocale.tableFiches(module.table);
     for (const [index, exemple] of module.exemples.entries()) {
       const id = identifiantExemple(module, index + 1);
-      const fiche: FicheModule = {
-        ...appliquerCalculs(module, exemple),
-        id,
-        op_uuid: operationExemple(id),
-        version_enregistrement: 1,
-        cree_le: maintenant,
-        modifie_le: maintenant,
-        est_exemple: true,
-        est_formation: false,
-      };
+      const fiche = estampilleExemple(appliquerCalculs(module, exemple), id, maintenant);
       const ajoute = await baseLocale.transaction('rw', fiches, async () => {
         if ((await fiches.get(id)) !== undefined) return false;
         await fiches.put(fiche);

@@ -1,13 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { decouvrirMaitreWifi } from '../lan-controle/serveurWifi';
 import {
-  MESSAGE_AUCUN_MAITRE,
-  MESSAGE_AUCUNE_SESSION,
-  MESSAGE_HORS_RESEAU,
-  MESSAGE_LIEN_REFUSE,
-  MESSAGE_MAITRE_INJOIGNABLE,
-  MESSAGE_RECONNEXION_REVOQUEE,
-  MESSAGE_REPONSE_ILLISIBLE,
   connecterCollaborateur,
   deconnecterWifi,
   lireSelCompte,
@@ -15,6 +8,7 @@ import {
   reconnecter,
   rejoindreEquipe,
 } from './adhesion';
+import { messagesWifi } from './messages';
 import {
   CLE_JETON,
   CLE_MODE_SECONDAIRE,
@@ -84,13 +78,13 @@ describe('rejoindreEquipe', () => {
   test('without any owner found and no link: refusal, no join request', async () => {
     installerNavigateur('http://localhost:5173/');
     const appels = scripterFetch('reseau');
-    expect(await rejoindreEquipe('123456', 'x')).toEqual({ ok: false, erreur: MESSAGE_AUCUN_MAITRE });
+    expect(await rejoindreEquipe('123456', 'x')).toEqual({ ok: false, erreur: messagesWifi.aucunMaitre });
     expect(appels).toHaveLength(1);
   });
 
   test.each([
-    ['an address outside the local ranges', 'http://203.0.113.9:47820/rejoindre-equipe?invite=123456', [], MESSAGE_LIEN_REFUSE],
-    ['a local address that does not answer', 'http://192.168.1.77:47820/rejoindre-equipe?invite=123456', ['reseau' as const], MESSAGE_AUCUN_MAITRE],
+    ['an address outside the local ranges', 'http://203.0.113.9:47820/rejoindre-equipe?invite=123456', [], messagesWifi.lienRefuse],
+    ['a local address that does not answer', 'http://192.168.1.77:47820/rejoindre-equipe?invite=123456', ['reseau' as const], messagesWifi.aucunMaitre],
   ])('a link with %s is not remembered and the join is refused', async (_cas, lien, confirmation, message) => {
     installerNavigateur('http://localhost:5173/');
     const appels = scripterFetch(...confirmation, 'reseau');
@@ -100,8 +94,8 @@ describe('rejoindreEquipe', () => {
   });
 
   test.each([
-    ['a network failure', 'reseau' as const, MESSAGE_MAITRE_INJOIGNABLE],
-    ['an answer that is not JSON', { statut: 502, corps: '<h1>Bad gateway</h1>', type: 'text/html' }, MESSAGE_REPONSE_ILLISIBLE],
+    ['a network failure', 'reseau' as const, messagesWifi.maitreInjoignable],
+    ['an answer that is not JSON', { statut: 502, corps: '<h1>Bad gateway</h1>', type: 'text/html' }, messagesWifi.reponseIllisible],
   ])('raises on %s', async (_cas, etape, message) => {
     scripterFetch(etape);
     await expect(rejoindreEquipe('123456', 'x')).rejects.toThrow(message);
@@ -110,7 +104,7 @@ describe('rejoindreEquipe', () => {
   test('a silent owner is given up: the request has a time-out', async () => {
     vi.useFakeTimers();
     scripterFetch('silence');
-    const attente = expect(rejoindreEquipe('123456', 'x')).rejects.toThrow(MESSAGE_MAITRE_INJOIGNABLE);
+    const attente = expect(rejoindreEquipe('123456', 'x')).rejects.toThrow(messagesWifi.maitreInjoignable);
     await vi.advanceTimersByTimeAsync(8000);
     await attente;
   });
@@ -149,16 +143,16 @@ describe('lireStatutDemande', () => {
 
   test('raises on a network failure', async () => {
     scripterFetch('reseau');
-    await expect(lireStatutDemande('dem-1')).rejects.toThrow(MESSAGE_MAITRE_INJOIGNABLE);
+    await expect(lireStatutDemande('dem-1')).rejects.toThrow(messagesWifi.maitreInjoignable);
   });
 });
 
 describe('reconnecter', () => {
   test('without a usable record: refusal and no request', async () => {
     const appels = scripterFetch();
-    expect(await reconnecter()).toEqual({ ok: false, erreur: MESSAGE_AUCUNE_SESSION });
+    expect(await reconnecter()).toEqual({ ok: false, erreur: messagesWifi.aucuneSession });
     memoriserReconnexion({ ...RECORD, reconnect_secret: '' });
-    expect(await reconnecter()).toEqual({ ok: false, erreur: MESSAGE_AUCUNE_SESSION });
+    expect(await reconnecter()).toEqual({ ok: false, erreur: messagesWifi.aucuneSession });
     expect(appels).toEqual([]);
   });
 
@@ -167,7 +161,7 @@ describe('reconnecter', () => {
     memoriserUrlMaitre('http://10.0.0.6:47820');
     const reponse = { ok: true, token: 'neuf', compte: { identifiant: 'marie' }, revision: 4 };
     const appels = scripterFetch(repondre(200, reponse));
-    expect(await reconnecter()).toEqual(reponse);
+    expect(await reconnecter()).toEqual({ ok: true, token: 'neuf' });
     expect(appels[0].corps).toEqual({ identifiant: 'marie', reconnect_secret: RECORD.reconnect_secret, device_label: 'Téléphone Android' });
     expect(lireJetonWifi()).toBe('neuf');
     expect(lireReconnexion()?.master_url).toBe('http://10.0.0.6:47820');
@@ -175,8 +169,8 @@ describe('reconnecter', () => {
 
   test.each([
     ['401 with the server sentence', repondre(401, { ok: false, revoque: true, erreur: 'Votre session a été révoquée : saisissez un nouveau code à 6 chiffres.' }), 'Votre session a été révoquée : saisissez un nouveau code à 6 chiffres.'],
-    ['401 with an unreadable body', { statut: 401, corps: 'non', type: 'text/plain' }, MESSAGE_RECONNEXION_REVOQUEE],
-    ['revoque true under another status', repondre(400, { ok: false, revoque: true }), MESSAGE_RECONNEXION_REVOQUEE],
+    ['401 with an unreadable body', { statut: 401, corps: 'non', type: 'text/plain' }, messagesWifi.reconnexionRevoquee],
+    ['revoque true under another status', repondre(400, { ok: false, revoque: true }), messagesWifi.reconnexionRevoquee],
   ])('%s: token and record go, flag and base address stay', async (_cas, etape, message) => {
     memoriserReconnexion(RECORD);
     memoriserJetonWifi('ancien');
@@ -188,9 +182,9 @@ describe('reconnecter', () => {
   });
 
   test.each([
-    ['a network failure', 'reseau' as const, { horsLigne: true, erreur: MESSAGE_HORS_RESEAU }],
+    ['a network failure', 'reseau' as const, { horsLigne: true, erreur: messagesWifi.horsReseau }],
     ['a refusal with its sentence', repondre(500, { ok: false, erreur: 'Panne.' }), { erreur: 'Panne.' }],
-    ['ok without token', repondre(200, { ok: true }), { erreur: MESSAGE_HORS_RESEAU }],
+    ['ok without token', repondre(200, { ok: true }), { erreur: messagesWifi.horsReseau }],
   ])('%s gives a refusal and keeps the record and the token', async (_cas, etape, attendu) => {
     memoriserReconnexion(RECORD);
     memoriserJetonWifi('ancien');
@@ -208,7 +202,7 @@ describe('reconnecter', () => {
     await vi.waitFor(() => expect(fetch).toHaveBeenCalledTimes(1));
     memoriserReconnexion(null);
     repondreReconnexion(new Response(JSON.stringify({ ok: true, token: 'neuf' }), { headers: { 'Content-Type': 'application/json' } }));
-    expect(await enCours).toEqual({ ok: false, erreur: MESSAGE_AUCUNE_SESSION });
+    expect(await enCours).toEqual({ ok: false, erreur: messagesWifi.aucuneSession });
     expect([lireJetonWifi(), lireReconnexion()]).toEqual(['', null]);
   });
 });
@@ -272,7 +266,7 @@ describe('connecterCollaborateur', () => {
     scripterFetch(repondre(200, { ok: true, token: 'jt', compte: { identifiant: 'marie' } }), 'reseau');
     await connecterCollaborateur(base);
     expect(lireJetonWifi()).toBe('jt');
-    await expect(connecterCollaborateur(base)).rejects.toThrow(MESSAGE_MAITRE_INJOIGNABLE);
+    await expect(connecterCollaborateur(base)).rejects.toThrow(messagesWifi.maitreInjoignable);
   });
 });
 

@@ -14,19 +14,9 @@ import {
 } from './etatCollaborateur';
 import { adresseMaitreAdmise, analyserInvitation } from './invitation';
 import { confirmerAdresseMaitre, localiserMaitre, urlApiWifi } from './localisation';
+import { messagesWifi } from './messages';
 import { libelleAppareil } from './page';
 import type { ParametresConnexion, ReponseWifi, ResultatReconnexion, RevoqueWifi } from './types';
-
-export const MESSAGE_AUCUN_MAITRE =
-  'Aucun poste patron détecté : connectez-vous au même Wi-Fi ou au partage de connexion du patron puis réessayez.';
-export const MESSAGE_LIEN_REFUSE =
-  "Lien d'invitation refusé : l'adresse du poste patron doit être une adresse http:// du réseau local (par exemple http://192.168.1.10:47820).";
-export const MESSAGE_AUCUNE_SESSION = 'Aucune session enregistrée.';
-export const MESSAGE_RECONNEXION_REVOQUEE =
-  'Votre session a été révoquée par le patron : demandez-lui une nouvelle invitation si besoin.';
-export const MESSAGE_HORS_RESEAU = 'Hors du réseau.';
-export const MESSAGE_MAITRE_INJOIGNABLE = 'Poste patron injoignable.';
-export const MESSAGE_REPONSE_ILLISIBLE = 'Réponse illisible du poste patron.';
 
 /** The answer's JSON object; raises when the request fails or the body is not JSON. */
 async function demanderJson(chemin: string, init: RequestInit): Promise<ReponseWifi> {
@@ -34,9 +24,9 @@ async function demanderJson(chemin: string, init: RequestInit): Promise<ReponseW
   try {
     echange = await echanger(urlApiWifi(chemin), init);
   } catch {
-    throw new Error(MESSAGE_MAITRE_INJOIGNABLE);
+    throw new Error(messagesWifi.maitreInjoignable);
   }
-  if (!echange.corps) throw new Error(MESSAGE_REPONSE_ILLISIBLE);
+  if (!echange.corps) throw new Error(messagesWifi.reponseIllisible);
   return echange.corps;
 }
 
@@ -55,7 +45,7 @@ export async function rejoindreEquipe(texte: string, deviceLabel: string): Promi
   if (base) memoriserUrlMaitre(base);
   if (!(await localiserMaitre(code)) && !base) {
     const formeRefusee = baseDetectee !== undefined && adresseMaitreAdmise(baseDetectee) === null;
-    return { ok: false, erreur: formeRefusee ? MESSAGE_LIEN_REFUSE : MESSAGE_AUCUN_MAITRE };
+    return { ok: false, erreur: formeRefusee ? messagesWifi.lienRefuse : messagesWifi.aucunMaitre };
   }
   return demanderJson('/api/wifi/rejoindre', corpsJson({ code, device_label: deviceLabel }));
 }
@@ -78,7 +68,7 @@ export async function lireStatutDemande(demandeId: string): Promise<ReponseWifi>
 
 export async function reconnecter(): Promise<ResultatReconnexion> {
   const enregistrement = lireReconnexion();
-  if (!enregistrement) return { ok: false, erreur: MESSAGE_AUCUNE_SESSION };
+  if (!enregistrement) return { ok: false, erreur: messagesWifi.aucuneSession };
   await localiserMaitre('');
   let echange: EchangeHttp;
   try {
@@ -92,26 +82,26 @@ export async function reconnecter(): Promise<ResultatReconnexion> {
     );
   } catch {
     // Marked apart from a refusal: callers keep a session that only the network lost.
-    return { ok: false, horsLigne: true, erreur: MESSAGE_HORS_RESEAU };
+    return { ok: false, horsLigne: true, erreur: messagesWifi.horsReseau };
   }
   // Signed out while the answer travelled: the record is gone, and neither it nor
   // a token comes back, or the next start would sign in again.
   const courant = lireReconnexion();
   if (courant?.identifiant !== enregistrement.identifiant || courant.reconnect_secret !== enregistrement.reconnect_secret) {
-    return { ok: false, erreur: MESSAGE_AUCUNE_SESSION };
+    return { ok: false, erreur: messagesWifi.aucuneSession };
   }
   const corps = echange.corps ?? {};
   if (echange.statut === 401 || corps.revoque === true) {
     memoriserJetonWifi(null);
     memoriserReconnexion(null);
-    return revoque(erreurOu(corps, MESSAGE_RECONNEXION_REVOQUEE));
+    return revoque(erreurOu(corps, messagesWifi.reconnexionRevoquee));
   }
   if (corps.ok === true && texteNonVide(corps.token)) {
     memoriserJetonWifi(corps.token);
     memoriserReconnexion({ ...enregistrement, master_url: lireUrlMaitre() || enregistrement.master_url });
-    return corps;
+    return { ok: true, token: corps.token };
   }
-  return { ok: false, erreur: erreurOu(corps, MESSAGE_HORS_RESEAU) };
+  return { ok: false, erreur: erreurOu(corps, messagesWifi.horsReseau) };
 }
 
 export function revoque(erreur: string): RevoqueWifi {
@@ -120,7 +110,7 @@ export function revoque(erreur: string): RevoqueWifi {
 
 /** The new token of a successful reconnection, else null. */
 export function jetonObtenu(resultat: ResultatReconnexion): string | null {
-  return resultat.ok === true && 'token' in resultat && texteNonVide(resultat.token) ? resultat.token : null;
+  return resultat.ok === true ? resultat.token : null;
 }
 
 export async function lireSelCompte(identifiant: string): Promise<ReponseWifi> {

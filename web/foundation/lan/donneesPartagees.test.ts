@@ -1,14 +1,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import {
-  MESSAGE_CONFLIT,
-  MESSAGE_MUTATION_HORS_RESEAU,
-  MESSAGE_REVOQUEE,
-  MESSAGE_ROLE_REFUSE,
-  MESSAGE_SNAPSHOT_HORS_RESEAU,
-  envoyerMutation,
-  lireSnapshotWifi,
-} from './donneesPartagees';
+import { envoyerMutation, lireSnapshotWifi } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
+import { messagesWifi } from './messages';
 import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
 import type { MutationEnFile, MutationWifi } from './types';
 
@@ -18,6 +11,8 @@ vi.mock('../lan-controle/serveurWifi', () => ({ decouvrirMaitreWifi: async () =>
 const RECORD = { identifiant: 'marie', reconnect_secret: 's'.repeat(64), master_url: '' };
 const RECONNECTE = repondre(200, { ok: true, token: 'neuf', compte: { identifiant: 'marie' } });
 const SNAPSHOT = { ok: true, revision: 9, structure: {}, compte: { role: 'operateur' }, tables: { parcelles: [] }, tombstones: [] };
+/** The snapshot as the page keeps it: the keys it reads. */
+const SNAPSHOT_LU = { ok: true, revision: 9, structure: {}, compte: { role: 'operateur' }, tables: { parcelles: [] } };
 const FICHE = { id: 'p1', nom: 'Bas-fond', version_enregistrement: 3 };
 const MUTATION: MutationWifi = { op_uuid: 'op-1', type: 'upsert', table: 'parcelles', record: FICHE, base_version: 2, cree_le: '2026-12-14T08:00:00.000Z' };
 const NON_JSON: Etape = { statut: 404, corps: '<h1>Not found</h1>', type: 'text/html' };
@@ -31,9 +26,9 @@ afterEach(() => {
 });
 
 describe('lireSnapshotWifi', () => {
-  test('sends the bearer token and returns the answer unchanged', async () => {
+  test('sends the bearer token and returns the answer sorted', async () => {
     const appels = scripterFetch(repondre(200, SNAPSHOT));
-    expect(await lireSnapshotWifi('jt')).toEqual(SNAPSHOT);
+    expect(await lireSnapshotWifi('jt')).toEqual(SNAPSHOT_LU);
     expect(appels[0]).toMatchObject({
       url: '/api/wifi/snapshot',
       methode: 'GET',
@@ -51,7 +46,7 @@ describe('lireSnapshotWifi', () => {
   test('a 403 is cured by one reconnection: the read is repeated with the new token', async () => {
     memoriserReconnexion(RECORD);
     const appels = scripterFetch(repondre(403, {}), RECONNECTE, repondre(200, SNAPSHOT));
-    expect(await lireSnapshotWifi('vieux')).toEqual(SNAPSHOT);
+    expect(await lireSnapshotWifi('vieux')).toEqual(SNAPSHOT_LU);
     expect(appels.map((a) => [a.url, a.entetes.authorization])).toEqual([
       ['/api/wifi/snapshot', 'Bearer vieux'],
       ['/api/wifi/reconnexion', undefined],
@@ -62,10 +57,10 @@ describe('lireSnapshotWifi', () => {
 
   test.each<[string, Etape[], object]>([
     ['reconnection revoked: its own sentence', [repondre(401, { ok: false, revoque: true, erreur: 'Révoquée.' })], { revoque: true, erreur: 'Révoquée.' }],
-    ['reconnection out of reach: the offline refusal, the session stays', ['reseau'], { erreur: MESSAGE_SNAPSHOT_HORS_RESEAU }],
-    ['repeat refused again: revoked', [RECONNECTE, repondre(401, {})], { revoque: true, erreur: MESSAGE_REVOQUEE }],
+    ['reconnection out of reach: the offline refusal, the session stays', ['reseau'], { erreur: messagesWifi.snapshotHorsReseau }],
+    ['repeat refused again: revoked', [RECONNECTE, repondre(401, {})], { revoque: true, erreur: messagesWifi.revoquee }],
     ['repeat answered 500: handed back as any other answer', [RECONNECTE, repondre(500, { ok: false, erreur: 'Panne.' })], { erreur: 'Panne.' }],
-    ['repeat lost on the network: refusal', [RECONNECTE, 'reseau'], { erreur: MESSAGE_SNAPSHOT_HORS_RESEAU }],
+    ['repeat lost on the network: refusal', [RECONNECTE, 'reseau'], { erreur: messagesWifi.snapshotHorsReseau }],
   ])('%s', async (_cas, suite, attendu) => {
     memoriserReconnexion(RECORD);
     const appels = scripterFetch(repondre(401, { ok: false, erreur: 'Première.' }), ...suite);
@@ -78,7 +73,7 @@ describe('lireSnapshotWifi', () => {
     ['an answer that is not JSON', NON_JSON],
   ])('%s gives the offline refusal, without the horsLigne key', async (_cas, etape) => {
     scripterFetch(etape);
-    expect(await lireSnapshotWifi('jt')).toEqual({ ok: false, erreur: MESSAGE_SNAPSHOT_HORS_RESEAU });
+    expect(await lireSnapshotWifi('jt')).toEqual({ ok: false, erreur: messagesWifi.snapshotHorsReseau });
   });
 });
 
@@ -111,16 +106,16 @@ describe('envoyerMutation', () => {
 
   test.each<[string, Etape, object]>([
     ['403 with the server sentence', repondre(403, { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }), { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }],
-    ['403 without a sentence', repondre(403, {}), { ok: false, erreur: MESSAGE_ROLE_REFUSE }],
+    ['403 without a sentence', repondre(403, {}), { ok: false, erreur: messagesWifi.roleRefuse }],
     [
       '409 with the current record',
       repondre(409, { ok: false, conflit: true, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.', current: FICHE, revision: 9 }),
       { ok: false, conflit: true, current: FICHE, revision: 9, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.' },
     ],
-    ['409 without a sentence', repondre(409, { current: FICHE, revision: 9 }), { ok: false, conflit: true, current: FICHE, revision: 9, erreur: MESSAGE_CONFLIT }],
+    ['409 without a sentence', repondre(409, { current: FICHE, revision: 9 }), { ok: false, conflit: true, current: FICHE, revision: 9, erreur: messagesWifi.conflit }],
     ['400 handed back unchanged', repondre(400, { ok: false, erreur: 'Type de mutation inconnu.' }), { ok: false, erreur: 'Type de mutation inconnu.' }],
-    ['a non-JSON 404 page: offline', NON_JSON, { ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU }],
-    ['a network failure: offline', 'reseau', { ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU }],
+    ['a non-JSON 404 page: offline', NON_JSON, { ok: false, horsLigne: true, erreur: messagesWifi.mutationHorsReseau }],
+    ['a network failure: offline', 'reseau', { ok: false, horsLigne: true, erreur: messagesWifi.mutationHorsReseau }],
   ])('%s', async (_cas, etape, attendu) => {
     scripterFetch(etape);
     expect(await envoyerMutation('jt', MUTATION)).toEqual(attendu);
@@ -145,9 +140,9 @@ describe('envoyerMutation', () => {
   test.each<[string, Etape, object]>([
     ['accepted', repondre(200, { ok: true, revision: 11 }), { ok: true, revision: 11 }],
     ['409', repondre(409, { ok: false, conflit: true, erreur: 'Conflit.', current: FICHE, revision: 11 }), { ok: false, conflit: true, current: FICHE, revision: 11, erreur: 'Conflit.' }],
-    ['403', repondre(403, {}), { ok: false, erreur: MESSAGE_ROLE_REFUSE }],
-    ['lost on the network', 'reseau', { ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU }],
-    ['401 again', repondre(401, {}), { ok: false, revoque: true, erreur: MESSAGE_REVOQUEE }],
+    ['403', repondre(403, {}), { ok: false, erreur: messagesWifi.roleRefuse }],
+    ['lost on the network', 'reseau', { ok: false, horsLigne: true, erreur: messagesWifi.mutationHorsReseau }],
+    ['401 again', repondre(401, {}), { ok: false, revoque: true, erreur: messagesWifi.revoquee }],
   ])('401, reconnection, repeat %s', async (_cas, repetition, attendu) => {
     memoriserReconnexion(RECORD);
     const appels = scripterFetch(repondre(401, {}), RECONNECTE, repetition);
@@ -160,7 +155,7 @@ describe('envoyerMutation', () => {
     memoriserReconnexion(RECORD);
     memoriserJetonWifi('jt');
     scripterFetch(repondre(401, { erreur: 'Première.' }), 'reseau');
-    expect(await envoyerMutation('jt', MUTATION)).toEqual({ ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU });
+    expect(await envoyerMutation('jt', MUTATION)).toEqual({ ok: false, horsLigne: true, erreur: messagesWifi.mutationHorsReseau });
     expect([lireJetonWifi(), lireReconnexion()]).toEqual(['jt', RECORD]);
   });
 

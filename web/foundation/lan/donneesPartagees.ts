@@ -7,15 +7,9 @@ import { jetonObtenu, reconnecter, revoque } from './adhesion';
 import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp';
 import { lireReconnexion } from './etatCollaborateur';
 import { urlApiWifi } from './localisation';
-import type { HorsLigneWifi, MutationEnFile, MutationWifi, RefusWifi, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
-
-export const MESSAGE_REVOQUEE = 'Votre session a été révoquée par le patron.';
-export const MESSAGE_SNAPSHOT_HORS_RESEAU =
-  "Hors du réseau : vos saisies sont gardées sur cet appareil et s'enverront dès le retour sur le Wi-Fi du patron.";
-export const MESSAGE_ROLE_REFUSE = 'Votre rôle ne permet pas cette action.';
-export const MESSAGE_CONFLIT = 'Cette fiche a été modifiée en même temps : choisissez la version à garder.';
-export const MESSAGE_MUTATION_HORS_RESEAU =
-  'Hors du réseau : votre saisie est enregistrée localement et partira dès le retour du Wi-Fi.';
+import { messagesWifi } from './messages';
+import { horsLigneMutation, horsLigneSnapshot, trierMutation, trierSnapshot } from './reponses';
+import type { MutationEnFile, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
 
 interface Regles<R> {
   envoyer: (jeton: string) => Promise<EchangeHttp>;
@@ -62,17 +56,16 @@ async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Prom
       } catch {
         return horsLigne();
       }
-      return refuse(repete.statut) ? revoque(erreurOu(repete.corps, MESSAGE_REVOQUEE)) : trier(repete);
+      return refuse(repete.statut) ? revoque(erreurOu(repete.corps, messagesWifi.revoquee)) : trier(repete);
     }
     if (regles.erreurDeLaReconnexion && 'revoque' in reconnexion) {
-      return revoque(erreurOu(reconnexion, MESSAGE_REVOQUEE));
+      return revoque(erreurOu(reconnexion, messagesWifi.revoquee));
     }
   }
-  return revoque(erreurOu(premier.corps, MESSAGE_REVOQUEE));
+  return revoque(erreurOu(premier.corps, messagesWifi.revoquee));
 }
 
 export function lireSnapshotWifi(jeton: string, compte?: string): Promise<ResultatSnapshot> {
-  const horsLigne = (): RefusWifi => ({ ok: false, erreur: MESSAGE_SNAPSHOT_HORS_RESEAU });
   return envoyerAvecReconnexion<ResultatSnapshot>(jeton, {
     envoyer: (j) =>
       echanger(urlApiWifi('/api/wifi/snapshot'), {
@@ -81,35 +74,16 @@ export function lireSnapshotWifi(jeton: string, compte?: string): Promise<Result
         cache: 'no-store',
       }),
     refuse: (statut) => statut === 401 || statut === 403,
-    trier: (echange) => echange.corps ?? horsLigne(),
-    horsLigne,
+    trier: trierSnapshot,
+    horsLigne: horsLigneSnapshot,
     erreurDeLaReconnexion: true,
     compte,
   });
 }
 
-function horsLigneMutation(): HorsLigneWifi {
-  return { ok: false, horsLigne: true, erreur: MESSAGE_MUTATION_HORS_RESEAU };
-}
-
-function trierMutation(echange: EchangeHttp): ResultatMutation {
-  const { statut, corps } = echange;
-  if (statut === 403) return { ok: false, erreur: erreurOu(corps, MESSAGE_ROLE_REFUSE) };
-  if (statut === 409) {
-    return {
-      ok: false,
-      conflit: true,
-      current: corps?.current,
-      revision: corps?.revision,
-      erreur: erreurOu(corps, MESSAGE_CONFLIT),
-    };
-  }
-  return corps ?? horsLigneMutation();
-}
-
-export function envoyerMutation(jeton: string, mutation: MutationWifi, force = false, compte?: string): Promise<ResultatMutation> {
+export function envoyerMutation(jeton: string, mutation: MutationEnFile, force = false, compte?: string): Promise<ResultatMutation> {
   // A queued write's author stays on this device: the owner's computer knows the session's account.
-  const { auteur: _auteur, ...envoi } = mutation as MutationEnFile;
+  const { auteur: _auteur, ...envoi } = mutation;
   const corps = JSON.stringify({ ...envoi, force });
   return envoyerAvecReconnexion<ResultatMutation>(jeton, {
     envoyer: (j) =>

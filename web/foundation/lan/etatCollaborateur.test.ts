@@ -5,7 +5,6 @@ import {
   CLE_MODE_SECONDAIRE,
   CLE_RECONNEXION,
   CLE_URL_MAITRE,
-  MESSAGE_FILE_NON_ENREGISTREE,
   ajouterFileHorsLigne,
   collaborateurEnregistre,
   definirModeSecondaire,
@@ -18,6 +17,7 @@ import {
   memoriserReconnexion,
   memoriserUrlMaitre,
 } from './etatCollaborateur';
+import { messagesWifi } from './messages';
 import { installerNavigateur, type Navigateur } from './outilsTest';
 import type { MutationWifi } from './types';
 
@@ -142,7 +142,7 @@ describe('offline queue', () => {
     expect(ajouterFileHorsLigne(mutation('b'))).toEqual({
       ok: false,
       file: [mutation('a')],
-      erreur: MESSAGE_FILE_NON_ENREGISTREE,
+      erreur: messagesWifi.fileNonEnregistree,
     });
     expect(ecrireFileHorsLigne([])).toMatchObject({ ok: false, file: [mutation('a')] });
   });

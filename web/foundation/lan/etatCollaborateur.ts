@@ -3,6 +3,7 @@
 // (session storage, so it ends with the browser session) and the offline queue.
 import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estObjet } from '../store/types';
+import { messagesWifi } from './messages';
 import type { AuteurFile, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
 
 export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
@@ -10,9 +11,6 @@ export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
 export const CLE_RECONNEXION = 'talmor-wifi-reconnect-v2';
 export const CLE_JETON = 'talmor-wifi-secondary-token';
 export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
-
-export const MESSAGE_FILE_NON_ENREGISTREE =
-  "Saisie non gardée : cet appareil refuse d'enregistrer les saisies hors ligne (stockage du navigateur plein ou bloqué). Recommencez quand le Wi-Fi du patron est revenu.";
 
 function lireJson(cle: string): unknown {
   const texte = lireStockage(cle);
@@ -115,7 +113,7 @@ export function ecrireFileHorsLigne(operations: MutationEnFile[]): ResultatFileH
   } catch {
     // Missing, refused or full storage: said below, never taken for saved.
   }
-  return { ok: false, file: lireFileHorsLigne(), erreur: MESSAGE_FILE_NON_ENREGISTREE };
+  return { ok: false, file: lireFileHorsLigne(), erreur: messagesWifi.fileNonEnregistree };
 }
 
 /** Appends a write; an operation id already queued moves to the end with its latest version. */

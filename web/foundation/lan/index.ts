@@ -22,5 +22,7 @@ export {
 } from './etatCollaborateur';
 export { analyserInvitation } from './invitation';
 export { detecterModeDemarrage, localiserMaitre, posteProprietaireCertain, urlApiWifi } from './localisation';
+export { mutationDeDemande } from './mutation';
 export { libelleAppareil } from './page';
+export { lireSessionOuverte } from './reponses';
 export type * from './types';

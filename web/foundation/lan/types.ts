@@ -1,11 +1,19 @@
 // Shapes exchanged with the owner's computer and kept in web storage by the
-// collaborator's page. Server answers are handed to callers as they come, so
-// their keys are optional: nothing here promises what the wire did not send.
+// collaborator's page. The answers a record's path reads (snapshot, write,
+// reconnection) are sorted once into the closed shapes below as they arrive
+// (`reponses.ts`); the join, status, salt and login answers go to the screens
+// as they came, and the session one opens is read by `lireSessionOuverte`.
+import type { Compte } from '../secrets/compte';
 
 export type ObjetJson = { [cle: string]: unknown };
 
 /** A module record as it travels: the envelope keys plus the module's fields. */
 export type FicheWifi = ObjetJson & { id: string };
+
+/** One write the module screen hands to a collaborator's shell: a stamped record, or an id to delete. */
+export type DemandeEcriture =
+  | { type: 'upsert'; table: string; record: FicheWifi; base_version?: number }
+  | { type: 'delete'; table: string; id: string };
 
 /** One collaborator write, as posted (plus `force`) and as queued offline. */
 export interface MutationWifi {
@@ -50,12 +58,48 @@ export interface InvitationAnalysee {
   baseDetectee?: string;
 }
 
-/** Any JSON object answer of a LAN route, passed on unchanged. */
+/** A join, status, salt or login answer, passed on unchanged: its keys are optional. */
 export interface ReponseWifi extends ObjetJson {
   ok?: unknown;
   erreur?: unknown;
 }
 
+/** The shared copy of the module tables as received, one list of records per table name. */
+export type TablesRecues = Record<string, FicheWifi[]>;
+
+/** A snapshot answer with `ok` true; a key missing or of another shape is left out. */
+export interface SnapshotRecu {
+  ok: true;
+  structure?: ObjetJson;
+  /** The session's account, sent without its secrets. */
+  compte?: Compte;
+  tables?: TablesRecues;
+  revision?: number;
+}
+
+/** A write the owner's computer accepted: the stored record for an upsert. */
+export interface MutationAcceptee {
+  ok: true;
+  record?: FicheWifi;
+  revision?: number;
+  /** The operation id was applied before: nothing changed. */
+  idempotent?: true;
+}
+
+/** A login or an accepted join request that opens the session: its token and account. */
+export interface SessionOuverte {
+  token: string;
+  compte: Compte;
+  structure?: ObjetJson;
+}
+
+/** A reconnection that opened a new session. */
+export interface ReconnexionAcceptee {
+  ok: true;
+  token: string;
+}
+
+/** A refusal; `erreur` is the empty text when the answer gave none, so callers word their own. */
 export type RefusWifi = {
   ok: false;
   erreur: string;
@@ -70,8 +114,9 @@ export type RevoqueWifi = {
 export type ConflitWifi = {
   ok: false;
   conflit: true;
-  current: unknown;
-  revision: unknown;
+  /** The owner's record, when the answer named it. */
+  current?: FicheWifi;
+  revision?: number;
   erreur: string;
 };
 
@@ -81,9 +126,9 @@ export type HorsLigneWifi = {
   erreur: string;
 };
 
-export type ResultatReconnexion = ReponseWifi | RevoqueWifi | RefusWifi | HorsLigneWifi;
-export type ResultatSnapshot = ReponseWifi | RevoqueWifi | RefusWifi;
-export type ResultatMutation = ReponseWifi | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
+export type ResultatReconnexion = ReconnexionAcceptee | RevoqueWifi | RefusWifi | HorsLigneWifi;
+export type ResultatSnapshot = SnapshotRecu | RevoqueWifi | RefusWifi;
+export type ResultatMutation = MutationAcceptee | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
 
 /** The queue as it stands after a change; `ok` false when it could not be stored. */
 export type ResultatFileHorsLigne =

@@ -3,26 +3,12 @@
 // Record ids are always text.
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise } from '../journal/journal';
+import { estampilleStore, identifiantVide, texteOuUuid, type FicheDonnee } from '../modules/enveloppe';
 import type { FicheModule } from '../modules/types';
-import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from './base';
 import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombstones';
 
-/** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
-export type FicheDonnee = Readonly<Record<string, unknown>>;
-
-function estVide(valeur: unknown): boolean {
-  return valeur === undefined || valeur === null || valeur === '';
-}
-
-function texteOuUuid(valeur: unknown): string {
-  return estVide(valeur) ? uuidAleatoire() : String(valeur);
-}
-
-function versionSuivante(stockee: FicheModule | undefined): number {
-  const version = Number(stockee?.version_enregistrement);
-  return Number.isFinite(version) && version > 0 ? version + 1 : 1;
-}
+export type { FicheDonnee } from '../modules/enveloppe';
 
 /** Removes the markers of these records, writing the list back only when one was there. */
 async function retirerTombstones(table: string, ids: readonly string[]): Promise<void> {
@@ -42,7 +28,7 @@ interface FicheAEcrire {
 }
 
 function aEcrire(fiche: FicheDonnee): FicheAEcrire {
-  return { fiche, id: texteOuUuid(fiche.id), operation: texteOuUuid(fiche.op_uuid), idNeuf: estVide(fiche.id) };
+  return { fiche, id: texteOuUuid(fiche.id), operation: texteOuUuid(fiche.op_uuid), idNeuf: identifiantVide(fiche.id) };
 }
 
 /**
@@ -59,16 +45,7 @@ function versionEcrite(
   formation: boolean,
 ): { fiche: FicheModule; nouvelle: boolean; acte?: ActeJournal } {
   if (stockee && String(stockee.op_uuid) === operation) return { fiche: stockee, nouvelle: false };
-  const nouvelle = {
-    ...stockee,
-    ...fiche,
-    id,
-    op_uuid: operation,
-    version_enregistrement: versionSuivante(stockee),
-    cree_le: stockee?.cree_le ?? maintenant,
-    modifie_le: maintenant,
-    est_formation: formation,
-  } as FicheModule;
+  const nouvelle = estampilleStore(fiche, { id, operation }, stockee, maintenant, formation);
   if (formation) return { fiche: nouvelle, nouvelle: true };
   const acte = {
     utilisateur,

@@ -1,11 +1,10 @@
 // How the records of a sync package relate to the local ones. A pure
 // comparison: it reads nothing, writes nothing and returns the very objects
 // it was given, so the caller writes what it received.
-
-export type FicheSynchro = Record<string, unknown>;
+import type { FicheDonnee } from '../modules/enveloppe';
 
 /** A pending conflict between the local record and the other side's. */
-export interface ConflitSynchronisation<F extends FicheSynchro = FicheSynchro> {
+export interface ConflitSynchronisation<F extends FicheDonnee = FicheDonnee> {
   table: string;
   id: unknown;
   local: F;
@@ -14,18 +13,18 @@ export interface ConflitSynchronisation<F extends FicheSynchro = FicheSynchro> {
   source: 'paquet' | 'wifi';
 }
 
-export interface ResultatFusion<F extends FicheSynchro = FicheSynchro> {
+export interface ResultatFusion<F extends FicheDonnee = FicheDonnee> {
   ajoutes: F[];
   remplaces: F[];
   conflits: ConflitSynchronisation<F>[];
 }
 
 // The stamps of the last write say nothing about the content.
-function contenu(fiche: FicheSynchro): string {
+function contenu(fiche: FicheDonnee): string {
   return JSON.stringify({ ...fiche, modifie_le: '', op_uuid: '' });
 }
 
-export function fusionnerPaquet<F extends FicheSynchro>(
+export function fusionnerPaquet<F extends FicheDonnee>(
   fichesLocales: readonly F[],
   fichesRecues: readonly F[],
   table = '',

@@ -9,7 +9,8 @@ import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { lireTombstones } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
-import { fusionnerPaquet, type ConflitSynchronisation, type FicheSynchro } from './fusion';
+import type { FicheDonnee } from '../modules/enveloppe';
+import { fusionnerPaquet, type ConflitSynchronisation } from './fusion';
 
 /** Every module table and the markers, read in one transaction so they agree. */
 export function lireTablesEtTombstones(): Promise<{ tables: Record<string, FicheModule[]>; tombstones: Tombstone[] }> {
@@ -54,7 +55,7 @@ export function fusionnerTablesPaquet(tables: ReadonlyMap<string, FicheModule[]>
 export async function ecrireFicheResolue(
   table: string,
   id: string,
-  retenir: (stockee: FicheSynchro | undefined) => { fiche: FicheSynchro; acte: ActeJournal },
+  retenir: (stockee: FicheDonnee | undefined) => { fiche: FicheDonnee; acte: ActeJournal },
 ): Promise<void> {
   await ecrireJournalise([table], async () => {
     const { fiche, acte } = retenir(await lireFiche(table, id));

@@ -13,7 +13,8 @@ import { EcranModule } from '../EcranModule';
 import { exemplesDuModule, oublierEtatsModules, panneMagasinApres } from '../outilsTest';
 import type { ProprietesEcranModule } from '../types';
 import { texteCsvModule } from './formatCsv';
-import { messageFinImport, messageProgressionImport, messagesCsv, useCsvModule } from './useCsvModule';
+import { messageFinImport, messageProgressionImport, messagesCsv } from '../ecritures/messages';
+import { useCsvModule } from './useCsvModule';
 
 const enregistrerFichier = vi.hoisted(() => vi.fn());
 vi.mock('../../foundation/hote/fichiers', () => ({ enregistrerFichier }));

@@ -26,4 +26,3 @@ export function demandeSuppressionFiche(fiche: FicheDonnee, objetCentral: string
   return { ids: [String(fiche.id)], libelle: `cette fiche (${objetCentral})` };
 }
 
-export const messageSuppressionInterdite = "Votre rôle ne permet pas la suppression d'enregistrements.";

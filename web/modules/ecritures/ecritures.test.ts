@@ -10,13 +10,8 @@ import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { panneMagasinApres } from '../outilsTest';
-import {
-  appliquerEnregistrement,
-  appliquerEnregistrements,
-  messagesEcriture,
-  supprimerEnregistrements,
-  type RouteEcriture,
-} from './ecritures';
+import { appliquerEnregistrement, appliquerEnregistrements, supprimerEnregistrements, type RouteEcriture } from './ecritures';
+import { messagesEcriture } from './messages';
 
 const TABLE = moduleVentes.table;
 const proprietaire: RouteEcriture = { utilisateur: 'awa', modeFormation: false };

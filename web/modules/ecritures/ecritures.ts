@@ -1,9 +1,10 @@
 // Every record write and delete of the module screen, on its two roads: the page's own
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
+import { estampillePage } from '../../foundation/modules/enveloppe';
 import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
-import { uuidAleatoire } from '../../foundation/secrets/crypto';
-import type { DemandeEcriture, ResultatEcriture } from '../types';
+import type { BilanEnregistrements, DemandeEcriture, ResultatEcriture } from '../types';
+import { messagesEcriture } from './messages';
 
 /** Who writes, where, and by which road. */
 export interface RouteEcriture {
@@ -12,38 +13,8 @@ export interface RouteEcriture {
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
 }
 
-export const messagesEcriture = {
-  conflit: 'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
-  horsLigne: 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
-  refusEnregistrement: "Enregistrement refusé par l'appareil maître.",
-  refusSuppression: "Suppression refusée par l'appareil maître.",
-  echecEnregistrementLocal:
-    "L'enregistrement n'a pas pu être écrit dans la base locale : rien n'a été enregistré. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
-  echecSuppressionLocale:
-    "La suppression n'a pas pu être écrite dans la base locale : rien n'a été supprimé. Réessayez ; si cela recommence, fermez les autres fenêtres du programme ou libérez de l'espace disque.",
-  echecEnvoi: "L'appareil maître n'a pas pu être joint correctement : rien n'a été enregistré. Réessayez.",
-  echecEnvoiSuppression: "L'appareil maître n'a pas pu être joint correctement : la suppression n'a pas été faite. Réessayez.",
-} as const;
-
 function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Required<Pick<RouteEcriture, 'onMutationExterne'>> {
   return route.onMutationExterne !== undefined && !route.modeFormation;
-}
-
-function texteOuNouveau(valeur: unknown): string {
-  return valeur === undefined || valeur === null || valeur === '' ? uuidAleatoire() : String(valeur);
-}
-
-/** The record a collaborator sends: its own envelope, versioned from the base it was opened at. */
-export function enveloppeCollaborateur(record: FicheDonnee, baseVersion: number | undefined, maintenant: string): FicheDonnee {
-  return {
-    ...record,
-    id: texteOuNouveau(record.id),
-    op_uuid: texteOuNouveau(record.op_uuid),
-    version_enregistrement: baseVersion === undefined ? 1 : baseVersion + 1,
-    cree_le: typeof record.cree_le === 'string' && record.cree_le !== '' ? record.cree_le : maintenant,
-    modifie_le: maintenant,
-    est_formation: false,
-  };
 }
 
 /** The collaborator's road for one record; a send that throws instead of answering raises. */
@@ -53,7 +24,7 @@ async function envoyerEnregistrement(
   record: FicheDonnee,
   baseVersion: number | undefined,
 ): Promise<ResultatEcriture> {
-  const envoye = enveloppeCollaborateur(record, baseVersion, new Date().toISOString());
+  const envoye = estampillePage(record, baseVersion, new Date().toISOString());
   const demande: DemandeEcriture =
     baseVersion === undefined
       ? { type: 'upsert', table, record: envoye }
@@ -91,17 +62,6 @@ export async function appliquerEnregistrement(
   } catch {
     return { ok: false, message: messagesEcriture.echecEnvoi };
   }
-}
-
-/**
- * How a run of new records ended. A refused row is one the owner's computer turned down
- * (or a conflict); a failure is the store failing to write, or a send that broke: the run
- * stops there and `ecrites` counts the rows written before it.
- */
-export interface BilanEnregistrements {
-  ecrites: number;
-  refusees: number;
-  echec?: 'base' | 'envoi';
 }
 
 /** Rows a store transaction of an import holds: few transactions, and a failure undoes one batch at most. */
@@ -195,7 +155,3 @@ export async function supprimerEnregistrements(
   return { etat: 'supprime', nombre: ids.length };
 }
 
-/** The banner after a deletion: the number of ids asked, offline ones counted as done. */
-export function messageSuppression(nombre: number): string {
-  return `${nombre} élément(s) supprimé(s) définitivement.`;
-}

@@ -1,6 +1,7 @@
 // The deletion waiting for confirmation and its run.
 import { useState } from 'react';
-import { supprimerEnregistrements, messageSuppression, type RouteEcriture } from './ecritures';
+import { supprimerEnregistrements, type RouteEcriture } from './ecritures';
+import { messageSuppression } from './messages';
 import type { SuppressionEnAttente } from './demandesSuppression';
 
 interface Suites {

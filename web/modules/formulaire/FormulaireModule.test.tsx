@@ -6,7 +6,7 @@ import type { FicheModule } from '../../foundation/modules/types';
 import { ficheReelle } from '../outilsTest';
 import type { ProprietesVueFormulaire, ResultatEcriture } from '../types';
 import { FormulaireModule } from './FormulaireModule';
-import { messagesFormulaire } from './useFormulaireModule';
+import { messagesFormulaire } from '../ecritures/messages';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.
 vi.setConfig({ testTimeout: 20_000 });

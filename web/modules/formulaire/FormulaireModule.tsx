@@ -8,7 +8,8 @@ import { agencerFormulaire } from './agencement';
 import { ChampFormulaire } from './ChampFormulaire';
 import { ChampDate } from './date/ChampDate';
 import { ModaleModificationsNonEnregistrees } from './ModaleModificationsNonEnregistrees';
-import { messagesFormulaire, useFormulaireModule } from './useFormulaireModule';
+import { messagesFormulaire } from '../ecritures/messages';
+import { useFormulaireModule } from './useFormulaireModule';
 
 /** Mounted afresh at each opening (the screen keys it), it reads its values once, at mount. */
 export function FormulaireModule(props: ProprietesVueFormulaire) {

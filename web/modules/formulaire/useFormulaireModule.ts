@@ -4,6 +4,7 @@ import { useMemo, useRef, useState } from 'react';
 import { appliquerCalculs } from '../../foundation/modules/fiche';
 import type { ValeurChamp, ValeursFiche } from '../../foundation/modules/types';
 import { permissionsDuRole } from '../../foundation/roles/droits';
+import { messagesFormulaire } from '../ecritures/messages';
 import type { ProprietesVueFormulaire } from '../types';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, retirerBrouillon } from './brouillon';
 import {
@@ -13,17 +14,6 @@ import {
   valeursModification,
   type ErreursChamps,
 } from './valeursFormulaire';
-
-export const messagesFormulaire = {
-  enregistrementRefuse: 'Rôle Lecteur : enregistrement refusé (lecture seule).',
-  nonApplique: 'Enregistrement non appliqué.',
-  modifie: 'Modifications enregistrées.',
-  cree: 'Enregistrement créé avec succès.',
-  echecEcriture:
-    "Enregistrement impossible : l'écriture a échoué et rien n'a été enregistré. Vos saisies restent dans le formulaire ; réessayez.",
-  brouillonPerdu:
-    "Brouillon non conservé : le stockage de ce navigateur est plein ou refusé. Vos saisies restent à l'écran ; enregistrez la fiche pour ne pas les perdre.",
-} as const;
 
 interface Ouverture {
   valeurs: ValeursFiche;

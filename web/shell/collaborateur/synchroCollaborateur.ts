@@ -3,12 +3,12 @@
 // the owner's computer (or queued while off the network), the queue is sent
 // in order when the network is back, and the copy of the tables is read
 // again. The exchanges are services; the state they change is the root's.
-import { lireJetonWifi, memoriserJetonWifi, type MutationEnFile, type MutationWifi } from '../../foundation/lan';
+import { lireJetonWifi, memoriserJetonWifi, mutationDeDemande, type MutationEnFile, type MutationWifi, type TablesRecues } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etat/etatPartage';
 import type { EtatRacine } from '../etat/etatRacine';
-import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
+import { appliquerMutation } from '../services/collaborateur/copieCollaborateur';
 import {
   envoyerEcriture,
   envoyerFile,
@@ -16,7 +16,6 @@ import {
   lireCopiePartagee,
   messagesSynchro,
   mettreMutationEnFile,
-  mutationDeDemande,
 } from '../services/collaborateur/echangesCollaborateur';
 import { compterTables } from '../services/comptage/compterFiches';
 
@@ -143,5 +142,5 @@ function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi): Resu
   // A queue the storage refused holds nothing: the write is not reported as kept.
   if (!ajout.ok) return { ok: false, message: ajout.erreur };
   changerCopie(racine, appliquerMutation(racine.lireEtat().tablesRecues, mutation));
-  return { ok: true, horsLigne: true, record: mutation.record as ResultatEcriture['record'], message: messagesSynchro.horsLigne };
+  return { ok: true, horsLigne: true, record: mutation.record, message: messagesSynchro.horsLigne };
 }

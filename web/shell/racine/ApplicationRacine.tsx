@@ -9,8 +9,8 @@ import { permissionsDuRole } from '../../foundation/roles/droits';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
-import { completerStructure, estObjet } from '../../foundation/store/types';
-import type { ReponseWifi } from '../../foundation/lan';
+import { completerStructure } from '../../foundation/store/types';
+import { lireSessionOuverte, type ReponseWifi } from '../../foundation/lan';
 import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import { vueAssistantInitialisation, vueDeverrouillage } from '../ecrans/branchementsAccueil';
 import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
@@ -158,18 +158,18 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
 
   const onConnecteWifi = useCallback(
     (reponse: ReponseWifi) => {
-      const jeton = typeof reponse.token === 'string' ? reponse.token : '';
-      if (!jeton || !estObjet(reponse.compte)) return;
+      const session = lireSessionOuverte(reponse);
+      if (!session) return;
       references.derniereActivite.current = Date.now();
       mettreAJour({
-        jetonSession: jeton,
+        jetonSession: session.token,
         enLigne: true,
-        utilisateurCourant: reponse.compte as unknown as Compte,
+        utilisateurCourant: session.compte,
         messageSession: '',
-        ...(estObjet(reponse.structure) ? { structureCourante: completerStructure(reponse.structure) } : {}),
+        ...(session.structure ? { structureCourante: completerStructure(session.structure) } : {}),
         ecranCourant: 'accueil',
       });
-      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur(jeton);
+      void contexteRef.current?.operations.rafraichirSnapshotCollaborateur(session.token);
     },
     [mettreAJour, references.derniereActivite],
   );

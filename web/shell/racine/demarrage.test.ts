@@ -176,7 +176,7 @@ describe('appareil collaborateur', () => {
     vi.mocked(lireJetonWifi).mockReturnValue('jeton-1');
     vi.mocked(lireSnapshotWifi).mockResolvedValue({
       ok: true,
-      compte: { id: 'c-awa', identifiant: 'awa', role: 'operateur' },
+      compte: { id: 'c-awa', identifiant: 'awa', role: 'operateur' } as Compte,
       structure: { nomOrganisme: 'Ferme Kaya' },
       tables: { parcelles_terres_vives: [{ id: '1' }, { id: '2', est_formation: true }] },
     });
@@ -195,14 +195,14 @@ describe('appareil collaborateur', () => {
 
   it('un jeton renouvelé pendant la lecture remplace celui utilisé', async () => {
     vi.mocked(lireJetonWifi).mockReturnValueOnce('ancien').mockReturnValue('nouveau');
-    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } });
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } as Compte });
     expect((await demarrerApplication(base())).jetonSession).toBe('nouveau');
   });
 
   it('sans jeton, l’enregistrement de reconnexion en obtient un', async () => {
     vi.mocked(lireReconnexion).mockReturnValue({ identifiant: 'awa', reconnect_secret: 'a'.repeat(64), master_url: '' });
     vi.mocked(reconnecter).mockResolvedValue({ ok: true, token: 'jeton-r' });
-    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } });
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { identifiant: 'awa' } as Compte });
     const etat = await demarrerApplication(base());
     expect(lireSnapshotWifi).toHaveBeenCalledWith('jeton-r');
     expect(etat.utilisateurCourant).toMatchObject({ identifiant: 'awa' });

@@ -11,7 +11,6 @@ import {
   memoriserJetonWifi,
   posteProprietaireCertain,
   reconnecter,
-  type FicheWifi,
 } from '../../foundation/lan';
 import { jetonObtenu } from '../../foundation/lan/adhesion';
 import { collaborateurEnregistre, definirModeSecondaire, lireUrlMaitre, memoriserUrlMaitre } from '../../foundation/lan/etatCollaborateur';
@@ -26,9 +25,8 @@ import { lireEtatServeurWifi } from '../../foundation/lan-controle/serveurWifi';
 import { paysParCode } from '../../foundation/pays/pays';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { FicheModule } from '../../foundation/modules/types';
-import type { Compte } from '../../foundation/secrets/compte';
 import { ouvrirBaseLocale } from '../../foundation/store/ouverture';
-import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, estObjet, lireStructure } from '../../foundation/store/types';
+import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, lireStructure } from '../../foundation/store/types';
 import { avisStructureRemplacee } from '../services/parametres/identite';
 import { compterTables } from '../services/comptage/compterFiches';
 import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
@@ -54,8 +52,6 @@ function lireSessionUid(): string | null {
   }
 }
 
-const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
-
 /** A collaborator's start-up: a session from the stored token or the reconnect record, then the snapshot. */
 async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
   const etat: Partial<EtatRacine> = {};
@@ -64,25 +60,25 @@ async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
     const reponse = await reconnecter();
     const obtenu = jetonObtenu(reponse);
     if (obtenu) jeton = obtenu;
-    else if ('revoque' in reponse && reponse.revoque === true && texte(reponse.erreur)) etat.messageSession = texte(reponse.erreur);
+    else if ('revoque' in reponse && reponse.erreur) etat.messageSession = reponse.erreur;
   }
   if (!jeton) return etat;
 
   const snapshot = await lireSnapshotWifi(jeton);
   // A reconnection made during the read stored a new token.
   const jetonCourant = lireJetonWifi() || jeton;
-  if (snapshot.ok === true && estObjet(snapshot.compte)) {
+  if (snapshot.ok && snapshot.compte) {
     etat.jetonSession = jetonCourant;
     etat.enLigne = true;
-    etat.utilisateurCourant = snapshot.compte as unknown as Compte;
-    if (estObjet(snapshot.structure)) etat.structureCourante = completerStructure(snapshot.structure);
-    if (estObjet(snapshot.tables)) {
-      etat.tablesRecues = snapshot.tables as Record<string, FicheWifi[]>;
+    etat.utilisateurCourant = snapshot.compte;
+    if (snapshot.structure) etat.structureCourante = completerStructure(snapshot.structure);
+    if (snapshot.tables) {
+      etat.tablesRecues = snapshot.tables;
       etat.comptesParModule = compterTables(etat.tablesRecues as Record<string, FicheModule[]>);
     }
   } else {
     memoriserJetonWifi(null);
-    if (texte(snapshot.erreur)) etat.messageSession = texte(snapshot.erreur);
+    if (!snapshot.ok && snapshot.erreur) etat.messageSession = snapshot.erreur;
   }
   return etat;
 }

@@ -1,7 +1,8 @@
 // The field-by-field comparison the conflict dialog shows: one row per field
 // key of either record, envelope keys left out, values shown as plain text.
 import { moduleParTable } from '../../foundation/modules/catalogue';
-import type { ConflitSynchronisation, FicheSynchro } from '../../foundation/synchro/fusion';
+import type { FicheDonnee } from '../../foundation/modules/enveloppe';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 
 export const champsIgnoresConflit: ReadonlySet<string> = new Set([
   'id',
@@ -28,7 +29,7 @@ function texteValeur(valeur: unknown): string {
 }
 
 /** The version a column heading shows: 1 when the record has none. */
-export function versionAffichee(fiche: FicheSynchro): string {
+export function versionAffichee(fiche: FicheDonnee): string {
   const version = fiche.version_enregistrement;
   return version === undefined || version === null || version === '' ? '1' : String(version);
 }

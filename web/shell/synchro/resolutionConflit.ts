@@ -4,7 +4,8 @@
 import type { MutationWifi } from '../../foundation/lan';
 import type { FicheModule } from '../../foundation/modules/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-import { appliquerMutation, type TablesRecues } from '../services/collaborateur/copieCollaborateur';
+import type { TablesRecues } from '../../foundation/lan';
+import { appliquerMutation } from '../services/collaborateur/copieCollaborateur';
 import { reglerConflitLocal, reglerConflitWifi, type ChoixConflit } from '../services/synchro/reglementConflit';
 import { compterTables } from '../services/comptage/compterFiches';
 import { auteurRacine, partagerChangement, type EtatPaquetRacine, type RacinePaquet } from './operationsPaquet';

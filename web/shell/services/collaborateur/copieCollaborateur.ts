@@ -1,9 +1,7 @@
 // The collaborator's copy of the module tables: the owner's lists as received,
 // with the writes still waiting in the offline queue laid over them.
 import { modulesMetier } from '../../../foundation/modules/catalogue';
-import type { FicheWifi, MutationWifi } from '../../../foundation/lan';
-
-export type TablesRecues = Record<string, FicheWifi[]>;
+import type { MutationWifi, TablesRecues } from '../../../foundation/lan';
 
 /** One write laid over the copy: an upsert replaces its record or comes first; a delete removes. */
 export function appliquerMutation(tables: TablesRecues, mutation: MutationWifi): TablesRecues {
@@ -21,11 +19,10 @@ export function appliquerMutation(tables: TablesRecues, mutation: MutationWifi):
 }
 
 /** The received tables, one per module in catalogue order, with the queue replayed in its order. */
-export function copieDepuisSnapshot(tables: Record<string, unknown>, file: readonly MutationWifi[]): TablesRecues {
+export function copieDepuisSnapshot(tables: TablesRecues, file: readonly MutationWifi[]): TablesRecues {
   let copie: TablesRecues = {};
   for (const module of modulesMetier) {
-    const recue = tables[module.table];
-    copie[module.table] = Array.isArray(recue) ? [...(recue as FicheWifi[])] : [];
+    copie[module.table] = [...(tables[module.table] ?? [])];
   }
   for (const mutation of file) copie = appliquerMutation(copie, mutation);
   return copie;

@@ -8,17 +8,15 @@ import {
   envoyerMutation,
   lireFileHorsLigne,
   lireSnapshotWifi,
-  type FicheWifi,
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
+  type TablesRecues,
 } from '../../../foundation/lan';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { uuidAleatoire } from '../../../foundation/secrets/crypto';
-import { completerStructure, estObjet, type Structure } from '../../../foundation/store/types';
+import { completerStructure, type Structure } from '../../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
-import type { DemandeEcriture } from '../../../modules/types';
-import { copieDepuisSnapshot, type TablesRecues } from './copieCollaborateur';
+import { copieDepuisSnapshot } from './copieCollaborateur';
 import { fileDuCompte, signerMutation } from './fileParCompte';
 
 export const messagesSynchro = {
@@ -32,8 +30,6 @@ export const messagesSynchro = {
 } as const;
 
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
-const marque = (reponse: ResultatMutation, cle: 'revoque' | 'horsLigne' | 'conflit') =>
-  (reponse as Record<string, unknown>)[cle] === true;
 
 /** The session account's name: a request of its session is never renewed as another account's. */
 const nomCompte = (utilisateur: Compte | null) => texte(utilisateur?.identifiant) || undefined;
@@ -43,29 +39,11 @@ export function fileDuCompteConnecte(utilisateur: Compte | null): MutationEnFile
   return fileDuCompte(lireFileHorsLigne(), utilisateur);
 }
 
-export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Date()): MutationWifi {
-  const cree_le = maintenant.toISOString();
-  if (demande.type === 'delete') return { op_uuid: uuidAleatoire(), type: 'delete', table: demande.table, id: demande.id, cree_le };
-  const record = demande.record as FicheWifi;
-  const op = texte(record.op_uuid) || uuidAleatoire();
-  return {
-    op_uuid: op,
-    type: 'upsert',
-    table: demande.table,
-    record,
-    ...(demande.base_version === undefined ? {} : { base_version: demande.base_version }),
-    cree_le,
-  };
-}
-
-function conflitWifi(mutation: MutationWifi, distant: unknown): ConflitSynchronisation {
-  const local = mutation.record as FicheWifi;
-  return { table: mutation.table, id: local.id, local, distant: distant as FicheWifi, source: 'wifi' };
-}
-
-/** A 409 that names the owner's record, for a write that carries one. */
-function conflitAvecCourant(mutation: MutationWifi, reponse: ResultatMutation): boolean {
-  return marque(reponse, 'conflit') && estObjet((reponse as Record<string, unknown>).current) && mutation.record !== undefined;
+/** A 409 that names the owner's record, for a write that carries one, as the conflict to settle. */
+function conflitWifi(mutation: MutationWifi, reponse: ResultatMutation): ConflitSynchronisation | null {
+  if (!('conflit' in reponse) || !reponse.current || !mutation.record) return null;
+  const local = mutation.record;
+  return { table: mutation.table, id: local.id, local, distant: reponse.current, source: 'wifi' };
 }
 
 /** The shared copy as read: the session ended, the owner unreachable, or what the answer held. */
@@ -77,15 +55,15 @@ export type LectureCopie =
 /** Reads the shared copy; the account's queued writes show over it. */
 export async function lireCopiePartagee(jeton: string, utilisateur: () => Compte | null): Promise<LectureCopie> {
   const reponse = await lireSnapshotWifi(jeton, nomCompte(utilisateur()));
-  if ('revoque' in reponse && reponse.revoque === true) return { type: 'revoquee', message: texte(reponse.erreur) || messagesSynchro.revoqueeLecture };
+  if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeLecture };
   if (reponse.ok !== true) return { type: 'injoignable' };
-  const compte = estObjet(reponse.compte) ? (reponse.compte as unknown as Compte) : undefined;
+  const { compte, structure, tables } = reponse;
   return {
     type: 'lue',
-    ...(estObjet(reponse.structure) ? { structure: completerStructure(reponse.structure) } : {}),
+    ...(structure ? { structure: completerStructure(structure) } : {}),
     ...(compte ? { compte } : {}),
     // The queue of the account the answer names, as the root will then show it.
-    ...(estObjet(reponse.tables) ? { tables: copieDepuisSnapshot(reponse.tables, fileDuCompteConnecte(compte ?? utilisateur())) } : {}),
+    ...(tables ? { tables: copieDepuisSnapshot(tables, fileDuCompteConnecte(compte ?? utilisateur())) } : {}),
   };
 }
 
@@ -114,16 +92,17 @@ export async function envoyerFile(jeton: string, utilisateur: () => Compte | nul
   let horsLigne = false;
   for (const mutation of fileDuCompteConnecte(utilisateur())) {
     const reponse = await envoyerMutation(jeton, mutation, false, nomCompte(utilisateur()));
-    if (marque(reponse, 'revoque')) return { type: 'revoquee', message: texte(reponse.erreur) || messagesSynchro.revoqueeFile };
-    if (marque(reponse, 'horsLigne')) {
+    if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeFile };
+    if ('horsLigne' in reponse) {
       horsLigne = true;
       break;
     }
-    if (conflitAvecCourant(mutation, reponse)) {
-      conflits.push(conflitWifi(mutation, (reponse as Record<string, unknown>).current));
-    } else if (reponse.ok !== true) {
+    const conflit = conflitWifi(mutation, reponse);
+    if (conflit) {
+      conflits.push(conflit);
+    } else if (!reponse.ok) {
       refus.nombre += 1;
-      refus.raison = texte(reponse.erreur) || messagesSynchro.refus;
+      refus.raison = reponse.erreur || messagesSynchro.refus;
     }
     envoyees.push(mutation);
   }
@@ -135,19 +114,17 @@ export type EnvoiEcriture =
   | { type: 'revoquee'; message: string }
   | { type: 'horsLigne' }
   | { type: 'conflit'; conflit: ConflitSynchronisation }
-  | { type: 'acceptee'; record: unknown }
+  | { type: 'acceptee'; record: NonNullable<MutationWifi['record']> | undefined }
   | { type: 'refusee'; message: string };
 
 export async function envoyerEcriture(jeton: string, mutation: MutationWifi, utilisateur: Compte | null): Promise<EnvoiEcriture> {
   const reponse = await envoyerMutation(jeton, mutation, false, nomCompte(utilisateur));
-  if (marque(reponse, 'revoque')) return { type: 'revoquee', message: texte(reponse.erreur) || messagesSynchro.revoqueeEcriture };
-  if (marque(reponse, 'horsLigne')) return { type: 'horsLigne' };
-  if (conflitAvecCourant(mutation, reponse)) return { type: 'conflit', conflit: conflitWifi(mutation, (reponse as Record<string, unknown>).current) };
-  if (reponse.ok === true) {
-    const record = (reponse as Record<string, unknown>).record;
-    return { type: 'acceptee', record: estObjet(record) ? record : mutation.record };
-  }
-  return { type: 'refusee', message: texte(reponse.erreur) || messagesSynchro.refus };
+  if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeEcriture };
+  if ('horsLigne' in reponse) return { type: 'horsLigne' };
+  const conflit = conflitWifi(mutation, reponse);
+  if (conflit) return { type: 'conflit', conflit };
+  if (reponse.ok) return { type: 'acceptee', record: reponse.record ?? mutation.record };
+  return { type: 'refusee', message: reponse.erreur || messagesSynchro.refus };
 }
 
 /** Queues the write under the account; a queue the storage refused holds nothing. */

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireUrlMaitre } from '../../../foundation/lan';
-import { MESSAGE_AUCUN_MAITRE } from '../../../foundation/lan/adhesion';
+import { messagesWifi } from '../../../foundation/lan/messages';
 import { decouvrirMaitreWifi } from '../../../foundation/lan-controle/serveurWifi';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from './fenetreProgramme';
 
@@ -49,7 +49,7 @@ describe('ouvrirPostePatronDepuisProgramme', () => {
     ['une réponse hors du réseau local', { ok: true, url_base: 'http://8.8.8.8:47820' }],
   ])('ne va nulle part quand %s', async (_cas, reponse) => {
     vi.mocked(decouvrirMaitreWifi).mockResolvedValueOnce(reponse);
-    expect(await ouvrirPostePatronDepuisProgramme('https://exemple.invalid/?invite=111111')).toBe(MESSAGE_AUCUN_MAITRE);
+    expect(await ouvrirPostePatronDepuisProgramme('https://exemple.invalid/?invite=111111')).toBe(messagesWifi.aucunMaitre);
     expect(assign).not.toHaveBeenCalled();
   });
 });

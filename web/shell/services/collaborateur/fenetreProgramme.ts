@@ -5,7 +5,7 @@
 // the program's own page, which then leaves collaborator mode.
 import { configApplication } from '../../../foundation/configuration/configApplication';
 import { analyserInvitation, lireUrlMaitre, memoriserUrlMaitre } from '../../../foundation/lan';
-import { MESSAGE_AUCUN_MAITRE } from '../../../foundation/lan/adhesion';
+import { messagesWifi } from '../../../foundation/lan/messages';
 import { adresseMaitreAdmise } from '../../../foundation/lan/invitation';
 import { decouvrirMaitreWifi } from '../../../foundation/lan-controle/serveurWifi';
 
@@ -65,7 +65,7 @@ export async function ouvrirPostePatronDepuisProgramme(texte: string): Promise<s
     const decouverte = await decouvrirMaitreWifi(configApplication.identifiantPaquet, code);
     base = decouverte.ok === true && typeof decouverte.url_base === 'string' ? adresseMaitreAdmise(decouverte.url_base) ?? '' : '';
   }
-  if (!base) return MESSAGE_AUCUN_MAITRE;
+  if (!base) return messagesWifi.aucunMaitre;
   memoriserUrlMaitre(base);
   ouvrirPagePatron(base, code);
   return '';

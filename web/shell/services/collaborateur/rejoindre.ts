@@ -1,6 +1,6 @@
 // What the join screen makes of the owner's answers and of the typed access
 // codes, apart from React so each rule reads (and is tested) on its own.
-import type { ReponseWifi } from '../../../foundation/lan';
+import { lireSessionOuverte, type ReponseWifi } from '../../../foundation/lan';
 
 export type ModeRejoindre = 'invitation' | 'attente' | 'connexion';
 
@@ -72,9 +72,7 @@ export type IssueStatut = { type: 'acceptee' } | { type: 'refusee'; message: str
 
 export function trierStatut(reponse: ReponseWifi): IssueStatut {
   const { ok, statut } = reponse;
-  if (ok === true && statut === 'acceptee' && texte(reponse.token) && typeof reponse.compte === 'object' && reponse.compte !== null) {
-    return { type: 'acceptee' };
-  }
+  if (statut === 'acceptee' && lireSessionOuverte(reponse)) return { type: 'acceptee' };
   if (statut === 'refusee' || (ok === false && statut !== 'en_attente')) {
     return { type: 'refusee', message: texte(reponse.erreur) || messagesRejoindre.demandeRefusee };
   }
@@ -114,6 +112,6 @@ export function controlerSecrets(saisie: SaisieConnexion, aMotDePasse: boolean, 
 
 /** A login answer that opens the session, or the sentence of its refusal. */
 export function refusConnexion(reponse: ReponseWifi): string | null {
-  if (reponse.ok === true && texte(reponse.token) && typeof reponse.compte === 'object' && reponse.compte !== null) return null;
+  if (lireSessionOuverte(reponse)) return null;
   return texte(reponse.erreur) || messagesRejoindre.connexionRefusee;
 }

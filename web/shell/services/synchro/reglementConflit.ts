@@ -2,17 +2,18 @@
 // settled in this store; a LAN conflict on a collaborator is settled on the
 // owner's computer by a forced write, which waits in the offline queue when
 // the network is gone rather than being lost.
-import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne } from '../../../foundation/lan';
+import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
 import type { FicheWifi, MutationWifi } from '../../../foundation/lan';
+import { estampilleResolution, type FicheDonnee } from '../../../foundation/modules/enveloppe';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
-import type { ConflitSynchronisation, FicheSynchro } from '../../../foundation/synchro/fusion';
+import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
 import { ecrireFicheResolue } from '../../../foundation/synchro/fusionStockee';
 import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 
 export type ChoixConflit = 'local' | 'distant';
 
-const version = (fiche: FicheSynchro) => {
+const version = (fiche: FicheDonnee) => {
   const valeur = Number(fiche.version_enregistrement);
   return Number.isFinite(valeur) && valeur > 0 ? valeur : 1;
 };
@@ -26,15 +27,10 @@ export function ficheRetenue(
   conflit: ConflitSynchronisation,
   choix: ChoixConflit,
   maintenant: Date,
-  stockee?: FicheSynchro,
-): FicheSynchro {
+  stockee?: FicheDonnee,
+): FicheDonnee {
   const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(version);
-  return {
-    ...(choix === 'local' ? conflit.local : conflit.distant),
-    version_enregistrement: Math.max(...versions) + 1,
-    op_uuid: uuidAleatoire(),
-    modifie_le: maintenant.toISOString(),
-  };
+  return estampilleResolution(choix === 'local' ? conflit.local : conflit.distant, versions, maintenant.toISOString());
 }
 
 export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixConflit): string {
@@ -48,14 +44,13 @@ const memeFiche = (mutation: MutationWifi, conflit: ConflitSynchronisation) =>
 /** The forced write that keeps this device's version over the owner's current one. */
 export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
   const baseVersion = Number(conflit.distant.version_enregistrement);
-  return {
-    op_uuid: uuidAleatoire(),
-    type: 'upsert',
+  const demande = {
+    type: 'upsert' as const,
     table: conflit.table,
     record: conflit.local as FicheWifi,
     ...(Number.isFinite(baseVersion) ? { base_version: baseVersion } : {}),
-    cree_le: maintenant.toISOString(),
   };
+  return mutationDeDemande(demande, maintenant, uuidAleatoire());
 }
 
 /** The session a collaborator's choice is sent under. */
@@ -82,18 +77,15 @@ export async function reglerConflitWifi(
 ): Promise<IssueConflitWifi> {
   const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
   const compte = utilisateurCourant?.identifiant;
-  const reponse = (forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null) as {
-    horsLigne?: unknown;
-    revoque?: unknown;
-  } | null;
+  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null;
   // The account's queued upserts of the record are superseded by the choice (queued
   // deletes carry no record and stay; other accounts' writes wait for their own session).
   const stockee = lireFileHorsLigne();
   const remplacees = new Set(fileDuCompte(stockee, utilisateurCourant).filter((mutation) => memeFiche(mutation, conflit)));
   const file = ecrireFileHorsLigne(stockee.filter((mutation) => !remplacees.has(mutation))).file;
-  const horsLigne = reponse?.horsLigne === true;
+  const horsLigne = reponse !== null && 'horsLigne' in reponse;
   // Not delivered (no network, or no live session): kept like any write made off the network.
-  if (forcee && (!jetonSession || horsLigne || reponse?.revoque === true)) {
+  if (forcee && (!jetonSession || horsLigne || (reponse !== null && 'revoque' in reponse))) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
     const ajout = ajouterFileHorsLigne(signerMutation(forcee, utilisateurCourant));

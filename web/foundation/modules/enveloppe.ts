@@ -1,0 +1,111 @@
+// The envelope a write puts on a module record. Each road that stamps a record on
+// this side takes its stamp from here: the owner's store on every write it journals
+// and on the samples, a collaborator's page on each record it sends, and the
+// settling of a conflict.
+// The LAN server stamps the records it accepts on its own side.
+import { uuidAleatoire } from '../secrets/crypto';
+import { operationExemple } from './fiche';
+import type { FicheModule } from './types';
+
+/** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
+export type FicheDonnee = Readonly<Record<string, unknown>>;
+
+/** An id that is not there: absent, null or the empty text. */
+export function identifiantVide(valeur: unknown): boolean {
+  return valeur === undefined || valeur === null || valeur === '';
+}
+
+/** The id as text, or a new random UUID when there is none: every record and operation id. */
+export function texteOuUuid(valeur: unknown): string {
+  return identifiantVide(valeur) ? uuidAleatoire() : String(valeur);
+}
+
+/** The stored version plus one; 1 when there is none or it is not a positive number. */
+export function versionSuivante(stockee: FicheDonnee | undefined): number {
+  const version = Number(stockee?.version_enregistrement);
+  return Number.isFinite(version) && version > 0 ? version + 1 : 1;
+}
+
+/** The envelope keys a write decides; only the samples carry `est_exemple`. */
+interface Estampilles {
+  id: string;
+  op_uuid: string;
+  version_enregistrement: number;
+  cree_le: string;
+  modifie_le: string;
+  est_exemple?: true;
+  est_formation: boolean;
+}
+
+/** The keys a record did not hold yet follow its own, always in this order. */
+function estampiller(fiche: FicheDonnee, estampilles: Estampilles): FicheModule {
+  const { id, op_uuid, version_enregistrement, cree_le, modifie_le, est_exemple, est_formation } = estampilles;
+  return {
+    ...fiche,
+    id,
+    op_uuid,
+    version_enregistrement,
+    cree_le,
+    modifie_le,
+    ...(est_exemple ? { est_exemple } : {}),
+    est_formation,
+  } as FicheModule;
+}
+
+/**
+ * The owner's store's stamp: the stored record overlaid by the given one, one version
+ * above the stored one, its first write's time kept. The caller's own version and
+ * times are replaced; `est_exemple` and every other key are kept.
+ */
+export function estampilleStore(
+  fiche: FicheDonnee,
+  ids: { id: string; operation: string },
+  stockee: FicheModule | undefined,
+  maintenant: string,
+  formation: boolean,
+): FicheModule {
+  return estampiller(
+    { ...stockee, ...fiche },
+    {
+      id: ids.id,
+      op_uuid: ids.operation,
+      version_enregistrement: versionSuivante(stockee),
+      cree_le: stockee?.cree_le ?? maintenant,
+      modifie_le: maintenant,
+      est_formation: formation,
+    },
+  );
+}
+
+/** A collaborator page's stamp on a record it sends, versioned from the base it was opened at. */
+export function estampillePage(fiche: FicheDonnee, baseVersion: number | undefined, maintenant: string): FicheModule {
+  return estampiller(fiche, {
+    id: texteOuUuid(fiche.id),
+    op_uuid: texteOuUuid(fiche.op_uuid),
+    version_enregistrement: baseVersion === undefined ? 1 : baseVersion + 1,
+    cree_le: typeof fiche.cree_le === 'string' && fiche.cree_le !== '' ? fiche.cree_le : maintenant,
+    modifie_le: maintenant,
+    est_formation: false,
+  });
+}
+
+/** A sample's stamp: its fixed id and operation id, first version, made now. */
+export function estampilleExemple(valeurs: FicheDonnee, id: string, maintenant: string): FicheModule {
+  return estampiller(valeurs, {
+    id,
+    op_uuid: operationExemple(id),
+    version_enregistrement: 1,
+    cree_le: maintenant,
+    modifie_le: maintenant,
+    est_exemple: true,
+    est_formation: false,
+  });
+}
+
+/**
+ * The stamp of a record kept by settling a conflict: one version above every side
+ * given, a new operation id, now as its last write. Its id, first write and flags stay.
+ */
+export function estampilleResolution<F extends FicheDonnee>(fiche: F, versions: readonly number[], maintenant: string): F {
+  return { ...fiche, version_enregistrement: Math.max(...versions) + 1, op_uuid: uuidAleatoire(), modifie_le: maintenant };
+}

@@ -4,9 +4,9 @@ import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lancerChromium } from './essais/chromium';
+import { noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The owner's road on the built page, as a new user takes it: first start,
 // setup wizard, dashboard, sample records, reload, a new window, the PIN lock

@@ -10,10 +10,10 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
 import { chiffrerSauvegarde, type ContenuSauvegarde } from '../web/foundation/sauvegarde/sauvegarde';
-import { BASE, lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { BASE, lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The owner's administration roads on the built page, as a new user takes them:
 // the organisation's identity and logo, an encrypted backup restored into a fresh

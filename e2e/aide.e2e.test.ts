@@ -6,9 +6,9 @@ import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The interactive help on the built page, as a new owner finds it: from the dashboard,
 // through its tabs, into a module, then the help guide in the A4 viewer, saved as a PDF

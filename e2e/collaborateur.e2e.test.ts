@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { MutationWifi } from '../web/foundation/lan';
-import { lancerChromium } from './chromium';
+import { lancerChromium } from './essais/chromium';
 import {
   CODE_EXPRESS,
   CODE_PIN,
@@ -17,7 +17,7 @@ import {
   preparerPages,
   snapshotDeDepart,
   TABLE_PARCELLES,
-} from './collaborateurBanc';
+} from './essais/harnaisLan';
 
 // A collaborator's whole road against the real LAN server, which the harness
 // runs on loopback and the owner's commands drive: the steps share one server

@@ -5,9 +5,9 @@ import { join, resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './collaborateurBanc';
-import { noterErreursPage } from './pageApplication';
+import { lancerChromium } from './essais/chromium';
+import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
+import { noterErreursPage } from './essais/pageApplication';
 
 // A new collaborator's road on a phone, through the real built page that the
 // real LAN server serves on loopback: the invitation link, the wait for the

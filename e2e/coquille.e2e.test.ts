@@ -4,9 +4,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { construireFrontEnd, ouvrirSessionProprietaire, servirFrontEnd, suivreErreurs } from './coquilleBanc';
-import { TAILLES } from './pageApplication';
+import { lancerChromium } from './essais/chromium';
+import { construireFrontEnd, ouvrirSessionProprietaire, servirFrontEnd, suivreErreurs } from './essais/frontEndHote';
+import { TAILLES } from './essais/pageApplication';
 
 // The shell in Chromium on the built front-end: the page under the host's
 // script policy, the frame at phone, tablet and desktop sizes in both themes,

@@ -7,11 +7,11 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { texteCsvModule } from '../web/modules/csv/formatCsv';
-import { panneMagasinApres } from '../web/modules/outilsTest';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { panneMagasinApres } from '../web/modules/essais/fichesModules';
+import { lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The CSV round trip on the built page, as an owner does it: each module's sample records
 // exported through the screen (the plain browser downloads the file), the module emptied,

@@ -4,8 +4,8 @@ import { resolve } from 'node:path';
 import type { Browser, Page } from 'playwright-core';
 import type { ViteDevServer } from 'vite';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import { lancerChromium } from './essais/chromium';
+import { servirPageTest } from './essais/serveurVite';
 
 // The document layer in Debian's Chromium: the PDF engine as the built page loads
 // it, and the print page printed by the browser itself (page.pdf), both A4

@@ -10,10 +10,10 @@ import type { DescripteurModule } from '../web/foundation/modules/types';
 import { construireHtmlTitre } from '../web/documents/titres/htmlTitre';
 import type { DemandeTitreOfficiel } from '../web/documents/titres/textesTitre';
 import { genererQuestionsEvaluation } from '../web/modules/formation/evaluation';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // Training on the built page, as a new owner goes through it: practice in training
 // mode, an evaluation passed, the certificate saved as PDF and read back, the five

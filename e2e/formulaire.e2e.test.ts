@@ -6,10 +6,10 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The module form on the built page, as a new owner uses it: one record created in
 // each module (one of them with the keyboard alone), an edit, the validation

@@ -2,8 +2,8 @@ import type { Browser, Page } from 'playwright-core';
 import type { ViteDevServer } from 'vite';
 import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import { lancerChromium } from './essais/chromium';
+import { servirPageTest } from './essais/serveurVite';
 
 // The host bridge in a plain browser: a saved file becomes a download, and a
 // printed page cannot run the scripts its record texts might carry.

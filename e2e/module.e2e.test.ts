@@ -5,9 +5,9 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { moduleVentes } from '../web/foundation/modules/ventes';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // The module screens on the built page, as a new owner uses them: samples loaded from the
 // dashboard, each module opened, then search, filter, sort, selection and deletion in the

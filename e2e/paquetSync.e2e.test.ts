@@ -5,10 +5,10 @@ import { join } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { ecrireTable, lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { ecrireTable, lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // Sync packages on the built page, between two owners' computers: each is a
 // browser context of its own (its own store), as two copies of the program are.

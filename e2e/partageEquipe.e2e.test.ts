@@ -6,12 +6,12 @@ import jsQR from 'jsqr';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { HarnaisLan } from './collaborateurBanc';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { HarnaisLan } from './essais/harnaisLan';
+import { creerProprietaire, noterErreursPage, TAILLES } from './essais/pageApplication';
+import { brancherPontHarnais, type PontHarnais } from './essais/pontHarnais';
+import { servirDist } from './essais/serveurDist';
 
 // The owner's sharing road on the built page, as a new user takes it: the owner's
 // page runs in Chromium with a test-only bridge to the real LAN server (the

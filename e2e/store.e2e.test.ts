@@ -1,9 +1,9 @@
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import type { ViteDevServer } from 'vite';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { scenariosStockage } from '../web/foundation/store/scenarios';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import { scenariosStockage } from '../web/foundation/essais/scenariosStockage';
+import { lancerChromium } from './essais/chromium';
+import { servirPageTest } from './essais/serveurVite';
 
 // The store's scenarios in a real Chromium, where a transaction that waits on Web
 // Crypto is committed early (fake-indexeddb lets it live).

@@ -7,10 +7,10 @@ import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
-import { ecrireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { ecrireTable } from './essais/basePage';
+import { lancerChromium } from './essais/chromium';
+import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './essais/pageApplication';
+import { servirDist } from './essais/serveurDist';
 
 // Module documents on the built page, as a new owner uses them: the list preview in the
 // A4 viewer (pages, zoom, orientation, PDF, print), the record sheet's actions and the

@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { cercles, grapheImports, importsMontants, specifiersRelatifs } from './importsCouches';
+import { cercles, grapheImports, importsEssaisDepuisProduit, importsMontants, specifiersRelatifs } from './importsCouches';
 
 const racine = join(__dirname, '..', '..');
 
@@ -92,5 +92,27 @@ describe('the rules on a small tree', () => {
       ['web/shell/a.ts', 'web/shell/b.ts', 'web/shell/c.ts'],
       ['web/shell/d.ts'],
     ]);
+  });
+});
+
+describe('test support in essais/ folders', () => {
+  it('is imported by no product file of the page', () => {
+    expect(importsEssaisDepuisProduit(grapheImports(sourcesWeb()))).toEqual([]);
+  });
+
+  it('may be imported by tests and by other support files, never by product code', () => {
+    const graphe = grapheImports(
+      new Map(
+        Object.entries({
+          'web/foundation/essais/viderBase.ts': "import { base } from '../store/base';",
+          'web/foundation/essais/scenarios.ts': "import { viderBase } from './viderBase';",
+          'web/foundation/store/base.ts': '',
+          'web/foundation/store/base.test.ts': "import { viderBase } from '../essais/viderBase';",
+          'web/modules/liste.tsx': "import { viderBase } from '../foundation/essais/viderBase';",
+          'web/shell/essais/racine.tsx': "import { liste } from '../../modules/liste';",
+        }),
+      ),
+    );
+    expect(importsEssaisDepuisProduit(graphe)).toEqual(['web/modules/liste.tsx → web/foundation/essais/viderBase.ts']);
   });
 });

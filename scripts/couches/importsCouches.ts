@@ -88,3 +88,16 @@ export function cercles(graphe: ReadonlyMap<string, readonly string[]>): string[
   }
   return trouves.sort((a, b) => a[0].localeCompare(b[0]));
 }
+
+/** Test support lives in `essais/` folders; only tests and other support files may import it. */
+const estEssai = (fichier: string) => /\.test\.tsx?$/.test(fichier) || fichier.split('/').includes('essais');
+
+/** "source → target" for every import of test support from product code. */
+export function importsEssaisDepuisProduit(graphe: ReadonlyMap<string, readonly string[]>): string[] {
+  const fautifs: string[] = [];
+  for (const [fichier, cibles] of graphe) {
+    if (estEssai(fichier)) continue;
+    for (const cible of cibles) if (cible.split('/').includes('essais')) fautifs.push(`${fichier} → ${cible}`);
+  }
+  return fautifs.sort();
+}

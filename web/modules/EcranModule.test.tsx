@@ -8,7 +8,7 @@ import type { DescripteurModule, FicheModule } from '../foundation/modules/types
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './essais/fichesModules';
 import type { DemandeEcriture, ProprietesEcranModule, ResultatEcriture } from './types';
 
 const nbsp = '\u00a0';

@@ -10,7 +10,7 @@ import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { cleCellule, enregistrerPreferencesAlignement, lirePreferencesAlignement, preferencesAlignementParDefaut } from '../documents';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from './essais/fichesModules';
 
 window.scrollTo = () => undefined;
 const exemples = exemplesDuModule(moduleVentes);

@@ -8,7 +8,7 @@ import { moduleVentes } from '../foundation/modules/ventes';
 import { baseLocale } from '../foundation/store/base';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from './essais/fichesModules';
 import type { ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
 import { vuesBranchees } from './vuesBranchees';
 

@@ -11,7 +11,7 @@ import { ficheVenteExemple, guideExemple, listeVentesExemple, structureExemple }
 import { optionsFicheVierge } from '../modele/ficheVierge';
 import type { OptionsDocument } from '../modele/types';
 import { chargerMoteurPdf, rendrePdfBase64 } from '../moteurPdf';
-import { PNG_1X1 } from '../outilsTestDocuments';
+import { PNG_1X1 } from '../essais/documentsEssai';
 import { construireDefinitionPdf } from './definitionPdf';
 
 const SORTIE = resolve(import.meta.dirname, '../../../.sortie/documents');

@@ -9,7 +9,7 @@ import {
   lireSnapshotWifi,
 } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
-import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
+import { installerNavigateur, repondre, scripterFetch, type Etape } from '../essais/navigateurEssai';
 import type { MutationEnFile, MutationWifi } from './types';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: () => false }));

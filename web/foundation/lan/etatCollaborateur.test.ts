@@ -18,7 +18,7 @@ import {
   memoriserReconnexion,
   memoriserUrlMaitre,
 } from './etatCollaborateur';
-import { installerNavigateur, type Navigateur } from './outilsTest';
+import { installerNavigateur, type Navigateur } from '../essais/navigateurEssai';
 import type { MutationWifi } from './types';
 
 let nav: Navigateur;

@@ -8,7 +8,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import { dateDuJour } from '../../foundation/dates/dates';
 import { EcranModule } from '../EcranModule';
-import { exemplesDuModule, oublierEtatsModules, panneMagasinApres } from '../outilsTest';
+import { exemplesDuModule, oublierEtatsModules, panneMagasinApres } from '../essais/fichesModules';
 import type { ProprietesEcranModule } from '../types';
 import { texteCsvModule } from './formatCsv';
 import { messageFinImport, messageProgressionImport, messagesCsv, useCsvModule } from './useCsvModule';

@@ -6,7 +6,7 @@ import { lireTombstones } from '../../foundation/store/tombstones';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
-import { panneMagasinApres } from '../outilsTest';
+import { panneMagasinApres } from '../essais/fichesModules';
 import {
   appliquerEnregistrement,
   appliquerEnregistrements,

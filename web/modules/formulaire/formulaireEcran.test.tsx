@@ -7,7 +7,7 @@ import { moduleVentes } from '../../foundation/modules/ventes';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import { EcranModule } from '../EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from '../essais/fichesModules';
 import type { ProprietesEcranModule } from '../types';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.

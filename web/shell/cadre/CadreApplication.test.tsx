@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai } from '../racine/outilsTestRacine';
+import { compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai } from '../essais/racineEssai';
 
 function fenetre(largeur: number, hauteur = 900) {
   vi.stubGlobal('innerWidth', largeur);

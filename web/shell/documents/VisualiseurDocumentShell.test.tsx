@@ -8,7 +8,7 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut } from '../../foundation/store/types';
 import type { EtatPartage } from '../etatPartage';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { etatInitialRacine, type EtatRacine } from '../racine/etatRacine';
 import { operationsDocumentsShell } from './operationsDocuments';
 import { visualiseurDocumentRacine } from './VisualiseurDocumentShell';
@@ -29,7 +29,7 @@ type Banc = EtatPartage<EtatRacine> & { etat: EtatRacine };
 let banc: Banc;
 
 function Racine({ initial }: { initial: EtatRacine }) {
-  banc = useEtatBanc(initial);
+  banc = useEtatEssai(initial);
   return <>{visualiseurDocumentRacine(banc)}</>;
 }
 

@@ -4,7 +4,7 @@ import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ficheReelle, oublierEtatsModules } from '../../modules/outilsTest';
+import { ficheReelle, oublierEtatsModules } from '../../modules/essais/fichesModules';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { etatInitialRacine } from '../racine/etatRacine';
 import { EcranModuleDeLaRacine } from './brancheModule';

@@ -9,7 +9,7 @@ import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { lireEcrituresEcartees } from '../partage/ecrituresEcartees';
-import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
+import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
@@ -31,7 +31,7 @@ const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): 
 });
 const patron = compte('koffi', 'proprietaire');
 
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let contexte: ContexteRacine;
 const ecrans = {
   ...ecransBranches,
@@ -64,7 +64,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
 });
 
 afterEach(() => {

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { journaliser } from '../../foundation/journal/journal';
 import { baseLocale } from '../../foundation/store/base';
 import { EcranJournal } from './EcranJournal';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { chargerEntreesJournal } from './journalAudit';
 import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
@@ -14,7 +14,7 @@ vi.setConfig({ testTimeout: 20_000 });
 
 // The screen as the root mounts it: the state in the root, the screen by props.
 function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => void }) {
-  const racine = useEtatBanc<EtatJournalRacine>({ entreesJournal: [], resultatVerificationJournal: '', empreinteCopiee: '' });
+  const racine = useEtatEssai<EtatJournalRacine>({ entreesJournal: [], resultatVerificationJournal: '', empreinteCopiee: '' });
   const { etat } = racine;
   return (
     <>

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { ManifesteMiseAJour } from '../../foundation/maj/manifeste';
-import { manifesteSigne, paireCles } from '../../foundation/maj/outilsTest';
+import { manifesteSigne, paireCles } from '../../foundation/essais/manifestesSignes';
 import { baseLocale } from '../../foundation/store/base';
 import { EcranMisesAJour } from './EcranMisesAJour';
 

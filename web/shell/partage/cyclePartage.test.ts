@@ -9,9 +9,9 @@ import { baseLocale } from '../../foundation/store/base';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { CLE_INVITATIONS, CLE_TOMBSTONES, completerStructure } from '../../foundation/store/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import { compteEssai } from './compteEssai';
+import { compteEssai } from '../essais/compteEssai';
 import { creerCyclePartage, type EtatCycleRacine } from './cyclePartage';
-import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { commandesRecues, installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 import { effacerEcrituresEcartees, lireEcrituresEcartees } from './ecrituresEcartees';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from './lotTire';
 
@@ -34,7 +34,7 @@ const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = 
   ...(utilisateur === undefined ? {} : { utilisateur }),
 });
 
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let etat: EtatCycleRacine;
 const racine = {
   lireEtat: () => etat,
@@ -48,7 +48,7 @@ const dernierSnapshot = () => serveur.snapshots.at(-1) as { tables: Record<strin
 
 beforeEach(async () => {
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
   serveur.actif = true;
   etat = {
     etatServeurWifi: { ...etatServeurWifiParDefaut, actif: true, sessions: [], demandes: [] },

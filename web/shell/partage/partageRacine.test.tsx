@@ -9,7 +9,7 @@ import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, lecturesBaseLocale } from '../racine/demarrage';
-import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 
 // PIN hashing and the store take their time on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 });
@@ -27,7 +27,7 @@ const patron: Compte = {
 };
 
 const module = modulesMetier[0];
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let contexte: ContexteRacine | null = null;
 
 // The real screens, with the context kept for the test.
@@ -61,7 +61,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
   await Promise.all(baseLocale.tables.map((table) => table.clear()));
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
   serveur.actif = true;
 });
 

@@ -10,7 +10,7 @@ import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from './contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';
-import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from './outilsTestRacine';
+import { baseEssai, compteEssai, contexteCourant, demarrerRacine, ecranMontre, ecransEssai, temoin, vuesEssai } from '../essais/racineEssai';
 
 vi.mock('../../foundation/lan', async (original) => {
   const reel = await original<typeof import('../../foundation/lan')>();

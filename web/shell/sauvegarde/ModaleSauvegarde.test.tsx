@@ -8,7 +8,7 @@ import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { baseLocale } from '../../foundation/store/base';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
-import { useEtatBanc } from '../outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import {
   changerPhraseSauvegarde,
   choisirFichierRestauration,
@@ -33,7 +33,7 @@ let annoncees: string[];
 let arreterEcoute: () => void;
 
 function Banc() {
-  const etatRacine = useEtatBanc<EtatSauvegardeRacine>({
+  const etatRacine = useEtatEssai<EtatSauvegardeRacine>({
     etatModaleSauvegarde: null,
     structureCourante: { ...structureParDefaut, nomOrganisme: 'Ferme locale' },
     utilisateurCourant: { identifiant: 'awa' } as Compte,

@@ -6,7 +6,7 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { baseEssai, compteEssai, contexteCourant, ecransEssai, vuesEssai } from '../racine/outilsTestRacine';
+import { baseEssai, compteEssai, contexteCourant, ecransEssai, vuesEssai } from '../essais/racineEssai';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { modaleConflits } from './branchementsSynchro';
 import { ModaleConflitsSync } from './ModaleConflitsSync';

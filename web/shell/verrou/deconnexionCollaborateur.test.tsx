@@ -12,7 +12,7 @@ import {
 } from '../../foundation/lan';
 import { vuesBranchees } from '../ecrans/ecransBranches';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { baseEssai, ecransEssai } from '../racine/outilsTestRacine';
+import { baseEssai, ecransEssai } from '../essais/racineEssai';
 
 vi.setConfig({ testTimeout: 20_000 });
 

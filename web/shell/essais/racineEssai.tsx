@@ -6,9 +6,9 @@ import type { EntreeJournal } from '../../foundation/journal/entree';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { clesEcrans } from '../navigation/registreEcrans';
-import { ApplicationRacine } from './ApplicationRacine';
-import type { ContexteRacine } from './contexteRacine';
-import { CLE_SESSION_UID, type LecturesBaseLocale } from './demarrage';
+import { ApplicationRacine } from '../racine/ApplicationRacine';
+import type { ContexteRacine } from '../racine/contexteRacine';
+import { CLE_SESSION_UID, type LecturesBaseLocale } from '../racine/demarrage';
 
 export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({
   id,

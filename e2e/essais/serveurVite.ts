@@ -2,14 +2,14 @@ import { resolve } from 'node:path';
 import { tmpdir } from 'node:os';
 import { createServer, type ViteDevServer } from 'vite';
 
-const racine = resolve(import.meta.dirname, '..');
+const racine = resolve(import.meta.dirname, '../..');
 
 /**
- * Serves a test page folder of e2e/ with Vite on loopback, at a free port, so that the
+ * Serves a test page folder of e2e/essais/pages/ with Vite on loopback, at a free port, so that the
  * page can import the front-end's sources as they stand.
  */
 export function servirPageTest(dossier: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
-  return servirDossier(resolve(racine, 'e2e', dossier), dependances);
+  return servirDossier(resolve(racine, 'e2e/essais/pages', dossier), dependances);
 }
 
 /**

@@ -3,7 +3,7 @@
 import { vi } from 'vitest';
 import type { ObjetWifi } from '../../foundation/lan-controle/types';
 
-export interface ServeurFactice {
+export interface ServeurWifiEssai {
   actif: boolean;
   revision: number;
   sessions: ObjetWifi[];
@@ -29,8 +29,8 @@ export interface ServeurFactice {
 
 const URL_BASE = 'http://192.168.1.20:47820';
 
-export function installerHoteWifiFactice(): ServeurFactice {
-  const serveur: ServeurFactice = {
+export function installerHoteWifiEssai(): ServeurWifiEssai {
+  const serveur: ServeurWifiEssai = {
     actif: false,
     revision: 1,
     sessions: [],
@@ -123,4 +123,4 @@ export function installerHoteWifiFactice(): ServeurFactice {
 }
 
 /** The commands the host received, in order. */
-export const commandesRecues = (serveur: ServeurFactice) => serveur.invoke.mock.calls.map((appel) => appel[0] as string);
+export const commandesRecues = (serveur: ServeurWifiEssai) => serveur.invoke.mock.calls.map((appel) => appel[0] as string);

@@ -1,4 +1,4 @@
-// Test bench of the collaborator's browser tests: the page the real LAN server
+// Test support of the collaborator's browser tests: the page the real LAN server
 // serves with the collaborator client, a snapshot with real PIN hashes, and the
 // server's harness program.
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
@@ -7,10 +7,10 @@ import { copyFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { build } from 'vite';
-import { tablesModules } from '../web/foundation/modules/catalogue';
-import { hacherSecret } from '../web/foundation/secrets/hachage';
+import { tablesModules } from '../../web/foundation/modules/catalogue';
+import { hacherSecret } from '../../web/foundation/secrets/hachage';
 
-const racine = new URL('..', import.meta.url).pathname;
+const racine = new URL('../..', import.meta.url).pathname;
 
 /**
  * A front-end folder for the LAN server: the test page and the collaborator
@@ -25,11 +25,11 @@ export async function preparerPages(dossier: string): Promise<void> {
       outDir: dossier,
       emptyOutDir: false,
       minify: false,
-      lib: { entry: `${racine}e2e/collaborateur/page.ts`, formats: ['iife'], name: 'talmorLanE2e', fileName: () => 'collaborateur.js' },
+      lib: { entry: `${racine}e2e/essais/pages/collaborateur/page.ts`, formats: ['iife'], name: 'talmorLanE2e', fileName: () => 'collaborateur.js' },
     },
   });
   if (!Array.isArray(sortie) && !('output' in sortie)) throw new Error('construction inattendue du script de page');
-  await copyFile(`${racine}e2e/collaborateur/index.html`, `${dossier}/index.html`);
+  await copyFile(`${racine}e2e/essais/pages/collaborateur/index.html`, `${dossier}/index.html`);
 }
 
 /** The plots' table, one of the five module tables the server shares. */

@@ -1,10 +1,10 @@
 // Test page: the document layer in a real browser, on the sample documents.
-import { ficheVenteExemple, guideExemple, listeVentesExemple } from '../../web/documents/exemplesDocuments';
-import { construireHtmlImpression } from '../../web/documents/impression/htmlImpression';
-import { exporterPdf, produirePdfBase64 } from '../../web/documents/impression/actionsDocument';
-import type { OptionsDocument, Orientation } from '../../web/documents/modele/types';
-import { rendrePdfBase64 } from '../../web/documents/moteurPdf';
-import { construireDefinitionPdf } from '../../web/documents/pdf/definitionPdf';
+import { ficheVenteExemple, guideExemple, listeVentesExemple } from '../../../../web/documents/exemplesDocuments';
+import { construireHtmlImpression } from '../../../../web/documents/impression/htmlImpression';
+import { exporterPdf, produirePdfBase64 } from '../../../../web/documents/impression/actionsDocument';
+import type { OptionsDocument, Orientation } from '../../../../web/documents/modele/types';
+import { rendrePdfBase64 } from '../../../../web/documents/moteurPdf';
+import { construireDefinitionPdf } from '../../../../web/documents/pdf/definitionPdf';
 
 export type NomExemple = 'liste' | 'liste-mot-long' | 'fiche' | 'guide';
 

@@ -1,6 +1,6 @@
 // Small fixtures for the document tests: a minimal document and real image headers.
-import { structureParDefaut, type Structure } from '../foundation/store/types';
-import type { OptionsDocument } from './modele/types';
+import { structureParDefaut, type Structure } from '../../foundation/store/types';
+import type { OptionsDocument } from '../modele/types';
 
 const base64 = (octets: number[]) => btoa(String.fromCharCode(...octets, 0, 0, 0, 0));
 

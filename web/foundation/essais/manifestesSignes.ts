@@ -1,8 +1,8 @@
 // Test helpers: key pairs and manifests signed here; nothing uses the publisher's keys.
 import nacl from 'tweetnacl';
 import { vi } from 'vitest';
-import { StockageFactice } from '../lan/outilsTest';
-import { texteSigneManifeste, type ManifesteMiseAJour } from './manifeste';
+import { StockageEssai } from './navigateurEssai';
+import { texteSigneManifeste, type ManifesteMiseAJour } from '../maj/manifeste';
 
 export interface PaireCles {
   publique: string;
@@ -39,8 +39,8 @@ export function manifesteSigne(cle: PaireCles, champs: ManifesteMiseAJour = {}):
 }
 
 /** An in-memory local storage for tests that run without a page. */
-export function stockageMemoire(): StockageFactice {
-  const stockage = new StockageFactice();
+export function stockageMemoire(): StockageEssai {
+  const stockage = new StockageEssai();
   vi.stubGlobal('localStorage', stockage);
   return stockage;
 }

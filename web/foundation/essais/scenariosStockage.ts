@@ -8,10 +8,11 @@ import { journaliser, verifierJournal } from '../journal/journal';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, MESSAGE_PHRASE_COURTE, type ContenuSauvegarde } from '../sauvegarde/sauvegarde';
 import { octetsUtf8, octetsVersHex, pbkdf2Sha256, sha256, uuidAleatoire } from '../secrets/crypto';
 import { hacherSecret } from '../secrets/hachage';
-import { baseLocale } from './base';
-import { enregistrerFiche, supprimerFiches } from './fiches';
-import { lireTombstones } from './tombstones';
-import { CLE_STRUCTURE, structureParDefaut } from './types';
+import { baseLocale } from '../store/base';
+import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { lireTombstones } from '../store/tombstones';
+import { CLE_STRUCTURE, structureParDefaut } from '../store/types';
+import { viderBase } from './viderBase';
 
 export interface Observation {
   obtenu: unknown;
@@ -25,10 +26,6 @@ export interface Scenario {
 
 const PARCELLES = 'parcelles_terres_vives';
 const VENTES = 'ventes_tresorerie_terres_vives';
-
-export async function viderBase(): Promise<void> {
-  await Promise.all(baseLocale.tables.map((table) => table.clear()));
-}
 
 /** Runs `action` with `objet[cle]` shadowed by `valeur` (an own property), then restores it. */
 async function avecRemplacement<T>(objet: object, cle: string, valeur: unknown, action: () => Promise<T>): Promise<T> {

@@ -3,7 +3,7 @@
 // the real server on loopback; the addresses it reports are turned into
 // loopback ones so that no request leaves the machine.
 import type { BrowserContext } from 'playwright-core';
-import type { HarnaisLan } from './collaborateurBanc';
+import type { HarnaisLan } from './harnaisLan';
 
 export interface PontHarnais {
   /** The server's port once started (kept across restarts: the collaborators' origin). */

@@ -3,7 +3,7 @@
 // answers in order and records every request it was given.
 import { vi } from 'vitest';
 
-export class StockageFactice implements Storage {
+export class StockageEssai implements Storage {
   readonly valeurs = new Map<string, string>();
   lectureEnPanne = false;
   ecritureEnPanne = false;
@@ -32,14 +32,14 @@ export class StockageFactice implements Storage {
 }
 
 export interface Navigateur {
-  local: StockageFactice;
-  session: StockageFactice;
+  local: StockageEssai;
+  session: StockageEssai;
 }
 
 /** A page at `adresse`; `servie` puts the owner's marker into it. */
 export function installerNavigateur(adresse = 'http://192.168.1.20:5173/', servie = false, agent = ''): Navigateur {
-  const local = new StockageFactice();
-  const session = new StockageFactice();
+  const local = new StockageEssai();
+  const session = new StockageEssai();
   vi.stubGlobal('localStorage', local);
   vi.stubGlobal('sessionStorage', session);
   vi.stubGlobal('location', new URL(adresse));
@@ -70,7 +70,7 @@ export function repondre(statut: number, corps: unknown = {}, type = 'applicatio
 
 export function scripterFetch(...etapes: Etape[]): AppelFetch[] {
   const appels: AppelFetch[] = [];
-  const fetchFactice = async (url: string, init: RequestInit = {}): Promise<Response> => {
+  const fetchScripte = async (url: string, init: RequestInit = {}): Promise<Response> => {
     const entetes = Object.fromEntries(new Headers(init.headers).entries());
     const corps = typeof init.body === 'string' ? (JSON.parse(init.body) as unknown) : init.body;
     appels.push({ url, methode: init.method ?? 'GET', entetes, corps, cache: init.cache });
@@ -88,6 +88,6 @@ export function scripterFetch(...etapes: Etape[]): AppelFetch[] {
       headers: { 'Content-Type': etape.type ?? 'application/json; charset=utf-8' },
     });
   };
-  vi.stubGlobal('fetch', vi.fn(fetchFactice));
+  vi.stubGlobal('fetch', vi.fn(fetchScripte));
   return appels;
 }

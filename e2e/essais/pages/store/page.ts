@@ -1,8 +1,9 @@
 // Test page: runs the store scenarios in the browser and hands back what they observed.
-import { verifierJournal, type VerificationJournal } from '../../web/foundation/journal/journal';
-import { baseLocale } from '../../web/foundation/store/base';
-import { enregistrerFiche } from '../../web/foundation/store/fiches';
-import { condenseRetarde, scenariosStockage, viderBase, type Observation } from '../../web/foundation/store/scenarios';
+import { verifierJournal, type VerificationJournal } from '../../../../web/foundation/journal/journal';
+import { baseLocale } from '../../../../web/foundation/store/base';
+import { enregistrerFiche } from '../../../../web/foundation/store/fiches';
+import { condenseRetarde, scenariosStockage, type Observation } from '../../../../web/foundation/essais/scenariosStockage';
+import { viderBase } from '../../../../web/foundation/essais/viderBase';
 
 declare global {
   interface Window {

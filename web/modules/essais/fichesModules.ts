@@ -1,10 +1,10 @@
 // Records for the module screen's tests: a module's samples with their envelope, and
 // real records built from given values.
-import { appliquerCalculs, identifiantExemple, operationExemple } from '../foundation/modules/fiche';
-import type { DescripteurModule, FicheModule, ValeursFiche } from '../foundation/modules/types';
-import { modulesMetier } from '../foundation/modules/catalogue';
-import { memoriserEtatModule } from './liste/memoireModules';
-import { etatVueInitial } from './liste/memoireVue';
+import { appliquerCalculs, identifiantExemple, operationExemple } from '../../foundation/modules/fiche';
+import type { DescripteurModule, FicheModule, ValeursFiche } from '../../foundation/modules/types';
+import { modulesMetier } from '../../foundation/modules/catalogue';
+import { memoriserEtatModule } from '../liste/memoireModules';
+import { etatVueInitial } from '../liste/memoireVue';
 
 export function exemplesDuModule(module: DescripteurModule, modifieLe = '2026-11-01T08:00:00.000Z'): FicheModule[] {
   return module.exemples.map((exemple, index) => {

@@ -1,4 +1,4 @@
-// Test bench of the shell's browser tests: the built front-end, served on
+// Test support of the shell's browser tests: the built front-end, served on
 // loop-back with the desktop host's script policy (the page's own scripts by
 // hash, nothing inline), and an owner's account put into the page's store.
 import { createHash } from 'node:crypto';
@@ -10,7 +10,7 @@ import type { Page } from 'playwright-core';
 import { build } from 'vite';
 import { noterErreursPage } from './pageApplication';
 
-const racine = new URL('..', import.meta.url).pathname;
+const racine = new URL('../..', import.meta.url).pathname;
 
 /**
  * React's production build, whatever NODE_ENV the runner set: vite-node sets it to

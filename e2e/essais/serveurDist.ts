@@ -4,7 +4,7 @@ import { existsSync } from 'node:fs';
 import { extname, resolve, sep } from 'node:path';
 import type { AddressInfo } from 'node:net';
 
-const racine = resolve(import.meta.dirname, '..');
+const racine = resolve(import.meta.dirname, '../..');
 
 const TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',

@@ -1,6 +1,6 @@
 // Test page: the host bridge's operations as a plain browser runs them.
-import { enregistrerFichier, type ResultatFichier } from '../../web/foundation/hote/fichiers';
-import { imprimerDocument, type ResultatImpression } from '../../web/foundation/hote/impression';
+import { enregistrerFichier, type ResultatFichier } from '../../../../web/foundation/hote/fichiers';
+import { imprimerDocument, type ResultatImpression } from '../../../../web/foundation/hote/impression';
 
 declare global {
   interface Window {

@@ -8,7 +8,6 @@ import type { AddressInfo } from 'node:net';
 import { extname, join, normalize } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
-import { noterErreursPage } from './pageApplication';
 
 const racine = new URL('../..', import.meta.url).pathname;
 
@@ -72,13 +71,6 @@ export async function servirFrontEnd(dossier: string): Promise<{ serveur: Server
   });
   await new Promise<void>((ok) => serveur.listen(0, '127.0.0.1', ok));
   return { serveur, url: `http://127.0.0.1:${(serveur.address() as AddressInfo).port}/` };
-}
-
-/** Errors the page reports: console errors and uncaught exceptions. */
-export function suivreErreurs(page: Page): string[] {
-  const erreurs: string[] = [];
-  noterErreursPage(page, erreurs);
-  return erreurs;
 }
 
 export const PROPRIETAIRE = {

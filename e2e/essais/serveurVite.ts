@@ -6,17 +6,11 @@ const racine = resolve(import.meta.dirname, '../..');
 
 /**
  * Serves a test page folder of e2e/essais/pages/ with Vite on loopback, at a free port, so that the
- * page can import the front-end's sources as they stand.
+ * page can import the front-end's sources as they stand. `dependances` names further CommonJS
+ * entries the page imports (the PDF engine), bundled at start too.
  */
-export function servirPageTest(dossier: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
-  return servirDossier(resolve(racine, 'e2e/essais/pages', dossier), dependances);
-}
-
-/**
- * The same for a page folder elsewhere in the tree (benchmarks). `dependances` names
- * further CommonJS entries the page imports (the PDF engine), bundled at start too.
- */
-export async function servirDossier(dossier: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
+export async function servirPageTest(nom: string, dependances: string[] = []): Promise<{ serveur: ViteDevServer; url: string }> {
+  const dossier = resolve(racine, 'e2e/essais/pages', nom);
   const serveur = await createServer({
     configFile: false,
     root: dossier,

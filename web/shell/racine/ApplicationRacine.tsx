@@ -11,7 +11,6 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { completerStructure, estObjet } from '../../foundation/store/types';
 import type { ReponseWifi } from '../../foundation/lan';
-import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import type { EcransBranches, VuesBranchees } from '../ecrans/branchement';
 import { ecransBranches, vuesBranchees } from '../ecrans/ecransBranches';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
@@ -33,8 +32,6 @@ import { useSessionRacine } from '../verrou/sessionRacine';
 import { useCollaborateur } from '../collaborateur/useCollaborateur';
 import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
-
-const servicesDocuments = { chargerMoteurPdf };
 
 interface Proprietes {
   /** The screens and views plugged in; tests give their own. */
@@ -205,11 +202,7 @@ export function ApplicationRacine({ ecrans = ecransBranches, vues = vuesBranchee
   };
   contexteRef.current = contexte;
 
-  return (
-    <ContexteDocuments.Provider value={servicesDocuments}>
-      {choisirVue(contexte, ecrans, vues, demarrer, navigation)}
-    </ContexteDocuments.Provider>
-  );
+  return choisirVue(contexte, ecrans, vues, demarrer, navigation);
 }
 
 function VueCompacte({ contexte, children }: { contexte: ContexteRacine; children: ReactNode }) {

@@ -1,7 +1,7 @@
 // Test support: an account as the store holds it, its secrets plain placeholders.
 import type { Compte } from '../../foundation/secrets/compte';
 
-export const compteEssai = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
+export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire', extra: Partial<Compte> = {}): Compte => ({
   id,
   identifiant: id,
   nom_affiche: id,

@@ -10,17 +10,7 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../racine/contexteRacine';
 import { CLE_SESSION_UID, type LecturesBaseLocale } from '../racine/demarrage';
 
-export const compteEssai = (id: string, role: Compte['role'] = 'proprietaire'): Compte => ({
-  id,
-  identifiant: id,
-  nom_affiche: id,
-  nom_complet: id,
-  role,
-  sel_hex: '',
-  pin_hash_hex: '',
-  actif: true,
-  cree_le: '',
-});
+export { compteEssai } from './compteEssai';
 
 /** The root's context as the last screen drawn received it. */
 export const temoin: { contexte: ContexteRacine | null; comptages: number } = { contexte: null, comptages: 0 };

@@ -1,4 +1,4 @@
-// Test bench for the LAN route bodies and commands: a state, a clock the test
+// Test support for the LAN route bodies and commands: a state, a clock the test
 // moves, a predictable random source and a state-file folder of its own.
 #pragma once
 
@@ -12,11 +12,11 @@
 #include "lan/http/http.h"
 #include "lan/http/routage.h"
 
-namespace talmor::lan::test {
+namespace talmor::lan::essai {
 
 inline constexpr std::uint64_t kDebut = 1'700'000'000'000;
 
-struct BancWifi {
+struct EtatWifiEssai {
   WifiRuntime runtime;
   DonneesWifi& d = runtime.donnees->valeur;
   std::uint64_t maintenant = kDebut;
@@ -24,7 +24,7 @@ struct BancWifi {
   EnvironnementWifi env;
   std::filesystem::path dossier;
 
-  BancWifi() {
+  EtatWifiEssai() {
     env.horloge = [this] { return maintenant; };
     env.alea = [this](unsigned char* octets, std::size_t taille) {
       ++tirage;
@@ -40,7 +40,7 @@ struct BancWifi {
     std::filesystem::remove_all(dossier);
     env.base_etat = dossier;
   }
-  ~BancWifi() { std::filesystem::remove_all(dossier); }
+  ~EtatWifiEssai() { std::filesystem::remove_all(dossier); }
 
   // Runs one route body as the router would, after its checks.
   ReponseHttp appeler(const CorpsRoute& route, RequeteWifi requete, const Json* compte = nullptr) {
@@ -72,4 +72,4 @@ inline Json corps_json(const ReponseHttp& reponse) {
   return Json::parse(corps);
 }
 
-}  // namespace talmor::lan::test
+}  // namespace talmor::lan::essai

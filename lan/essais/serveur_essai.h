@@ -1,5 +1,5 @@
-// Test helpers: a client that talks to the server over loop-back, and an
-// accept loop run on a free loop-back port. Only the tests include this.
+// Test support: an accept loop run on a free loop-back port, with the client
+// that talks to it. Only the tests include this.
 #pragma once
 
 #include <chrono>
@@ -7,38 +7,10 @@
 #include <string_view>
 #include <thread>
 
-#include "lan/platform/sockets.h"
+#include "lan/essais/client_http.h"
 #include "lan/serveur/serveur.h"
 
 namespace talmor::lan::essai {
-
-inline plateforme::Socket connecter(std::uint16_t port) {
-  auto socket = plateforme::connecter_tcp({"127.0.0.1", port}, 2000);
-  if (!socket.ok()) throw std::runtime_error("connexion impossible : " + socket.erreur());
-  return std::move(socket).valeur();
-}
-
-// Everything the server sends until it closes, or until `delai_ms` of silence.
-inline std::string lire_tout(const plateforme::Socket& socket, int delai_ms = 5000) {
-  std::string recu;
-  char tampon[4096];
-  long n;
-  while ((n = plateforme::lire(socket, tampon, sizeof tampon, delai_ms)) > 0)
-    recu.append(tampon, n);
-  return recu;
-}
-
-// Sends the request whole, then reads the answer.
-inline std::string echanger(std::uint16_t port, std::string_view requete, int delai_ms = 5000) {
-  plateforme::Socket socket = connecter(port);
-  plateforme::ecrire_tout(socket, requete, 5000);
-  return lire_tout(socket, delai_ms);
-}
-
-inline std::string corps_de(const std::string& reponse) {
-  auto fin = reponse.find("\r\n\r\n");
-  return fin == std::string::npos ? "" : reponse.substr(fin + 4);
-}
 
 // An accept loop on 127.0.0.1 with a port the system picked, stopped and
 // waited for when the value goes away.

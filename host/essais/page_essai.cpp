@@ -1,4 +1,4 @@
-#include "host/platform/page_essai.h"
+#include "host/essais/page_essai.h"
 
 #include <cstdlib>
 

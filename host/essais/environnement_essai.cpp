@@ -1,4 +1,4 @@
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 
 #include <stdlib.h>
 

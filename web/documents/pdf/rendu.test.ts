@@ -7,7 +7,7 @@ import { resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
-import { ficheVenteExemple, guideExemple, listeVentesExemple, structureExemple } from '../exemplesDocuments';
+import { ficheVenteExemple, guideExemple, listeVentesExemple, structureExemple } from '../essais/exemplesDocuments';
 import { optionsFicheVierge } from '../modele/ficheVierge';
 import type { OptionsDocument } from '../modele/types';
 import { chargerMoteurPdf, rendrePdfBase64 } from '../moteurPdf';

@@ -1,5 +1,5 @@
 // Test page: the document layer in a real browser, on the sample documents.
-import { ficheVenteExemple, guideExemple, listeVentesExemple } from '../../../../web/documents/exemplesDocuments';
+import { ficheVenteExemple, guideExemple, listeVentesExemple } from '../../../../web/documents/essais/exemplesDocuments';
 import { construireHtmlImpression } from '../../../../web/documents/impression/htmlImpression';
 import { exporterPdf, produirePdfBase64 } from '../../../../web/documents/impression/actionsDocument';
 import type { OptionsDocument, Orientation } from '../../../../web/documents/modele/types';

@@ -1,13 +1,13 @@
 // Sample documents for the tests and the benchmark: a sales list of any length, a
 // record sheet of a financial piece and a help-guide page, holding every character
 // the documents print (accents, « », —, …, œ, no-break and narrow no-break spaces).
-import { moduleVentes, resteAPayer } from '../foundation/modules/ventes';
-import { versNombre } from '../foundation/pays/nombre';
-import type { ValeursFiche } from '../foundation/modules/types';
-import { structureParDefaut, type Structure } from '../foundation/store/types';
-import type { OptionsDocument, Orientation } from './modele/types';
-import { formaterValeurChamp } from './valeurs/formatValeur';
-import { montantEnLettres } from './valeurs/montantEnLettres';
+import { moduleVentes, resteAPayer } from '../../foundation/modules/ventes';
+import { versNombre } from '../../foundation/pays/nombre';
+import type { ValeursFiche } from '../../foundation/modules/types';
+import { structureParDefaut, type Structure } from '../../foundation/store/types';
+import type { OptionsDocument, Orientation } from '../modele/types';
+import { formaterValeurChamp } from '../valeurs/formatValeur';
+import { montantEnLettres } from '../valeurs/montantEnLettres';
 
 export const structureExemple: Structure = {
   ...structureParDefaut,

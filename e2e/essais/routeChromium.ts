@@ -100,7 +100,10 @@ export function routeChromium(options: OptionsRoute = {}): RouteChromium {
       const contexte = await pret(navigateur, 'Le navigateur').newContext(optionsContexte);
       contextes.push(contexte);
       // A road may close a profile itself; the fixture then leaves it be.
-      contexte.on('close', () => contextes.splice(contextes.indexOf(contexte), 1));
+      contexte.on('close', () => {
+        const position = contextes.indexOf(contexte);
+        if (position >= 0) contextes.splice(position, 1);
+      });
       return contexte;
     },
     async nouvellePage(contexte, liste = erreurs) {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/platform/page_essai.h"
+#include "host/essais/page_essai.h"
 
 namespace {
 

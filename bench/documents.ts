@@ -4,7 +4,7 @@
 // document layer and of the same cells as a bare table of the PDF engine, their
 // ratio, and the print page of the same list: its build and Chromium's page.pdf.
 import { resolve } from 'node:path';
-import { lancerChromium } from '../e2e/chromium';
+import { lancerChromium } from '../e2e/essais/chromium';
 import { servirPageConstruite } from './pageConstruite';
 import type { MesuresDocuments } from './documents/page';
 

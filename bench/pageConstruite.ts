@@ -3,8 +3,8 @@ import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build, preview } from 'vite';
-import { lancerChromium } from '../e2e/chromium';
-import { CONSTRUCTION_PRODUCTION } from '../e2e/coquilleBanc';
+import { lancerChromium } from '../e2e/essais/chromium';
+import { CONSTRUCTION_PRODUCTION } from '../e2e/essais/frontEndHote';
 
 /**
  * Builds a benchmark page folder for production, as the program ships it, and serves it

@@ -7,8 +7,8 @@ import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { lancerChromium } from '../e2e/chromium';
-import { construireFrontEnd, servirFrontEnd } from '../e2e/coquilleBanc';
+import { lancerChromium } from '../e2e/essais/chromium';
+import { construireFrontEnd, servirFrontEnd } from '../e2e/essais/frontEndHote';
 import { chargeMachine } from './chargeMachine';
 
 const tours = Number(process.argv[2] ?? 10);

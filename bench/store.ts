@@ -1,7 +1,7 @@
 // Store benchmark in Debian's Chromium, not run by the test suites:
 //   npx vite-node bench/store.ts [nombre]      (10,000 records by default)
 import { resolve } from 'node:path';
-import { lancerChromium } from '../e2e/chromium';
+import { lancerChromium } from '../e2e/essais/chromium';
 import { chargeMachine } from './chargeMachine';
 import { servirPageConstruite } from './pageConstruite';
 import type { MesuresStockage } from './store/page';

@@ -1,12 +1,10 @@
-import type { Server } from 'node:http';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The owner's road on the built page, as a new user takes it: first start,
 // setup wizard, dashboard, sample records, reload, a new window, the PIN lock
@@ -15,18 +13,11 @@ const PIN = '135790';
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
+const route = routeChromium();
 let contexte: BrowserContext;
 let page: Page;
-const erreursConsole: string[] = [];
 
-async function nouvellePage(): Promise<Page> {
-  const nouvelle = await contexte.newPage();
-  noterErreursPage(nouvelle, erreursConsole);
-  return nouvelle;
-}
+const nouvellePage = () => route.nouvellePage(contexte);
 
 async function capturer(nom: string) {
   if (!captures) return;
@@ -43,21 +34,13 @@ async function capturer(nom: string) {
 const texteDe = (testId: string) => page.getByTestId(testId).textContent();
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
+  contexte = await route.nouveauContexte({ viewport: TAILLES.bureau });
   page = await nouvellePage();
-});
-
-afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
 });
 
 describe('premier démarrage', () => {
   test("l'assistant s'ouvre sur l'étape 1 et refuse un PIN incomplet", async () => {
-    await page.goto(url);
+    await page.goto(route.url);
     await page.getByTestId('assistant-initialisation').waitFor();
     expect(await page.getByTestId('champ-identifiant').inputValue()).toBe('proprietaire');
     await capturer('assistant');
@@ -104,7 +87,7 @@ describe('verrou par PIN', () => {
   test('une nouvelle fenêtre (nouvelle session de page) demande le PIN', async () => {
     page = await nouvellePage();
     await page.clock.install();
-    await page.goto(url);
+    await page.goto(route.url);
     await page.getByTestId('ecran-connexion').waitFor();
     expect(await page.getByTestId('login-identifiant').inputValue()).toBe('Awa');
     expect(await page.getByText('Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.').count()).toBe(1);
@@ -148,5 +131,5 @@ test("l'écran À propos nomme la version et mène aux mises à jour", async () 
 });
 
 test('aucune erreur dans la console', () => {
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });

@@ -5,15 +5,14 @@ import { copyFile, mkdir, readFile } from 'node:fs/promises';
 import type { AddressInfo } from 'node:net';
 import { join, resolve } from 'node:path';
 import nacl from 'tweetnacl';
-import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { configApplication, hoteSiteEditeur } from '../web/foundation/configuration/configApplication';
 import { texteSigneManifeste, type ManifesteMiseAJour } from '../web/foundation/maj/manifeste';
 import { chiffrerSauvegarde, type ContenuSauvegarde } from '../web/foundation/sauvegarde/sauvegarde';
-import { BASE, lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { BASE, lireTable } from './essais/basePage';
+import { creerProprietaire, imprimerDepuisVisualiseur, TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The owner's administration roads on the built page, as a new user takes them:
 // the organisation's identity and logo, an encrypted backup restored into a fresh
@@ -27,19 +26,9 @@ const captures = process.env.TALMOR_CAPTURES;
 const ATTENTE = { timeout: 20_000 };
 const racine = resolve(import.meta.dirname, '..');
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-const contextes: BrowserContext[] = [];
-const erreursConsole: string[] = [];
+const route = routeChromium();
 
-async function nouveauProfil(): Promise<Page> {
-  const contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
-  contextes.push(contexte);
-  const page = await contexte.newPage();
-  noterErreursPage(page, erreursConsole);
-  return page;
-}
+const nouveauProfil = () => route.nouvellePage({ viewport: TAILLES.bureau, acceptDownloads: true });
 
 async function capturer(page: Page, nom: string) {
   if (!captures) return;
@@ -92,17 +81,6 @@ async function enregistrerPdf(visualiseur: Locator) {
 
 const messageParametres = (page: Page) => page.getByTestId('message-parametres').locator('span').first().textContent();
 
-beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-});
-
-afterAll(async () => {
-  for (const contexte of contextes) await contexte.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
-});
-
 describe("l'identité, la sauvegarde et le journal", () => {
   let premier: Page;
   let second: Page;
@@ -110,7 +88,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 
   test("le nom et le logo de l'organisation changent et restent après un rechargement", async () => {
     premier = await nouveauProfil();
-    await creerProprietaire(premier, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
+    await creerProprietaire(premier, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
     await ouvrirParametres(premier);
     await premier.getByTestId('param-nom-org').fill('Ferme des Collines');
     await premier.getByTestId('btn-sauver-structure').click();
@@ -182,7 +160,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 
   test("restaurée dans un profil neuf : mêmes fiches et identité, comptes et journal de cet ordinateur intacts, la restauration journalisée", async () => {
     second = await nouveauProfil();
-    await creerProprietaire(second, url, { identifiant: 'Bintou', pin: PIN, structure: 'Autre ferme' });
+    await creerProprietaire(second, route.url, { identifiant: 'Bintou', pin: PIN, structure: 'Autre ferme' });
     const comptesAvant = await lireTable(second, 'comptes');
     const journalAvant = parSequence(await lireTable(second, 'journal'));
     await ouvrirParametres(second);
@@ -265,7 +243,7 @@ describe("l'identité, la sauvegarde et le journal", () => {
 describe("une identité mal formée restaurée d'une sauvegarde", () => {
   test("le visualiseur s'ouvre, imprime et enregistre son PDF ; les paramètres nomment les champs remplacés, même après un rechargement", async () => {
     const page = await nouveauProfil();
-    await creerProprietaire(page, url, { identifiant: 'Mariam', pin: PIN });
+    await creerProprietaire(page, route.url, { identifiant: 'Mariam', pin: PIN });
     // As a backup from another program version or a hand-edited file could hold it.
     const contenu = {
       application: configApplication.identifiantPaquet,
@@ -365,7 +343,7 @@ describe('les mises à jour', () => {
       for (const cle of configApplication.clesPubliquesBase64Url) corps = corps.split(cle).join(clePublique);
       await route.fulfill({ response: reponse, body: corps });
     });
-    await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
+    await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
   });
 
   afterAll(async () => {
@@ -410,5 +388,5 @@ describe('les mises à jour', () => {
 });
 
 test('aucune erreur dans la console', () => {
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });

@@ -1,14 +1,12 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
-import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { creerProprietaire, imprimerDepuisVisualiseur } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The interactive help on the built page, as a new owner finds it: from the dashboard,
 // through its tabs, into a module, then the help guide in the A4 viewer, saved as a PDF
@@ -21,12 +19,8 @@ const TAILLES = [
   ['bureau', 1366, 768],
 ] as const;
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
+const route = routeChromium({ erreursIgnorees: /net::ERR_FAILED/ });
 let page: Page;
-const erreurs: string[] = [];
 
 const ecranAide = () => page.getByTestId('ecran-aide');
 const visualiseur = () => page.getByTestId('visualiseur-a4-interne');
@@ -52,20 +46,11 @@ async function ouvrirAide() {
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
-  await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
-  page = await contexte.newPage();
-  noterErreursPage(page, erreurs, /net::ERR_FAILED/);
+  const contexte = await route.nouveauContexte({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
+  await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (demande) => demande.abort());
+  page = await route.nouvellePage(contexte);
   await mkdir(CAPTURES, { recursive: true });
-  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
-});
-
-afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
+  await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
 });
 
 describe('the help', () => {
@@ -213,6 +198,6 @@ describe('screenshots', () => {
   }
 
   test('leaves no error in the page', () => {
-    expect(erreurs).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

@@ -1,10 +1,9 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { MutationWifi } from '../web/foundation/lan';
-import { lancerChromium } from './chromium';
 import {
   CODE_EXPRESS,
   CODE_PIN,
@@ -17,16 +16,16 @@ import {
   preparerPages,
   snapshotDeDepart,
   TABLE_PARCELLES,
-} from './collaborateurBanc';
+} from './essais/harnaisLan';
+import { routeChromium, type RouteChromium } from './essais/routeChromium';
 
 // A collaborator's whole road against the real LAN server, which the harness
 // runs on loopback and the owner's commands drive: the steps share one server
 // and run in order.
+const route = routeChromium({ servir: 'aucune' });
 let dossier: string;
 let harnais: HarnaisLan;
-let navigateur: Browser;
 let port: number;
-const contextes: BrowserContext[] = [];
 
 /**
  * The first start takes a free port and the owner's snapshot; a restart keeps
@@ -38,10 +37,8 @@ async function demarrer(snapshot?: object): Promise<void> {
   port = Number(etat.port);
 }
 
-async function ouvrir(chemin: string, hote = '127.0.0.1', avec = navigateur): Promise<Page> {
-  const contexte = await avec.newContext();
-  contextes.push(contexte);
-  const page = await contexte.newPage();
+async function ouvrir(chemin: string, hote = '127.0.0.1', avec: RouteChromium = route): Promise<Page> {
+  const page = await avec.nouvellePage();
   await page.goto(`http://${hote}:${port}${chemin}`);
   await page.waitForFunction(() => typeof window.talmorLan === 'object');
   return page;
@@ -53,12 +50,9 @@ beforeAll(async () => {
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), join(dossier, 'pages'));
   port = 0;
   await demarrer(await snapshotDeDepart());
-  navigateur = await lancerChromium();
 });
 
 afterAll(async () => {
-  for (const contexte of contextes) await contexte.close();
-  await navigateur?.close();
   await harnais?.fermer();
   if (dossier) await rm(dossier, { recursive: true, force: true });
 });
@@ -207,14 +201,7 @@ describe('login, reads and writes', () => {
 });
 
 describe('a page that is not a secure context', () => {
-  let autreNavigateur: Browser;
-
-  beforeAll(async () => {
-    autreNavigateur = await lancerChromium(['--host-resolver-rules=MAP patron.test 127.0.0.1']);
-  });
-  afterAll(async () => {
-    await autreNavigateur?.close();
-  });
+  const autreNavigateur = routeChromium({ servir: 'aucune', drapeaux: ['--host-resolver-rules=MAP patron.test 127.0.0.1'] });
 
   test('hashes without Web Crypto: a first access sets new secrets, which then log in', async () => {
     const page = await ouvrir('/', 'patron.test', autreNavigateur);

@@ -2,12 +2,11 @@ import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lancerChromium } from './chromium';
-import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './collaborateurBanc';
-import { noterErreursPage } from './pageApplication';
+import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
+import { routeChromium } from './essais/routeChromium';
 
 // A new collaborator's road on a phone, through the real built page that the
 // real LAN server serves on loopback: the invitation link, the wait for the
@@ -22,12 +21,13 @@ const PARCELLES = modulesMetier[0];
 
 function parcours(nom: string, hote: string, drapeaux: string[]) {
   describe(nom, () => {
+    // The browser logs each refused or failed request; on this road the stopped
+    // server and the withdrawn session cause them, not a fault of the page.
+    const route = routeChromium({ servir: 'aucune', drapeaux, erreursIgnorees: /^Failed to load resource/ });
     let dossier: string;
     let harnais: HarnaisLan;
-    let navigateur: Browser;
     let page: Page;
     let port = 0;
-    const erreurs: string[] = [];
 
     async function demarrerServeur(snapshot?: object) {
       const etat = await harnais.commande({ commande: 'demarrer', port: port || 65535, snapshot });
@@ -61,16 +61,10 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
       await mkdir(CAPTURES, { recursive: true });
       harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
       await demarrerServeur(await snapshotDeDepart());
-      navigateur = await lancerChromium(drapeaux);
-      const contexte = await navigateur.newContext({ viewport: TELEPHONE, isMobile: true, hasTouch: true });
-      page = await contexte.newPage();
-      // The browser logs each refused or failed request; on this road the stopped
-      // server and the withdrawn session cause them, not a fault of the page.
-      noterErreursPage(page, erreurs, /^Failed to load resource/);
+      page = await route.nouvellePage({ viewport: TELEPHONE, isMobile: true, hasTouch: true });
     });
 
     afterAll(async () => {
-      await navigateur?.close();
       await harnais?.fermer();
       if (dossier) await rm(dossier, { recursive: true, force: true });
     });
@@ -139,7 +133,7 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
         'Votre session a été révoquée par le patron : demandez-lui une nouvelle invitation si besoin.',
       );
       await page.screenshot({ path: join(CAPTURES, `${nom}-revoque.png`) });
-      expect(erreurs).toEqual([]);
+      expect(route.erreurs).toEqual([]);
     });
   });
 }

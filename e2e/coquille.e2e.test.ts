@@ -1,12 +1,11 @@
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import type { Server } from 'node:http';
+import { mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { construireFrontEnd, ouvrirSessionProprietaire, servirFrontEnd, suivreErreurs } from './coquilleBanc';
-import { TAILLES } from './pageApplication';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { ouvrirSessionProprietaire } from './essais/frontEndHote';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The shell in Chromium on the built front-end: the page under the host's
 // script policy, the frame at phone, tablet and desktop sizes in both themes,
@@ -16,30 +15,16 @@ type Taille = keyof typeof TAILLES;
 // Screenshots for a person to look at; never committed.
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-coquille');
 
-let dossier: string;
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
+const route = routeChromium({ servir: 'politiqueHote' });
 
 beforeAll(async () => {
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-coquille-'));
-  await construireFrontEnd(join(dossier, 'dist'));
-  ({ serveur, url } = await servirFrontEnd(join(dossier, 'dist')));
-  navigateur = await lancerChromium();
   await mkdir(CAPTURES, { recursive: true });
 });
 
-afterAll(async () => {
-  await navigateur?.close();
-  await new Promise((ok) => serveur?.close(ok));
-  if (dossier) await rm(dossier, { recursive: true, force: true });
-});
-
 async function ouvrir(taille: Taille, theme: 'clair' | 'sombre' = 'clair'): Promise<{ page: Page; erreurs: string[] }> {
-  const contexte = await navigateur.newContext({ viewport: TAILLES[taille], hasTouch: taille === 'telephone' });
-  const page = await contexte.newPage();
-  const erreurs = suivreErreurs(page);
-  await page.goto(url);
+  const erreurs: string[] = [];
+  const page = await route.nouvellePage({ viewport: TAILLES[taille], hasTouch: taille === 'telephone' }, erreurs);
+  await page.goto(route.url);
   await ouvrirSessionProprietaire(page, theme);
   return { page, erreurs };
 }
@@ -66,10 +51,10 @@ const mesurer = (page: Page) =>
   });
 
 test('la page se charge sous la politique de l’hôte sans erreur, avec son titre et son thème clair', async () => {
-  const contexte = await navigateur.newContext();
-  const page = await contexte.newPage();
-  const erreurs = suivreErreurs(page);
-  await page.goto(url);
+  const erreurs: string[] = [];
+  const page = await route.nouvellePage({}, erreurs);
+  const contexte = page.context();
+  await page.goto(route.url);
   expect(await page.getAttribute('html', 'data-theme')).toBe('clair');
   await page.waitForFunction(() => !document.body.textContent?.startsWith('Chargement'));
   expect(await page.title()).toBe('TALMOR Terres Vives Pro — Application hors ligne TALMOR');
@@ -163,7 +148,7 @@ test('Retour par le bouton de l’en-tête (tablette) et par le bouton du naviga
   await page.locator('[data-testid="accueil"]').waitFor();
   await page.goBack();
   await page.locator('[data-testid="accueil"]').waitFor();
-  expect(page.url()).toBe(url);
+  expect(page.url()).toBe(route.url);
   expect(erreurs).toEqual([]);
   await page.context().close();
 });

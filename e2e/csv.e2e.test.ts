@@ -1,17 +1,15 @@
-import type { Server } from 'node:http';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { texteCsvModule } from '../web/modules/csv/formatCsv';
-import { panneMagasinApres } from '../web/modules/outilsTest';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { panneMagasinApres } from '../web/modules/essais/fichesModules';
+import { lireTable } from './essais/basePage';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The CSV round trip on the built page, as an owner does it: each module's sample records
 // exported through the screen (the plain browser downloads the file), the module emptied,
@@ -20,13 +18,9 @@ const PIN = '246812';
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
+const route = routeChromium();
 let page: Page;
 let dossier: string;
-const erreursConsole: string[] = [];
 
 const lignes = () => page.locator('.talmor-table tbody tr[data-ligne]');
 const banniere = () => page.locator('.talmor-module .talmor-alert-info');
@@ -77,21 +71,13 @@ async function importerCsv(chemin: string, nombre: number, total = nombre) {
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
   dossier = await mkdtemp(join(tmpdir(), 'talmor-csv-e2e-'));
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
-  page = await contexte.newPage();
-  noterErreursPage(page, erreursConsole);
-  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN });
+  page = await route.pageProprietaire({ identifiant: 'Awa', pin: PIN }, { viewport: TAILLES.bureau, acceptDownloads: true });
   await page.getByTestId('charger-exemples-accueil').click();
   await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
 });
 
 afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
   if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
@@ -157,6 +143,6 @@ describe('CSV export then import through the module screen', () => {
   });
 
   test('leaves no error in the console', () => {
-    expect(erreursConsole).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

@@ -1,11 +1,9 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import type { Browser, Page } from 'playwright-core';
-import type { ViteDevServer } from 'vite';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { routeChromium } from './essais/routeChromium';
 
 // The document layer in Debian's Chromium: the PDF engine as the built page loads
 // it, and the print page printed by the browser itself (page.pdf), both A4
@@ -13,28 +11,21 @@ import { servirPageTest } from './serveurPageTest';
 const SORTIE = resolve(import.meta.dirname, '.sortie/documents');
 const LIGNES = 60;
 
-let serveur: ViteDevServer;
-let navigateur: Browser;
+const route = routeChromium({
+  servir: {
+    pageVite: 'documents',
+    // The documents layer draws with React as well as the PDF engine.
+    dependances: ['react', 'react-dom/client', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'pdfmake/build/pdfmake', 'pdfmake/build/vfs_fonts'],
+  },
+});
 let page: Page;
 const erreursPage: string[] = [];
 
 beforeAll(async () => {
   mkdirSync(SORTIE, { recursive: true });
-  let url: string;
-  // The documents layer draws with React as well as the PDF engine.
-  ({ serveur, url } = await servirPageTest('documents', [
-    'react',
-    'react-dom/client',
-    'react/jsx-runtime',
-    'react/jsx-dev-runtime',
-    'pdfmake/build/pdfmake',
-    'pdfmake/build/vfs_fonts',
-  ]));
-  navigateur = await lancerChromium();
-  const contexte = await navigateur.newContext({ acceptDownloads: true });
-  page = await contexte.newPage();
+  page = await route.nouvellePage({ acceptDownloads: true });
   page.on('pageerror', (e) => erreursPage.push(String(e)));
-  await page.goto(url);
+  await page.goto(route.url);
   // The dev server may reload the page once when it has finished bundling the PDF
   // engine, even just after a first rendering: renderings retried until two in a row,
   // a few seconds apart, find the same page leave a settled one.
@@ -51,11 +42,6 @@ beforeAll(async () => {
       await page.waitForLoadState('load');
     }
   }
-});
-
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.close();
 });
 
 interface Mot {
@@ -104,7 +90,7 @@ describe.each(['portrait', 'landscape'] as const)('print page in %s, printed by 
   beforeAll(async () => {
     // Its first row holds a 93-character word, which must not push the table off the page.
     const html = await page.evaluate(([o, n]) => window.htmlExemple('liste-mot-long', o, n), [orientation, LIGNES] as const);
-    const impression = await navigateur.newPage();
+    const impression = await route.navigateur.newPage();
     await impression.setContent(html);
     pdf = lire(`impression-liste-${orientation}`, await impression.pdf({ preferCSSPageSize: true, printBackground: true }));
     await impression.close();

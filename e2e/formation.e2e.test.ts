@@ -1,19 +1,17 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
-import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
 import { construireHtmlTitre } from '../web/documents/titres/htmlTitre';
 import type { DemandeTitreOfficiel } from '../web/documents/titres/textesTitre';
 import { genererQuestionsEvaluation } from '../web/modules/formation/evaluation';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // Training on the built page, as a new owner goes through it: practice in training
 // mode, an evaluation passed, the certificate saved as PDF and read back, the five
@@ -34,12 +32,8 @@ const DEMANDE_IMPRESSION: DemandeTitreOfficiel = {
   reference: 'CERT-TVX-MODULE1-1234',
 };
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
+const route = routeChromium();
 let page: Page;
-const erreurs: string[] = [];
 
 const carte = (module: DescripteurModule) => page.getByTestId(`carte-formation-${module.id}`);
 const message = () => page.locator('[data-testid="ecran-formation"] > .talmor-alert-info');
@@ -100,20 +94,12 @@ const boutonsEnTeteEntiers = () =>
   );
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
-  page = await contexte.newPage();
-  noterErreursPage(page, erreurs);
   await mkdir(CAPTURES, { recursive: true });
   // The owner's full name, the signatory's, is the learner's on the certificates.
-  await creerProprietaire(page, url, { identifiant: 'marie', pin: PIN, structure: 'Ferme Kaya', signataire: APPRENANT });
-});
-
-afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
+  page = await route.pageProprietaire(
+    { identifiant: 'marie', pin: PIN, structure: 'Ferme Kaya', signataire: APPRENANT },
+    { viewport: TAILLES.bureau, acceptDownloads: true },
+  );
 });
 
 describe('training, certificates and diploma', () => {
@@ -240,7 +226,7 @@ describe('training, certificates and diploma', () => {
     ['portrait', APPRENANT],
     ['landscape', `${APPRENANT} ${APPRENANT}`],
   ] as const)('the print page in %s keeps the whole name on one sheet', async (orientation, apprenant) => {
-    const impression = await contexte.newPage();
+    const impression = await page.context().newPage();
     const html = construireHtmlTitre({ ...DEMANDE_IMPRESSION, apprenant, orientation });
     await impression.setContent(html);
     const nom = await impression.evaluate(() => {
@@ -259,6 +245,6 @@ describe('training, certificates and diploma', () => {
   });
 
   test('no console error on the whole road', () => {
-    expect(erreurs).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

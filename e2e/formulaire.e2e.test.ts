@@ -1,15 +1,13 @@
 import { mkdir } from 'node:fs/promises';
-import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The module form on the built page, as a new owner uses it: one record created in
 // each module (one of them with the keyboard alone), an edit, the validation
@@ -18,12 +16,8 @@ const PIN = '135790';
 // Screenshots for a person to look at; never committed.
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formulaire');
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
+const route = routeChromium();
 let page: Page;
-const erreurs: string[] = [];
 
 /** What a user types into each field of a new record: texts named after their label, small numbers, a date. */
 function saisiesDe(module: DescripteurModule): Array<{ cle: string; type: string; texte: string }> {
@@ -79,19 +73,8 @@ async function debordement(): Promise<number> {
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
-  page = await contexte.newPage();
-  noterErreursPage(page, erreurs);
   await mkdir(CAPTURES, { recursive: true });
-  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
-});
-
-afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
+  page = await route.pageProprietaire({ identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' }, { viewport: TAILLES.bureau });
 });
 
 describe('the module form', () => {
@@ -280,6 +263,6 @@ describe('the module form', () => {
   });
 
   test('no error reached the console', () => {
-    expect(erreurs).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

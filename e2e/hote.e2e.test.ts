@@ -1,28 +1,17 @@
-import type { Browser, Page } from 'playwright-core';
-import type { ViteDevServer } from 'vite';
+import type { Page } from 'playwright-core';
 import { readFile } from 'node:fs/promises';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import { beforeAll, expect, test } from 'vitest';
+import { routeChromium } from './essais/routeChromium';
 
 // The host bridge in a plain browser: a saved file becomes a download, and a
 // printed page cannot run the scripts its record texts might carry.
-let serveur: ViteDevServer;
-let navigateur: Browser;
+const route = routeChromium({ servir: { pageVite: 'hote' } });
 let page: Page;
 
 beforeAll(async () => {
-  let url: string;
-  ({ serveur, url } = await servirPageTest('hote'));
-  navigateur = await lancerChromium();
-  page = await navigateur.newPage({ acceptDownloads: true });
-  await page.goto(url);
+  page = await route.nouvellePage({ acceptDownloads: true });
+  await page.goto(route.url);
   await page.waitForFunction(() => typeof window.enregistrerFichier === 'function');
-});
-
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.close();
 });
 
 test('enregistrerFichier offers the decoded bytes as a download under the given name', async () => {

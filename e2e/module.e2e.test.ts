@@ -1,13 +1,11 @@
-import type { Server } from 'node:http';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { moduleVentes } from '../web/foundation/modules/ventes';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { creerProprietaire, TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // The module screens on the built page, as a new owner uses them: samples loaded from the
 // dashboard, each module opened, then search, filter, sort, selection and deletion in the
@@ -17,12 +15,7 @@ const PIN = '246810';
 const captures = process.env.TALMOR_CAPTURES;
 const nbsp = '\u00a0';
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
 let page: Page;
-const erreursConsole: string[] = [];
 
 async function capturer(nom: string) {
   if (!captures) return;
@@ -41,22 +34,14 @@ async function ouvrirModule(position: number) {
 }
 
 describe('écrans des modules sur la page construite', () => {
-  beforeAll(async () => {
-    ({ serveur, url } = await servirDist());
-    navigateur = await lancerChromium();
-    contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
-    page = await contexte.newPage();
-    noterErreursPage(page, erreursConsole);
-  });
+  const route = routeChromium();
 
-  afterAll(async () => {
-    await contexte?.close();
-    await navigateur?.close();
-    await new Promise((fin) => serveur?.close(fin));
+  beforeAll(async () => {
+    page = await route.nouvellePage({ viewport: TAILLES.bureau });
   });
 
   test('un nouveau propriétaire charge les exemples depuis le tableau de bord', async () => {
-    await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN });
+    await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN });
     await page.getByTestId('charger-exemples-accueil').click();
     await page.getByTestId('charger-exemples-accueil').waitFor({ state: 'detached' });
   });
@@ -65,7 +50,7 @@ describe('écrans des modules sur la page construite', () => {
     test.each(modulesMetier.map((module, position) => [module.id, position] as const))(
       '%s montre ses exemples, ses indicateurs et son tableau de bureau',
       async (_id, position) => {
-        await page.goto(url);
+        await page.goto(route.url);
         await page.getByTestId('accueil').waitFor();
         await ouvrirModule(position);
         const module = modulesMetier[position];
@@ -80,7 +65,7 @@ describe('écrans des modules sur la page construite', () => {
 
   describe('ventes sur un bureau', () => {
     test('la recherche sans accents, le filtre de statut et « Effacer les filtres »', async () => {
-      await page.goto(url);
+      await page.goto(route.url);
       await page.getByTestId('accueil').waitFor();
       await ouvrirModule(4);
       await page.getByRole('searchbox', { name: `Rechercher dans ${moduleVentes.nom}` }).fill('ELEVAGE');
@@ -121,7 +106,7 @@ describe('écrans des modules sur la page construite', () => {
   describe('ventes sur un téléphone', () => {
     test('la liste du téléphone : trois colonnes et la ligne de total de la fiche restante', async () => {
       await page.setViewportSize(TAILLES.telephone);
-      await page.goto(url);
+      await page.goto(route.url);
       await page.getByTestId('accueil').waitFor();
       await ouvrirModule(4);
       expect(await page.locator('th[data-col-key]').evaluateAll((ths) => ths.map((th) => th.getAttribute('data-col-key')))).toEqual([
@@ -147,6 +132,6 @@ describe('écrans des modules sur la page construite', () => {
   });
 
   test('aucune erreur dans la console', () => {
-    expect(erreursConsole).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

@@ -1,14 +1,12 @@
-import type { Server } from 'node:http';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { ecrireTable, lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { ecrireTable, lireTable } from './essais/basePage';
+import { TAILLES } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // Sync packages on the built page, between two owners' computers: each is a
 // browser context of its own (its own store), as two copies of the program are.
@@ -17,25 +15,15 @@ import { servirDist } from './serveurDist';
 // Screenshots go where TALMOR_CAPTURES says, to be looked at; none otherwise.
 const captures = process.env.TALMOR_CAPTURES;
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
+const route = routeChromium();
 let dossier: string;
 let fichierPaquet = '';
-const contextes: BrowserContext[] = [];
-const erreursConsole: string[] = [];
 
 const message = (page: Page) => page.getByTestId('message-equipe');
 const dialogue = (page: Page) => page.getByTestId('modal-conflits-sync');
 
-async function nouveauPoste(identifiant: string, pin: string): Promise<Page> {
-  const contexte = await navigateur.newContext({ viewport: TAILLES.bureau, acceptDownloads: true });
-  contextes.push(contexte);
-  const page = await contexte.newPage();
-  noterErreursPage(page, erreursConsole);
-  await creerProprietaire(page, url, { identifiant, pin });
-  return page;
-}
+const nouveauPoste = (identifiant: string, pin: string) =>
+  route.pageProprietaire({ identifiant, pin }, { viewport: TAILLES.bureau, acceptDownloads: true });
 
 async function ouvrirEquipe(page: Page) {
   await page.getByTestId('nav-equipe').first().click();
@@ -90,15 +78,10 @@ async function photographier(page: Page, theme: string) {
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
   dossier = await mkdtemp(join(tmpdir(), 'talmor-paquet-e2e-'));
-  navigateur = await lancerChromium();
 });
 
 afterAll(async () => {
-  for (const contexte of contextes) await contexte.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
   if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
@@ -197,6 +180,6 @@ describe('sync packages between two owners’ computers', () => {
   });
 
   test('leaves no error in the console', () => {
-    expect(erreursConsole).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

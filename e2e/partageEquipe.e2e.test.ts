@@ -1,17 +1,15 @@
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import jsQR from 'jsqr';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
-import { lireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { HarnaisLan } from './collaborateurBanc';
-import { creerProprietaire, noterErreursPage, TAILLES } from './pageApplication';
-import { brancherPontHarnais, type PontHarnais } from './pontHarnais';
-import { servirDist } from './serveurDist';
+import { lireTable } from './essais/basePage';
+import { HarnaisLan } from './essais/harnaisLan';
+import { creerProprietaire, TAILLES } from './essais/pageApplication';
+import { brancherPontHarnais, type PontHarnais } from './essais/pontHarnais';
+import { routeChromium } from './essais/routeChromium';
 
 // The owner's sharing road on the built page, as a new user takes it: the owner's
 // page runs in Chromium with a test-only bridge to the real LAN server (the
@@ -22,25 +20,14 @@ const captures = process.env.TALMOR_CAPTURES;
 const PARCELLES = modulesMetier[0];
 const dist = process.env.TALMOR_DIST ?? resolve(import.meta.dirname, '..', 'dist');
 
+// A collaborator's page reports refused LAN requests (a stopped server) in the console by itself.
+const route = routeChromium({ servir: { dist }, erreursIgnorees: /Failed to load resource/ });
 let dossier: string;
 let harnais: HarnaisLan;
-let serveurPage: Server;
-let urlPage: string;
-let navigateur: Browser;
 let pont: PontHarnais;
 let patron: Page;
 let collaborateur: Page;
 let code = '';
-const contextes: BrowserContext[] = [];
-const erreursConsole: string[] = [];
-
-async function nouvellePage(contexte: BrowserContext): Promise<Page> {
-  contextes.push(contexte);
-  const page = await contexte.newPage();
-  // A collaborator's page reports refused LAN requests (a stopped server) in the console by itself.
-  noterErreursPage(page, erreursConsole, /Failed to load resource/);
-  return page;
-}
 
 async function capturer(page: Page, nom: string) {
   if (!captures) return;
@@ -117,23 +104,18 @@ const fichePatron = async (nomParcelle: string) =>
 beforeAll(async () => {
   dossier = await mkdtemp(join(tmpdir(), 'talmor-partage-'));
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), dist);
-  ({ serveur: serveurPage, url: urlPage } = await servirDist(dist));
-  navigateur = await lancerChromium();
-  const contexte = await navigateur.newContext({ viewport: TAILLES.bureau });
+  const contexte = await route.nouveauContexte({ viewport: TAILLES.bureau });
   pont = await brancherPontHarnais(contexte, harnais);
-  patron = await nouvellePage(contexte);
+  patron = await route.nouvellePage(contexte);
 });
 
 afterAll(async () => {
-  for (const contexte of contextes) await contexte.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveurPage?.close(fin));
   await harnais?.fermer();
   if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 test('le propriétaire crée son compte, active le partage et invite un collaborateur en mode rapide', async () => {
-  await creerProprietaire(patron, urlPage, { identifiant: 'koffi', pin: '246810', structure: 'Ferme Kaya' });
+  await creerProprietaire(patron, route.url, { identifiant: 'koffi', pin: '246810', structure: 'Ferme Kaya' });
   await patron.getByTestId('nav-equipe').click(ATTENTE);
   await expect.poll(() => patron.getByTestId('badge-serveur-wifi').textContent()).toBe('Partage arrêté');
 
@@ -153,7 +135,7 @@ test('le propriétaire crée son compte, active le partage et invite un collabor
 });
 
 test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propriétaire accepte depuis la bannière', async () => {
-  collaborateur = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.tablette }));
+  collaborateur = await route.nouvellePage({ viewport: TAILLES.tablette });
   await collaborateur.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${code}&express=1`);
   await collaborateur.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
   expect(await collaborateur.getByTestId('wifi-input-code').inputValue()).toBe(code);
@@ -171,7 +153,7 @@ test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propr
 
   await collaborateur.getByTestId('accueil').waitFor(ATTENTE);
   await capturer(patron, 'equipe-connecte');
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });
 
 test('la parcelle créée par le collaborateur arrive chez le propriétaire : magasin, journal à son nom, liste ouverte', async () => {
@@ -223,7 +205,7 @@ test('un collaborateur qui se déconnecte le reste après un rechargement : il l
   await patron.getByTestId('btn-creer-collab').click();
   await patron.getByText('Invitation prête pour Moussa Keita', { exact: false }).waitFor(ATTENTE);
   const codeMoussa = (await patron.getByTestId('code-invitation-genere').textContent()) ?? '';
-  const moussa = await nouvellePage(await navigateur.newContext({ viewport: TAILLES.telephone }));
+  const moussa = await route.nouvellePage({ viewport: TAILLES.telephone });
   await moussa.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${codeMoussa}&express=1`);
   await moussa.getByTestId('btn-verifier-invitation-wifi').click();
   await patron.getByTestId('btn-accepter-demande-wifi').click(ATTENTE);
@@ -238,7 +220,7 @@ test('un collaborateur qui se déconnecte le reste après un rechargement : il l
   expect(await moussa.getByTestId('banniere-wifi-secondaire').count()).toBe(0);
   const stocke = await moussa.evaluate(() => [localStorage.getItem('talmor-wifi-reconnect-v2'), localStorage.getItem('talmor-wifi-mode-secondaire')]);
   expect(stocke).toEqual([null, '1']);
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });
 
 test('arrêter le partage met fin à l’accès du collaborateur', async () => {
@@ -248,7 +230,7 @@ test('arrêter le partage met fin à l’accès du collaborateur', async () => {
   await expect.poll(() => collaborateur.getByTestId('statut-wifi-secondaire').textContent(), ATTENTE).toContain('Hors du réseau');
   const joignable = await collaborateur.evaluate(() => fetch('/api/wifi/info').then(() => true, () => false));
   expect(joignable).toBe(false);
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });
 
 test('retirer le collaborateur pendant un cycle de partage : le retrait tient et part vers le serveur', async () => {
@@ -279,5 +261,5 @@ test('retirer le collaborateur pendant un cycle de partage : le retrait tient et
   await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await compteAwa()).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await retirer.textContent()).toBe('Réactiver');
-  expect(erreursConsole).toEqual([]);
+  expect(route.erreurs).toEqual([]);
 });

@@ -1,36 +1,25 @@
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import type { ViteDevServer } from 'vite';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { scenariosStockage } from '../web/foundation/store/scenarios';
-import { lancerChromium } from './chromium';
-import { servirPageTest } from './serveurPageTest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { beforeAll, expect, test } from 'vitest';
+import { scenariosStockage } from '../web/foundation/essais/scenariosStockage';
+import { routeChromium } from './essais/routeChromium';
 
 // The store's scenarios in a real Chromium, where a transaction that waits on Web
 // Crypto is committed early (fake-indexeddb lets it live).
-let serveur: ViteDevServer;
-let navigateur: Browser;
+const route = routeChromium({ servir: { pageVite: 'store' } });
 // One context: its pages share one origin's storage, like two tabs.
 let contexte: BrowserContext;
 let page: Page;
-let url: string;
 
 async function ouvrirPage(): Promise<Page> {
-  const nouvelle = await contexte.newPage();
-  await nouvelle.goto(url);
+  const nouvelle = await route.nouvellePage(contexte);
+  await nouvelle.goto(route.url);
   await nouvelle.waitForFunction(() => typeof window.executerScenario === 'function');
   return nouvelle;
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirPageTest('store'));
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext();
+  contexte = await route.nouveauContexte();
   page = await ouvrirPage();
-});
-
-afterAll(async () => {
-  await navigateur?.close();
-  await serveur?.close();
 });
 
 test('la page est un contexte sécurisé : Web Crypto y est la voie normale', async () => {

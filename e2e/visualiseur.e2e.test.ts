@@ -1,16 +1,14 @@
 import { execFileSync } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
-import type { Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, test } from 'vitest';
 import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
-import { ecrireTable } from './basePage';
-import { lancerChromium } from './chromium';
-import { creerProprietaire, imprimerDepuisVisualiseur, noterErreursPage } from './pageApplication';
-import { servirDist } from './serveurDist';
+import { ecrireTable } from './essais/basePage';
+import { creerProprietaire, imprimerDepuisVisualiseur } from './essais/pageApplication';
+import { routeChromium } from './essais/routeChromium';
 
 // Module documents on the built page, as a new owner uses them: the list preview in the
 // A4 viewer (pages, zoom, orientation, PDF, print), the record sheet's actions and the
@@ -19,12 +17,8 @@ const PIN = '246801';
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-visualiseur');
 const BORDEREAUX = moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau));
 
-let serveur: Server;
-let url: string;
-let navigateur: Browser;
-let contexte: BrowserContext;
+const route = routeChromium({ erreursIgnorees: /net::ERR_FAILED/ });
 let page: Page;
-const erreurs: string[] = [];
 
 const visualiseur = () => page.getByTestId('visualiseur-a4-interne');
 const feuille = () => page.getByTestId('apercu-feuille-a4');
@@ -58,26 +52,17 @@ async function fermerVisualiseur() {
 }
 
 beforeAll(async () => {
-  ({ serveur, url } = await servirDist());
-  navigateur = await lancerChromium();
-  contexte = await navigateur.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
+  const contexte = await route.nouveauContexte({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
   // WhatsApp opens an outside address: nothing leaves the loopback.
-  await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.abort());
-  page = await contexte.newPage();
-  noterErreursPage(page, erreurs, /net::ERR_FAILED/);
+  await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (demande) => demande.abort());
+  page = await route.nouvellePage(contexte);
   await mkdir(CAPTURES, { recursive: true });
-  await creerProprietaire(page, url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
+  await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
   await ecrireExemples();
   await page.reload();
   await page.locator('.talmor-layout').waitFor();
   await page.getByTestId('nav-module5').first().click();
   await page.getByRole('heading', { name: moduleVentes.nom }).waitFor();
-});
-
-afterAll(async () => {
-  await contexte?.close();
-  await navigateur?.close();
-  await new Promise((fin) => serveur?.close(fin));
 });
 
 describe('the list preview in the A4 viewer', () => {
@@ -336,6 +321,6 @@ describe('a WebP stamp', () => {
 
 describe('the whole road', () => {
   test('leaves no error in the page', () => {
-    expect(erreurs).toEqual([]);
+    expect(route.erreurs).toEqual([]);
   });
 });

@@ -6,7 +6,7 @@
 
 #include "host/dispatch.h"
 #include "host/maj/installeur.h"
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 
 namespace talmor::host {
 namespace {

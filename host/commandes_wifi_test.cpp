@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "host/dispatch.h"
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 #include "lan/demarrage/serveur_demarrage.h"
 #include "lan/etat/environnement.h"
 #include "lan/http/http.h"

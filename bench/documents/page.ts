@@ -1,6 +1,6 @@
 // Benchmark page: a long list document to PDF through the document layer, beside
 // the same cells as a bare table of the PDF engine, and the print page's build.
-import { listeVentesExemple } from '../../web/documents/exemplesDocuments';
+import { listeVentesExemple } from '../../web/documents/essais/exemplesDocuments';
 import { moduleVentes } from '../../web/foundation/modules/ventes';
 import { construireHtmlImpression } from '../../web/documents/impression/htmlImpression';
 import { produirePdfBase64 } from '../../web/documents/impression/actionsDocument';

@@ -7,8 +7,8 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../../web/foundation/modules/types';
 import { moduleVentes } from '../../web/foundation/modules/ventes';
-import { TAILLES } from '../pageApplication';
-import { servirDist } from '../serveurDist';
+import { TAILLES } from '../essais/pageApplication';
+import { servirDist } from '../essais/serveurDist';
 import { attendreVisible, cliquerVisible, defautsMiseEnPage, dernierFichier, erreursPage, manqueLargeurListe, surveillerPage } from './pageWebKit';
 import { SessionWebKit } from './webDriver';
 

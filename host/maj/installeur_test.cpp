@@ -6,7 +6,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 
 namespace talmor::host {
 namespace {

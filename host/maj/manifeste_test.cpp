@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 
 namespace talmor::host {
 namespace {

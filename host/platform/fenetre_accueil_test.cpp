@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/platform/page_essai.h"
+#include "host/essais/page_essai.h"
 
 namespace talmor::host {
 namespace {

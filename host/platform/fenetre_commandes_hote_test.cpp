@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/maj/installeur.h"
-#include "host/platform/environnement_essai.h"
-#include "host/platform/page_essai.h"
+#include "host/essais/environnement_essai.h"
+#include "host/essais/page_essai.h"
 
 namespace talmor::host {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <gtk/gtkunixprint.h>
 
-#include "host/platform/environnement_essai.h"
-#include "host/platform/page_essai.h"
+#include "host/essais/environnement_essai.h"
+#include "host/essais/page_essai.h"
 #include "host/platform/processus.h"
 
 namespace talmor::host {

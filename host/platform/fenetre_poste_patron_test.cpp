@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "host/commandes_wifi.h"
-#include "host/platform/environnement_essai.h"
-#include "host/platform/page_essai.h"
+#include "host/essais/environnement_essai.h"
+#include "host/essais/page_essai.h"
 #include "lan/demarrage/serveur_demarrage.h"
 #include "lan/etat/environnement.h"
 #include "lan/routes/commandes.h"

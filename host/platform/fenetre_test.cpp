@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host/platform/page_essai.h"
+#include "host/essais/page_essai.h"
 
 namespace talmor::host {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "host/platform/environnement_essai.h"
+#include "host/essais/environnement_essai.h"
 
 namespace talmor::host {
 namespace {

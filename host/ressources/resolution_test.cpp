@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "host/ressources/table_essai.h"
+#include "host/essais/table_essai.h"
 
 namespace talmor::host {
 namespace {

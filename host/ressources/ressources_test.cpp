@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/ressources/table_essai.h"
+#include "host/essais/table_essai.h"
 
 namespace talmor::host {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "lan/etat/jetons.h"
 #include "lan/fichier_etat/fichier_etat.h"
-#include "lan/serveur_essai.h"
+#include "lan/essais/serveur_essai.h"
 
 namespace talmor::lan {
 namespace {

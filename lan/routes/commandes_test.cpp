@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/banc_test_wifi.h"
+#include "lan/essais/etat_wifi_essai.h"
 #include "lan/routes/routes_connexion.h"
 
 namespace talmor::lan {
 namespace {
 
-using test::BancWifi;
-using test::kDebut;
+using essai::EtatWifiEssai;
+using essai::kDebut;
 
-struct BancCommandes : BancWifi {
+struct BancCommandes : EtatWifiEssai {
   BancCommandes() {
     d.comptes = {{{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "operateur"}},
                  {{"id", "c2"}, {"identifiant", "ali"}, {"actif", false}}};

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/banc_test_wifi.h"
+#include "lan/essais/etat_wifi_essai.h"
 
 namespace talmor::lan {
 namespace {
 
-using test::BancWifi;
-using test::corps_json;
-using test::kDebut;
+using essai::EtatWifiEssai;
+using essai::corps_json;
+using essai::kDebut;
 
 // `base` with the keys of `extra` (none when `extra` is null).
 Json avec(Json base, const Json& extra) {
@@ -39,7 +39,7 @@ Json invitation(const char* code, Json extra = Json::object()) {
 // ---- info and salt -------------------------------------------------------
 
 TEST(RouteInfo, AnnonceLeMaitreSansControle) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   banc.d.revision = 7;
   auto reponse = banc.lire(route_info, "");
   EXPECT_EQ(reponse.statut, 200);
@@ -54,7 +54,7 @@ TEST(RouteInfo, AnnonceLeMaitreSansControle) {
 }
 
 TEST(RouteSalt, TrouveLIdentifiantEpureEnToutesCasses) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json sans_mdp = compte_marie();
   Json second = compte_marie();
   second["sel_hex"] = "autre";
@@ -74,7 +74,7 @@ TEST(RouteSalt, TrouveLIdentifiantEpureEnToutesCasses) {
 }
 
 TEST(RouteSalt, Refus) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json inactif = compte_marie();
   inactif["actif"] = false;
   banc.d.comptes = {inactif};
@@ -102,7 +102,7 @@ class RefusLoginTest : public testing::TestWithParam<CasRefusLogin> {};
 
 TEST_P(RefusLoginTest, RefuseSansRienChanger) {
   const auto& cas = GetParam();
-  BancWifi banc;
+  EtatWifiEssai banc;
   const Json compte = avec(compte_marie(), cas.compte_modifie);
   banc.d.comptes = {compte};
   banc.d.invitations = {invitation("123456")};
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RouteLogin, OuvreUneSessionDeVingtQuatreHeuresEtEnregistre) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   banc.d.comptes = {compte_marie()};
   banc.d.structure = {{"nomOrganisme", "Ferme"}};
   banc.d.revision = 4;
@@ -197,7 +197,7 @@ TEST(RouteLogin, OuvreUneSessionDeVingtQuatreHeuresEtEnregistre) {
 }
 
 TEST(RouteLogin, PremierAccesRemplaceLesSecretsEtConsommeLesInvitationsDuCode) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json compte = compte_marie();
   compte["premier_acces"] = true;
   compte["mot_de_passe_hash_hex"] = "dd";
@@ -226,7 +226,7 @@ TEST(RouteLogin, PremierAccesRemplaceLesSecretsEtConsommeLesInvitationsDuCode) {
 }
 
 TEST(RouteLogin, DeuxComptesDuMemeIdentifiantLePremierDecide) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json second = compte_marie();
   second["id"] = "c-second";
   second["pin_hash_hex"] = "ffff";
@@ -240,7 +240,7 @@ TEST(RouteLogin, DeuxComptesDuMemeIdentifiantLePremierDecide) {
 // ---- logout --------------------------------------------------------------
 
 TEST(RouteLogout, RevoqueLesSessionsDuJetonEtEnregistreToujours) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   banc.d.sessions = {{{"token", "t1"}, {"revoquee", false}},
                      {{"token", "t2"}, {"revoquee", false}},
                      {{"token", "t1"}, {"revoquee", false}}};
@@ -275,7 +275,7 @@ class RefusRejoindreTest : public testing::TestWithParam<CasRefusRejoindre> {};
 
 TEST_P(RefusRejoindreTest, Refuse) {
   const auto& cas = GetParam();
-  BancWifi banc;
+  EtatWifiEssai banc;
   const Json compte = avec(compte_marie(), cas.compte_modifie);
   banc.d.comptes = {compte};
   banc.d.invitations = {cas.invitation};
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RouteRejoindre, InvitationPinDonneDeQuoiSeConnecterSansEnregistrer) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json compte = compte_marie();
   compte["id"] = "autre-id";  // found through the identifiant, in any case
   banc.d.comptes = {compte};
@@ -359,7 +359,7 @@ TEST(RouteRejoindre, InvitationPinDonneDeQuoiSeConnecterSansEnregistrer) {
 }
 
 TEST(RouteRejoindre, InvitationExpressOuvreUneDemandeReutiliseeTantQuElleAttend) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   banc.d.comptes = {compte_marie()};
   banc.d.invitations = {invitation("123456", {{"express", true}})};
   banc.d.structure = {{"nomOrganisme", "Ferme"}};
@@ -397,7 +397,7 @@ TEST(RouteRejoindre, InvitationExpressOuvreUneDemandeReutiliseeTantQuElleAttend)
 }
 
 TEST(RouteRejoindre, CompteExpressSuffit) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json compte = compte_marie();
   compte["express_wifi"] = true;
   banc.d.comptes = {compte};
@@ -409,7 +409,7 @@ TEST(RouteRejoindre, CompteExpressSuffit) {
 // ---- join request status ---------------------------------------------------
 
 TEST(RouteStatutDemande, SelonLeStatut) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json compte = compte_marie();
   banc.d.comptes = {compte};
   banc.d.revision = 9;
@@ -479,7 +479,7 @@ TEST(RouteReconnexion, RefusMarquesRevoque) {
       {{{"reconnect_secret", ""}}, {{"identifiant", "marie"}, {"reconnect_secret", ""}}, code},
   };
   for (const auto& c : cas) {
-    BancWifi banc;
+    EtatWifiEssai banc;
     const Json compte = avec(compte_marie(), c.compte_modifie);
     banc.d.comptes = {compte};
     auto reponse = banc.poster(route_reconnexion, c.corps);
@@ -490,7 +490,7 @@ TEST(RouteReconnexion, RefusMarquesRevoque) {
 }
 
 TEST(RouteReconnexion, NouvelleSessionSansToucherAuSecret) {
-  BancWifi banc;
+  EtatWifiEssai banc;
   Json compte = compte_marie();
   compte["premier_acces"] = true;
   banc.d.comptes = {compte};

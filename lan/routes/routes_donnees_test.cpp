@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/banc_test_wifi.h"
+#include "lan/essais/etat_wifi_essai.h"
 
 namespace talmor::lan {
 namespace {
 
-using test::BancWifi;
-using test::corps_json;
+using essai::EtatWifiEssai;
+using essai::corps_json;
 
 const std::string kTable = "recoltes_terres_vives";
 
@@ -28,7 +28,7 @@ Json suppression(const std::string& op, const std::string& id) {
   return {{"op_uuid", op}, {"type", "delete"}, {"table", kTable}, {"id", id}};
 }
 
-struct BancDonnees : BancWifi {
+struct BancDonnees : EtatWifiEssai {
   Json compte = redacteur("gestionnaire");
   ReponseHttp muter(const Json& m) { return poster(route_mutate, m, &compte); }
 };

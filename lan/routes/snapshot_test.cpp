@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "lan/banc_test_wifi.h"
+#include "lan/essais/etat_wifi_essai.h"
 #include "lan/fichier_etat/fichier_etat.h"
 #include "lan/rejeu/rejeu.h"
 #include "lan/routes/commandes.h"
@@ -133,20 +133,20 @@ TEST(MajSnapshot, TexteInvalideOuNonObjet) {
 }
 
 TEST(EtatPersistant, LesEcrituresNonTireesReviennentApresUnRedemarrage) {
-  test::BancWifi banc;
+  essai::EtatWifiEssai banc;
   banc.d.mutations = {upsert(kTable, {{"id", "collab"}})};
   enregistrer_etat_wifi(banc.d, banc.env.base_etat);
 
   DonneesWifi apres;
   apres.tables = {{kTable, {{{"id", "owner"}}}}};
-  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  recharger_etat_wifi(apres, banc.env.base_etat, essai::kDebut);
   EXPECT_EQ(apres.mutations, banc.d.mutations);
   EXPECT_EQ(apres.tables, (Json{{kTable, {{{"id", "owner"}}, {{"id", "collab"}}}}}));
 
   // A file of an earlier version, without the queue, leaves it as it is.
   const auto chemin = *chemin_etat_wifi(banc.env.base_etat, apres.identifiant_paquet);
   std::ofstream(chemin) << R"({"applied_op_uuids":[],"revision":3,"sessions":[]})";
-  recharger_etat_wifi(apres, banc.env.base_etat, test::kDebut);
+  recharger_etat_wifi(apres, banc.env.base_etat, essai::kDebut);
   EXPECT_EQ(apres.mutations.size(), 1u);
   EXPECT_EQ(apres.revision, 3u);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lan/serveur/serveur.h"
-#include "lan/serveur_essai.h"
+#include "lan/essais/serveur_essai.h"
 
 namespace talmor::lan {
 namespace {

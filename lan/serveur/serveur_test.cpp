@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "lan/serveur_essai.h"
+#include "lan/essais/serveur_essai.h"
 
 namespace talmor::lan {
 namespace {

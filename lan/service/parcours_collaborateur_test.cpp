@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "lan/banc_test_wifi.h"
-#include "lan/client_http_test.h"
+#include "lan/essais/etat_wifi_essai.h"
+#include "lan/essais/client_http.h"
 #include "lan/demarrage/serveur_demarrage.h"
 #include "lan/etat/environnement.h"
 #include "lan/routes/commandes.h"
@@ -16,7 +16,7 @@ namespace talmor::lan {
 namespace {
 
 namespace fs = std::filesystem;
-using test::envoyer_http;
+using essai::envoyer_http;
 
 const std::string kTable = "parcelles_terres_vives";
 

@@ -1,7 +1,16 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { accesDirectsBase, cercles, grapheImports, importsHorsOrdreRacine, importsMontants, servicesVersEcrans, specifiersRelatifs } from './importsCouches';
+import {
+  accesDirectsBase,
+  cercles,
+  grapheImports,
+  importsEssaisDepuisProduit,
+  importsHorsOrdreRacine,
+  importsMontants,
+  servicesVersEcrans,
+  specifiersRelatifs,
+} from './importsCouches';
 
 const racine = join(__dirname, '..', '..');
 
@@ -153,5 +162,27 @@ describe('the rules on a small tree', () => {
       'web/shell/cadre/Cadre.tsx → web/shell/racine/demarrage.ts',
       'web/shell/etat/etatRacine.ts → web/shell/parametres/rubrique.ts',
     ]);
+  });
+});
+
+describe('test support in essais/ folders', () => {
+  it('is imported by no product file of the page', () => {
+    expect(importsEssaisDepuisProduit(grapheImports(sourcesWeb()))).toEqual([]);
+  });
+
+  it('may be imported by tests and by other support files, never by product code', () => {
+    const graphe = grapheImports(
+      new Map(
+        Object.entries({
+          'web/foundation/essais/viderBase.ts': "import { base } from '../store/base';",
+          'web/foundation/essais/scenarios.ts': "import { viderBase } from './viderBase';",
+          'web/foundation/store/base.ts': '',
+          'web/foundation/store/base.test.ts': "import { viderBase } from '../essais/viderBase';",
+          'web/modules/liste.tsx': "import { viderBase } from '../foundation/essais/viderBase';",
+          'web/shell/essais/racine.tsx': "import { liste } from '../../modules/liste';",
+        }),
+      ),
+    );
+    expect(importsEssaisDepuisProduit(graphe)).toEqual(['web/modules/liste.tsx → web/foundation/essais/viderBase.ts']);
   });
 });

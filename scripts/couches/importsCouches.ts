@@ -47,6 +47,9 @@ export function importsMontants(graphe: ReadonlyMap<string, readonly string[]>):
 // use fixtures through the shell while those move to the data layer.
 const estTest = (fichier: string) => /\.test\.tsx?$/.test(fichier);
 
+/** Test support lives in `essais/` folders; only tests and other support files may import it. */
+const estEssai = (fichier: string) => /\.test\.tsx?$/.test(fichier) || fichier.split('/').includes('essais');
+
 /** The database object: only the data layer touches it. */
 export const BASE_MAGASIN = 'web/foundation/store/base.ts';
 
@@ -130,9 +133,19 @@ export function importsHorsOrdreRacine(graphe: ReadonlyMap<string, readonly stri
     for (const cible of cibles) {
       const etatQuiMonte = fichier.startsWith(ETAT) && cible.startsWith('web/shell/') && !cible.startsWith(ETAT);
       const versRacine =
-        cible.startsWith(RACINE) && !fichier.startsWith(RACINE) && fichier !== 'web/shell/main.tsx' && !estTest(fichier);
+        cible.startsWith(RACINE) && !fichier.startsWith(RACINE) && fichier !== 'web/shell/main.tsx' && !estEssai(fichier);
       if (etatQuiMonte || versRacine) fautifs.push(`${fichier} → ${cible}`);
     }
+  }
+  return fautifs.sort();
+}
+
+/** "source → target" for every import of test support from product code. */
+export function importsEssaisDepuisProduit(graphe: ReadonlyMap<string, readonly string[]>): string[] {
+  const fautifs: string[] = [];
+  for (const [fichier, cibles] of graphe) {
+    if (estEssai(fichier)) continue;
+    for (const cible of cibles) if (cible.split('/').includes('essais')) fautifs.push(`${fichier} → ${cible}`);
   }
   return fautifs.sort();
 }

@@ -1,4 +1,3 @@
-import { createContext } from 'react';
 import { base64VersOctets } from '../foundation/hote/base64';
 import type { DefinitionPdf } from './modele/types';
 import { completerPolice } from './pdf/glyphesManquants';
@@ -146,10 +145,3 @@ export async function rendrePdfBase64(definition: DefinitionPdf): Promise<string
     }
   });
 }
-
-// The services of the document layer that the shell hands to the screens.
-export interface ServicesDocuments {
-  chargerMoteurPdf: typeof chargerMoteurPdf;
-}
-
-export const ContexteDocuments = createContext<ServicesDocuments>({ chargerMoteurPdf });

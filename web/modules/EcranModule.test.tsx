@@ -7,10 +7,10 @@ import { moduleVentes } from '../foundation/modules/ventes';
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
 import * as fiches from '../foundation/store/fiches';
 import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
-import { viderBase } from '../foundation/store/scenarios';
+import { viderBase } from '../foundation/essais/viderBase';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, ficheReelle, oublierEtatsModules } from './essais/fichesModules';
 import type { DemandeEcriture, ProprietesEcranModule, ResultatEcriture } from './types';
 
 const nbsp = '\u00a0';

@@ -7,11 +7,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as whatsapp from '../foundation/hote/whatsapp';
 import { moduleVentes } from '../foundation/modules/ventes';
 import { lireFichesTable, placerFiches } from '../foundation/store/fichesBrutes';
-import { viderBase } from '../foundation/store/scenarios';
+import { viderBase } from '../foundation/essais/viderBase';
 import { structureParDefaut } from '../foundation/store/types';
 import { cleCellule, enregistrerPreferencesAlignement, lirePreferencesAlignement, preferencesAlignementParDefaut } from '../documents';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from './essais/fichesModules';
 
 window.scrollTo = () => undefined;
 const exemples = exemplesDuModule(moduleVentes);

@@ -6,10 +6,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../foundation/modules/ventes';
 import { placerFiches } from '../foundation/store/fichesBrutes';
-import { viderBase } from '../foundation/store/scenarios';
+import { viderBase } from '../foundation/essais/viderBase';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from './outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from './essais/fichesModules';
 import type { ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
 
 vi.mock('./formulaire/FormulaireModule', () => ({ FormulaireModule: (props: ProprietesVueFormulaire) => FauxFormulaire(props) }));

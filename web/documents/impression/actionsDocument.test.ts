@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { differe, documentTest } from '../outilsTestDocuments';
+import { differe, documentTest } from '../essais/documentsEssai';
 
 const mocks = vi.hoisted(() => ({
   enregistrerFichier: vi.fn(),

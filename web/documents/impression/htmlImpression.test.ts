@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
+import { documentTest, IMAGES_TEST, structureTest } from '../essais/documentsEssai';
 import type { OptionsDocument } from '../modele/types';
 import { construireHtmlImpression, echapperHtml } from './htmlImpression';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { IMAGES_TEST } from '../outilsTestDocuments';
+import { IMAGES_TEST } from '../essais/documentsEssai';
 import { imageSure, imagesDocument } from './images';
 
 describe('imageSure', () => {

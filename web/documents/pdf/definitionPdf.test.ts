@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { AlignementCellule } from '../modele/types';
 import type { OptionsDocument, PaireFiche } from '../modele/types';
-import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
+import { documentTest, IMAGES_TEST, structureTest } from '../essais/documentsEssai';
 import { blocsPairesFiche } from './blocsPdf';
 import { construireDefinitionPdf } from './definitionPdf';
 import { margeAlignementPdf } from './tableauPdf';

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { IMAGES_TEST, documentTest, structureTest } from '../outilsTestDocuments';
+import { IMAGES_TEST, documentTest, structureTest } from '../essais/documentsEssai';
 import { construireDefinitionPdf } from './definitionPdf';
 import { imagesPourMoteur } from './imagesPdf';
 

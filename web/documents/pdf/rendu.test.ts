@@ -7,11 +7,11 @@ import { resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
-import { ficheVenteExemple, guideExemple, listeVentesExemple, structureExemple } from '../exemplesDocuments';
+import { ficheVenteExemple, guideExemple, listeVentesExemple, structureExemple } from '../essais/exemplesDocuments';
 import { optionsFicheVierge } from '../modele/ficheVierge';
 import type { OptionsDocument } from '../modele/types';
 import { chargerMoteurPdf, rendrePdfBase64 } from '../moteurPdf';
-import { PNG_1X1 } from '../outilsTestDocuments';
+import { PNG_1X1 } from '../essais/documentsEssai';
 import { construireDefinitionPdf } from './definitionPdf';
 
 const SORTIE = resolve(import.meta.dirname, '../../../.sortie/documents');

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { Structure } from '../../foundation/store/types';
 import { EVENEMENT_RETOUR_VISUALISEUR } from '../../interface/evenementsRetour';
-import { documentTest, IMAGES_TEST, structureTest } from '../outilsTestDocuments';
+import { documentTest, IMAGES_TEST, structureTest } from '../essais/documentsEssai';
 import { VisualiseurA4, type ProprietesVisualiseurA4 } from './VisualiseurA4';
 
 vi.mock('../../foundation/hote/fichiers', () => ({

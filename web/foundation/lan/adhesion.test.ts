@@ -19,7 +19,7 @@ import {
   memoriserReconnexion,
   memoriserUrlMaitre,
 } from './etatCollaborateur';
-import { installerNavigateur, repondre, scripterFetch, type Navigateur } from './outilsTest';
+import { installerNavigateur, repondre, scripterFetch, type Navigateur } from '../essais/navigateurEssai';
 import type { ParametresConnexion } from './types';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: () => false }));

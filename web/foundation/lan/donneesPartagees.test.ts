@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { envoyerMutation, lireSnapshotWifi } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
 import { messagesWifi } from './messages';
-import { installerNavigateur, repondre, scripterFetch, type Etape } from './outilsTest';
+import { installerNavigateur, repondre, scripterFetch, type Etape } from '../essais/navigateurEssai';
 import type { MutationEnFile, MutationWifi } from './types';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: () => false }));

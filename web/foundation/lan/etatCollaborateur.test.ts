@@ -18,7 +18,7 @@ import {
   memoriserUrlMaitre,
 } from './etatCollaborateur';
 import { messagesWifi } from './messages';
-import { installerNavigateur, type Navigateur } from './outilsTest';
+import { installerNavigateur, type Navigateur } from '../essais/navigateurEssai';
 import type { MutationWifi } from './types';
 
 let nav: Navigateur;

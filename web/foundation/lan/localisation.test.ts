@@ -4,7 +4,7 @@ import { estHoteNatif } from '../hote/hote';
 import { decouvrirMaitreWifi } from '../lan-controle/serveurWifi';
 import { CLE_MODE_SECONDAIRE, CLE_RECONNEXION, lireUrlMaitre, memoriserUrlMaitre } from './etatCollaborateur';
 import { confirmerAdresseMaitre, detecterModeDemarrage, localiserMaitre, urlApiWifi } from './localisation';
-import { installerNavigateur, repondre, scripterFetch, type Navigateur } from './outilsTest';
+import { installerNavigateur, repondre, scripterFetch, type Navigateur } from '../essais/navigateurEssai';
 
 vi.mock('../hote/hote', () => ({ estHoteNatif: vi.fn(() => false) }));
 vi.mock('../lan-controle/serveurWifi', () => ({ decouvrirMaitreWifi: vi.fn(async () => ({ ok: false })) }));

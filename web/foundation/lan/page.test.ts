@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { installerNavigateur } from './outilsTest';
+import { installerNavigateur } from '../essais/navigateurEssai';
 import { libelleAppareil, pageServieParMaitre, parametreInvite, surCheminRejoindre } from './page';
 
 afterEach(() => {

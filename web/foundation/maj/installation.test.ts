@@ -6,7 +6,7 @@ import { baseLocale } from '../store/base';
 import { CLE_COPIE_PREVENTIVE } from '../store/types';
 import { empreinteSha256Octets, installerMiseAJour, telechargerEtLancerMaj } from './installation';
 import { RAISONS_MANIFESTE } from './manifeste';
-import { manifesteSigne, paireCles } from './outilsTest';
+import { manifesteSigne, paireCles } from '../essais/manifestesSignes';
 
 vi.mock('../hote/fichiers', async (original) => ({
   ...(await original<typeof import('../hote/fichiers')>()),

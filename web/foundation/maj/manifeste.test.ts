@@ -1,7 +1,7 @@
 import { describe, expect, it, test } from 'vitest';
 import { configApplication } from '../configuration/configApplication';
 import { base64UrlVersOctets, RAISONS_MANIFESTE, texteSigneManifeste, verifierManifeste } from './manifeste';
-import { EMPREINTE, manifesteSigne, paireCles, signer } from './outilsTest';
+import { EMPREINTE, manifesteSigne, paireCles, signer } from '../essais/manifestesSignes';
 import { comparerVersions } from './versions';
 
 const cleA = paireCles(1);

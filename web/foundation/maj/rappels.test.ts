@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, test, vi } from 'vitest';
 import { notesDeVersion, notesVersionIntegrees } from './notes';
-import type { StockageFactice } from '../lan/outilsTest';
-import { stockageMemoire } from './outilsTest';
+import type { StockageEssai } from '../essais/navigateurEssai';
+import { stockageMemoire } from '../essais/manifestesSignes';
 import {
   acquitterAccueilApresMaj,
   dateDerniereVerification,
@@ -12,7 +12,7 @@ import {
 
 const HEURE = 3_600_000;
 const T0 = Date.UTC(2026, 2, 5, 12, 0, 0);
-let stockage: StockageFactice;
+let stockage: StockageEssai;
 
 beforeEach(() => {
   stockage = stockageMemoire();

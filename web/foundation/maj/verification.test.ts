@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, test, vi } from 'vitest';
 import { RAISONS_MANIFESTE, type ManifesteMiseAJour } from './manifeste';
-import { manifesteSigne, paireCles, stockageMemoire } from './outilsTest';
+import { manifesteSigne, paireCles, stockageMemoire } from '../essais/manifestesSignes';
 import {
   CLE_DERNIERE_VERIFICATION,
   lireManifesteParHote,

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { formaterMontant } from '../pays/montant';
-import { catalogueAttendu } from './catalogue.attendu';
+import { catalogueAttendu } from '../essais/catalogueAttendu';
 import { moduleParId, moduleParTable, modulesMetier, tablesModules } from './catalogue';
 import { appliquerCalculs } from './fiche';
 import { afficherIndicateur } from './indicateurs';

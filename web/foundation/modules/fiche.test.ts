@@ -8,7 +8,6 @@ import {
   nomCourtModule,
   operationExemple,
   valeurParDefaut,
-  valeursNouvelleFiche,
 } from './fiche';
 import { afficherIndicateur, compteStatut, compteTotal, sommeMontants } from './indicateurs';
 import { codeParcelleParDefaut, moduleParcelles } from './parcelles';
@@ -62,23 +61,6 @@ describe('default values of a new record', () => {
     vi.useFakeTimers();
     vi.setSystemTime(ms);
     expect(valeurParDefaut(moduleParcelles.champs[0])).toBe('PAR-2026-0427');
-  });
-
-  test('a new sale starts today, at the first options, empty amounts and a zero balance', () => {
-    vi.useFakeTimers();
-    vi.setSystemTime(new Date(2026, 10, 20, 8, 0));
-    expect(valeursNouvelleFiche(moduleVentes)).toEqual({
-      num_bordereau: '',
-      date_vente: '20/11/2026',
-      acheteur_grossiste: '',
-      canal_ecoulement: 'Grossiste vivrier marché urbain',
-      mode_reglement: 'Espèces à la pesée',
-      montant_attendu: '',
-      montant_verse: '',
-      reste_a_payer: 0,
-      statut: "Soldé à l'enlèvement",
-      observations: '',
-    });
   });
 });
 

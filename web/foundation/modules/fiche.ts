@@ -29,13 +29,6 @@ export function appliquerCalculs<T extends ValeursFiche>(module: DescripteurModu
   return resultat as T & ValeursFiche;
 }
 
-/** The values of a new record, computed fields included. */
-export function valeursNouvelleFiche(module: DescripteurModule): ValeursFiche {
-  const valeurs: ValeursFiche = {};
-  for (const champ of module.champs) valeurs[champ.cle] = valeurParDefaut(champ);
-  return appliquerCalculs(module, valeurs);
-}
-
 /** The id of the sample at `position` (from 1): "ex-module1-1". */
 export function identifiantExemple(module: DescripteurModule, position: number): string {
   return `ex-${module.id}-${position}`;
@@ -57,8 +50,8 @@ export function nomCourtModule(module: DescripteurModule): string {
   return module.nomCourt ?? module.nom;
 }
 
-/** The module's picture in the icon set. */
-export function cheminIcone(module: DescripteurModule): string {
+/** The module's picture in the icon set (a name with or without its ".svg"). */
+export function cheminIcone(module: Pick<DescripteurModule, 'icone'>): string {
   return module.icone.endsWith('.svg') ? `icones/${module.icone}` : `icones/${module.icone}.svg`;
 }
 

@@ -9,9 +9,6 @@ import type { Compte } from '../secrets/compte';
 import { annonceDesModifications } from './annonces';
 import type { LigneCleValeur, LigneFormation } from './types';
 
-/** The tables every database holds before the module tables, in schema order. */
-export const TABLES_SYSTEME = ['comptes', 'parametres', 'journal', 'meta', 'formation'] as const;
-
 type ModuleStocke = Pick<DescripteurModule, 'table' | 'colonnes'>;
 
 /** Key and indexes of a module table: the envelope's, then the first four list columns. */

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { modulesMetier } from '../modules/catalogue';
 import { enregistrerFiche } from './fiches';
 import { compterFiches, lireTablesFiches } from './lectureFiches';
-import { viderBase } from './scenarios';
+import { viderBase } from '../essais/viderBase';
 
 const [parcelles, travaux] = modulesMetier;
 

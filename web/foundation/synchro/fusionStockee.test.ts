@@ -4,7 +4,7 @@ import { lireEntreesJournal } from '../journal/lectureJournal';
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { viderBase } from '../store/scenarios';
+import { viderBase } from '../essais/viderBase';
 import { ecrireFicheResolue, fusionnerTablesPaquet, lireTablesEtTombstones } from './fusionStockee';
 
 const [PARCELLES, TRAVAUX] = modulesMetier.map((module) => module.table);

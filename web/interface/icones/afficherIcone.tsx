@@ -1,8 +1,9 @@
 // Every interface icon is one SVG file under icones/, drawn as a decorative
 // image: the button or link beside it carries the accessible name.
+import { cheminIcone } from '../../foundation/modules/fiche';
 
 export function sourceIcone(nom: string): string {
-  return `./icones/${nom.endsWith('.svg') ? nom : `${nom}.svg`}`;
+  return `./${cheminIcone({ icone: nom })}`;
 }
 
 export function afficherIcone(nom: string, taille = 20) {

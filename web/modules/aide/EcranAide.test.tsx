@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as documents from '../../documents';
-import { structureTest } from '../../documents/outilsTestDocuments';
+import { structureTest } from '../../documents/essais/documentsEssai';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
 import type { DescripteurModule } from '../../foundation/modules/types';

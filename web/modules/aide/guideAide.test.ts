@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { construireDefinitionPdf, rendrePdfBase64 } from '../../documents';
-import { structureTest } from '../../documents/outilsTestDocuments';
+import { structureTest } from '../../documents/essais/documentsEssai';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import { composerGuideAide, libellesChampsASaisir, nomFichierGuideAide, sectionsGuideAide } from './guideAide';

@@ -3,7 +3,7 @@ import { alignerCellule, montantEnLettres, optionsFicheVierge, preferencesAligne
 import { moduleParId, modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import { structureParDefaut } from '../../foundation/store/types';
-import { exemplesDuModule, ficheReelle } from '../outilsTest';
+import { exemplesDuModule, ficheReelle } from '../essais/fichesModules';
 import { baseNomFichier, colonnesDocumentListe, composerDocumentModule } from './composerDocumentModule';
 
 const module1 = moduleParId('module1');

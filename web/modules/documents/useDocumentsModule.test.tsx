@@ -2,10 +2,10 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { preferencesAlignementParDefaut, type ResultatDocument } from '../../documents';
-import { differe } from '../../documents/outilsTestDocuments';
+import { differe } from '../../documents/essais/documentsEssai';
 import { moduleParId } from '../../foundation/modules/catalogue';
 import { structureParDefaut } from '../../foundation/store/types';
-import { ficheReelle } from '../outilsTest';
+import { ficheReelle } from '../essais/fichesModules';
 import { useDocumentsModule } from './useDocumentsModule';
 
 const mocks = vi.hoisted(() => ({ exporterPdf: vi.fn(), imprimerOptionsDocument: vi.fn() }));

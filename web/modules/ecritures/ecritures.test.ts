@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireFichesTable } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import * as fiches from '../../foundation/store/fiches';
 import { enregistrerFiche } from '../../foundation/store/fiches';
 import { lireTombstones } from '../../foundation/store/tombstones';
@@ -9,7 +9,7 @@ import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-import { panneMagasinApres } from '../outilsTest';
+import { panneMagasinApres } from '../essais/fichesModules';
 import { appliquerEnregistrement, appliquerEnregistrements, supprimerEnregistrements, type RouteEcriture } from './ecritures';
 import { messagesEcriture } from './messages';
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { structureParDefaut } from '../../foundation/store/types';
 import { moduleParId } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
-import { ficheReelle } from '../outilsTest';
+import { ficheReelle } from '../essais/fichesModules';
 import { apparierLargeurs, itemsFiche, statutFiche, texteResumeWhatsApp, titreFiche } from './contenuFiche';
 
 const module1 = moduleParId('module1')!;

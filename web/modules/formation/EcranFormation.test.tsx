@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import * as resultatsFormation from '../../foundation/formation/resultatsFormation';
 import { placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut, type LigneFormation } from '../../foundation/store/types';
 import { genererQuestionsEvaluation } from './evaluation';
 import { EcranFormation, MESSAGE_ECRITURE_ECHOUEE } from './EcranFormation';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
-import { ficheReelle } from '../outilsTest';
+import { ficheReelle } from '../essais/fichesModules';
 import type { ProprietesVueFormulaire, ResultatEcriture } from '../types';
 import { FormulaireModule } from './FormulaireModule';
 import { messagesFormulaire } from '../ecritures/messages';

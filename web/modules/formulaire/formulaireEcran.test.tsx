@@ -5,10 +5,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../foundation/store/types';
 import { EcranModule } from '../EcranModule';
-import { exemplesDuModule, oublierEtatsModules } from '../outilsTest';
+import { exemplesDuModule, oublierEtatsModules } from '../essais/fichesModules';
 import type { ProprietesEcranModule } from '../types';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the page their time.

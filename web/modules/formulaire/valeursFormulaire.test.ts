@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { appliquerCalculs } from '../../foundation/modules/fiche';
 import type { DescripteurModule } from '../../foundation/modules/types';
-import { ficheAEnregistrer, validerValeurs, valeursCreation, valeursModification, valeursParDefaut } from './valeursFormulaire';
+import { ficheAEnregistrer, validerValeurs, valeursCreation, valeursModification } from './valeursFormulaire';
 
 const [parcelles, travaux, , , ventes] = modulesMetier;
 
@@ -15,7 +15,7 @@ describe('default values', () => {
 
   it('fills the plots form: its own code, today, first options, empty texts and numbers', () => {
     const code = `PAR-2026-${String(Date.now()).slice(-4)}`;
-    expect(valeursParDefaut(parcelles)).toEqual({
+    expect(valeursCreation(parcelles, {})).toEqual({
       code_parcelle: code,
       date_plantation: '20/11/2026',
       nom_parcelle: '',
@@ -29,13 +29,28 @@ describe('default values', () => {
   });
 
   it.each(modulesMetier.map((module) => [module.id, module] as const))('%s: every date field is today', (_id, module) => {
-    const valeurs = valeursParDefaut(module);
+    const valeurs = valeursCreation(module, {});
     for (const champ of module.champs.filter((c) => c.type === 'date')) expect(valeurs[champ.cle]).toBe('20/11/2026');
+  });
+
+  it('a new sale starts today, at the first options, empty amounts and a zero balance', () => {
+    expect(appliquerCalculs(ventes, valeursCreation(ventes, {}))).toEqual({
+      num_bordereau: '',
+      date_vente: '20/11/2026',
+      acheteur_grossiste: '',
+      canal_ecoulement: 'Grossiste vivrier marché urbain',
+      mode_reglement: 'Espèces à la pesée',
+      montant_attendu: '',
+      montant_verse: '',
+      reste_a_payer: 0,
+      statut: "Soldé à l'enlèvement",
+      observations: '',
+    });
   });
 
   it('a select or status without options defaults to the empty text', () => {
     const module = { ...travaux, champs: [{ cle: 'choix', libelle: 'Choix', type: 'select' as const, options: [] }] };
-    expect(valeursParDefaut(module)).toEqual({ choix: '' });
+    expect(valeursCreation(module, {})).toEqual({ choix: '' });
   });
 
   it('a draft keeps its values; an empty or absent one takes the default; foreign keys stay', () => {

@@ -5,13 +5,6 @@ import { valeurParDefaut } from '../../foundation/modules/fiche';
 import type { DescripteurModule, ValeursFiche } from '../../foundation/modules/types';
 import { versNombre } from '../../foundation/pays/nombre';
 
-/** The field values of a new record, in field order. */
-export function valeursParDefaut(module: DescripteurModule): ValeursFiche {
-  const valeurs: ValeursFiche = {};
-  for (const champ of module.champs) valeurs[champ.cle] = valeurParDefaut(champ);
-  return valeurs;
-}
-
 const estVide = (valeur: unknown) => valeur === undefined || valeur === null || String(valeur).trim() === '';
 
 /**

@@ -14,7 +14,7 @@ import {
 } from '../../documents';
 import type { DescripteurModule, FicheModule } from '../../foundation/modules/types';
 import { formaterMontant } from '../../foundation/pays/montant';
-import { NOMBRE_COLONNES_LISTE } from '../../foundation/modules/fiche';
+import { colonnesListe, NOMBRE_COLONNES_LISTE } from '../../foundation/modules/fiche';
 import { activerAuClavier, CaseSelection, CaseToutSelectionner, type ProprietesSelection } from './casesSelection';
 import type { EtatTri } from './tri';
 import { useFenetreLignes } from './useFenetreLignes';
@@ -56,7 +56,7 @@ function classes(...noms: (string | false)[]): string | undefined {
 
 export function TableBureau(props: Proprietes) {
   const { config, devise, peutEcrire, tri, onTrier, onOuvrir, onModifier, modeAlignement, preferences, cible, onCibler, visibles } = props;
-  const cles = config.colonnes.slice(0, NOMBRE_COLONNES_LISTE);
+  const cles = colonnesListe(config).slice(0, NOMBRE_COLONNES_LISTE);
   const champ = (cle: string) => config.champs.find((c) => c.cle === cle);
   const type = (cle: string) => champ(cle)?.type ?? '';
   const cochees = new Set(props.selection);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { exemplesDuModule, ficheReelle } from '../outilsTest';
+import { exemplesDuModule, ficheReelle } from '../essais/fichesModules';
 import { calculerIndicateurs } from './indicateurs';
 
 const ventes = exemplesDuModule(moduleVentes);

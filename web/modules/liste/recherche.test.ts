@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { moduleVentes } from '../../foundation/modules/ventes';
-import { exemplesDuModule, ficheReelle } from '../outilsTest';
+import { exemplesDuModule, ficheReelle } from '../essais/fichesModules';
 import { filtrerFiches, indexerRecherche, normaliserRecherche, TOUS_STATUTS } from './recherche';
 
 const ventes = exemplesDuModule(moduleVentes);

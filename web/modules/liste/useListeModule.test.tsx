@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleParcelles } from '../../foundation/modules/parcelles';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import { placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import * as chargement from './chargement';
 import { useListeModule } from './useListeModule';
 

@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { contexteCourant, ecransEssai } from '../racine/ecransEssai';
-import { compteEssai, demarrerRacine, ecranMontre } from '../racine/outilsTestRacine';
+import { contexteCourant, ecransEssai } from '../essais/ecransEssai';
+import { compteEssai, demarrerRacine, ecranMontre } from '../essais/racineEssai';
 
-vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
-vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('../racine/ecransEssai')).avecVuesEssai(await reel()));
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../essais/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('../essais/ecransEssai')).avecVuesEssai(await reel()));
 
 function fenetre(largeur: number, hauteur = 900) {
   vi.stubGlobal('innerWidth', largeur);

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireJetonWifi, lireReconnexion, lireUrlMaitre } from '../../foundation/lan';
-import { repondre, scripterFetch, type AppelFetch } from '../../foundation/lan/outilsTest';
+import { repondre, scripterFetch, type AppelFetch } from '../../foundation/essais/navigateurEssai';
 import { EcranRejoindreEquipe } from './EcranRejoindreEquipe';
 import { messagesRejoindre } from '../services/collaborateur/rejoindre';
 

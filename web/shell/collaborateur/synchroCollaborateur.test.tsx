@@ -10,12 +10,12 @@ import {
   type MutationEnFile,
   type MutationWifi,
 } from '../../foundation/lan';
-import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foundation/lan/outilsTest';
+import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foundation/essais/navigateurEssai';
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import type { DemandeEcriture } from '../../modules/types';
 import { etatInitialRacine, type EtatRacine } from '../etat/etatRacine';
-import { useEtatBanc } from '../etat/outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
@@ -36,7 +36,7 @@ interface Banc {
 
 // The root's collaborator state, its operations and its banner, as the shell mounts them.
 const BancCollaborateur = forwardRef<Banc>(function BancCollaborateur(_props, ref) {
-  const banc = useEtatBanc<EtatRacine>({
+  const banc = useEtatEssai<EtatRacine>({
     ...etatInitialRacine({ miseEnPageTelephone: false, themeCourant: 'clair', preferencesAffichageCourantes: { hauteurChampPx: 44, espacementLibellePx: 8 } }),
     modeCollaborateur: true,
     jetonSession: 'jt',

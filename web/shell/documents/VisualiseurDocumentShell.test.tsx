@@ -6,10 +6,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../foundation/store/types';
 import type { EtatPartage } from '../etat/etatPartage';
-import { useEtatBanc } from '../etat/outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { etatInitialRacine, type EtatRacine } from '../etat/etatRacine';
 import { operationsDocumentsShell } from './operationsDocuments';
 import { visualiseurDocumentRacine } from './VisualiseurDocumentShell';
@@ -30,7 +30,7 @@ type Banc = EtatPartage<EtatRacine> & { etat: EtatRacine };
 let banc: Banc;
 
 function Racine({ initial }: { initial: EtatRacine }) {
-  banc = useEtatBanc(initial);
+  banc = useEtatEssai(initial);
   return <>{visualiseurDocumentRacine(banc)}</>;
 }
 

@@ -4,13 +4,13 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ajouterCompte } from '../../foundation/store/comptes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { structureParDefaut } from '../../foundation/store/types';
-import { contexteEssai } from '../etat/outilsTestEtat';
+import { contexteEssai } from '../essais/etatEssai';
 import { ecranAide } from './brancheAide';
 
 vi.setConfig({ testTimeout: 20_000 });
@@ -20,7 +20,7 @@ vi.setConfig({ testTimeout: 20_000 });
 // The real dashboard and help, drawn at once; the screens they lead to as stand-ins.
 vi.mock('./ecransBranches', async (reel) => {
   const module = await reel<typeof import('./ecransBranches')>();
-  const { ecransEssai } = await import('../racine/ecransEssai');
+  const { ecransEssai } = await import('../essais/ecransEssai');
   const { ecranAccueil } = await import('./branchementsAccueil');
   const { ecranAide } = await import('./brancheAide');
   const temoin = (texte: string) => ({ rendre: () => <p>{texte}</p> });

@@ -4,9 +4,9 @@ import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { Compte } from '../../foundation/secrets/compte';
-import { ficheReelle, oublierEtatsModules } from '../../modules/outilsTest';
+import { ficheReelle, oublierEtatsModules } from '../../modules/essais/fichesModules';
 import type { ContexteRacine } from '../etat/contexteRacine';
-import { contexteEssai } from '../etat/outilsTestEtat';
+import { contexteEssai } from '../essais/etatEssai';
 import { EcranModuleDeLaRacine } from './brancheModule';
 
 // A collaborator's session as the root holds it, on the account the owner's computer sent.

@@ -7,13 +7,13 @@ import { creerInvitation, type Invitation } from '../../foundation/roles/invitat
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecransBranches } from '../ecrans/ecransBranches';
 import { lireEcrituresEcartees } from '../../foundation/lan-controle/ecrituresEcartees';
-import { installerHoteWifiFactice, type ServeurFactice } from '../partage/hoteWifiFactice';
+import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
 
@@ -36,7 +36,7 @@ const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): 
 });
 const patron = compte('koffi', 'proprietaire');
 
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let contexte: ContexteRacine;
 // The real screens; the context the equipe screen receives is kept for the test.
 const rendreReel = ecransBranches.equipe.rendre;
@@ -66,7 +66,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
   await viderBase();
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
 });
 
 afterEach(() => {

@@ -5,9 +5,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as journal from '../../foundation/journal/journal';
 import { journaliser } from '../../foundation/journal/journal';
 import { lireEntreesRecentes } from '../../foundation/journal/lectureJournal';
-import { altererEntreeJournal, viderBase } from '../../foundation/store/scenarios';
+import { altererEntreeJournal } from '../../foundation/essais/scenariosStockage';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { EcranJournal } from './EcranJournal';
-import { useEtatBanc } from '../etat/outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { copierEmpreinte, verifierIntegriteJournal, type EtatJournalRacine } from './operationsJournal';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.
@@ -15,7 +16,7 @@ vi.setConfig({ testTimeout: 20_000 });
 
 // The screen as the root mounts it: the state in the root, the screen by props.
 function Banc({ onOuvrirDocument }: { onOuvrirDocument?: (direct: boolean) => void }) {
-  const racine = useEtatBanc<EtatJournalRacine>({ entreesJournal: [], resultatVerificationJournal: '', empreinteCopiee: '' });
+  const racine = useEtatEssai<EtatJournalRacine>({ entreesJournal: [], resultatVerificationJournal: '', empreinteCopiee: '' });
   const { etat } = racine;
   return (
     <>

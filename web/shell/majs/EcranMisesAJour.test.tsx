@@ -5,9 +5,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { dateDuJour } from '../../foundation/dates/dates';
 import type { ManifesteMiseAJour } from '../../foundation/maj/manifeste';
-import { manifesteSigne, paireCles } from '../../foundation/maj/outilsTest';
+import { manifesteSigne, paireCles } from '../../foundation/essais/manifestesSignes';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { EcranMisesAJour } from './EcranMisesAJour';
 
 // The whole suite runs in parallel on a shared machine: allow the store and the key derivation their time.

@@ -9,9 +9,9 @@ import type { Compte } from '../../foundation/secrets/compte';
 import * as exemples from '../../foundation/exemples/exemples';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import * as reglages from '../../foundation/store/parametres';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
-import { useEtatBanc } from '../etat/outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import { EcranParametres } from './EcranParametres';
 import {
   changerDrapeauVisuel,
@@ -33,7 +33,7 @@ vi.setConfig({ testTimeout: 20_000 });
 const PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]);
 
 function Banc({ telephone = false }: { telephone?: boolean }) {
-  const racine = useEtatBanc({
+  const racine = useEtatEssai({
     structureCourante: { ...structureParDefaut } as Structure,
     messageParametres: '',
     utilisateurCourant: { identifiant: 'awa' } as Compte | null,

@@ -4,7 +4,7 @@ import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import * as reglages from '../../foundation/store/parametres';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../foundation/store/types';
 import { enregistrerStructure, MESSAGE_STRUCTURE_NON_ENREGISTREE, type EtatStructureRacine, type RacineStructure } from './structure';
 

@@ -14,12 +14,12 @@ import { basculerAccesCollaborateur, revoquerAppareil } from '../equipe/accesEqu
 import { inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } from '../equipe/invitationsEquipe';
 import type { EtatEquipeRacine, RacineEquipe } from '../equipe/racineEquipe';
 import { etatInitialRacine } from '../etat/etatRacine';
-import { compteEssai } from './compteEssai';
+import { compteEssai } from '../essais/compteEssai';
 import { creerCyclePartage, type CyclePartage } from '../services/partage/cyclePartage';
 import { sourcesDuCycle } from './useCyclePartage';
 import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
-import { viderBase } from '../../foundation/store/scenarios';
-import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { viderBase } from '../../foundation/essais/viderBase';
+import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 
 // The secrets of a new account are hashed quickly here, so that an invitation reaches the store while the cycle works.
 vi.mock('../../foundation/secrets/hachage', async (original) => ({
@@ -35,7 +35,7 @@ const sessionAwa = { token: 'jeton-awa-tecno', compte_id: 'awa', identifiant: 'a
 // An invitation still valid for a while, as the owner made it a moment ago.
 const invitationAwa = (): Invitation => ({ ...creerInvitation('awa', 'awa', 'awa', '', 'http://192.168.1.20:47820', true), code: '111111' });
 
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let etat: EtatEquipeRacine;
 let cycle: CyclePartage;
 const racine: RacineEquipe = {
@@ -52,7 +52,7 @@ beforeEach(async () => {
   const invitation = invitationAwa();
   await enregistrerComptes([patron, awa]);
   await modifierInvitationsStockees(() => [invitation], []);
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
   serveur.actif = true;
   serveur.sessions = [sessionAwa];
   etat = {

@@ -9,9 +9,9 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
-import { installerHoteWifiFactice, type ServeurFactice } from './hoteWifiFactice';
+import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { enregistrerComptes } from '../../foundation/roles/equipeStockee';
 
@@ -31,7 +31,7 @@ const patron: Compte = {
 };
 
 const module = modulesMetier[0];
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let contexte: ContexteRacine | null = null;
 
 // The real screens; the context the accueil screen receives is kept for the test.
@@ -61,7 +61,7 @@ beforeEach(async () => {
   vi.stubGlobal('innerHeight', 768);
   vi.stubGlobal('scrollTo', () => undefined);
   await viderBase();
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
   serveur.actif = true;
 });
 

@@ -6,16 +6,16 @@ import { detecterModeDemarrage, lireJetonWifi } from '../../foundation/lan';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { DescripteurModule } from '../../foundation/modules/types';
 import { placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from './ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from './demarrage';
-import { contexteCourant, temoin } from './ecransEssai';
-import { baseEssai, compteEssai, demarrerRacine, ecranMontre } from './outilsTestRacine';
+import { contexteCourant, temoin } from '../essais/ecransEssai';
+import { baseEssai, compteEssai, demarrerRacine, ecranMontre } from '../essais/racineEssai';
 
-vi.mock('../ecrans/ecransBranches', async (reel) => (await import('./ecransEssai')).avecEcransEssai(await reel()));
-vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('./ecransEssai')).avecVuesEssai(await reel()));
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../essais/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('../essais/ecransEssai')).avecVuesEssai(await reel()));
 // The join screen as a stand-in that shows the organisation the page was served for.
 vi.mock('../ecrans/branchementsCollaborateur', async (reel) => ({
   ...(await reel<typeof import('../ecrans/branchementsCollaborateur')>()),

@@ -11,7 +11,6 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { completerStructure } from '../../foundation/store/types';
 import { lireSessionOuverte, type ReponseWifi } from '../../foundation/lan';
-import { ContexteDocuments, chargerMoteurPdf } from '../../documents/moteurPdf';
 import { vueAssistantInitialisation, vueDeverrouillage } from '../ecrans/branchementsAccueil';
 import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
 import { ecransBranches } from '../ecrans/ecransBranches';
@@ -35,8 +34,6 @@ import { useCollaborateur } from '../collaborateur/useCollaborateur';
 import { useCyclePartage } from '../partage/useCyclePartage';
 import { operationsSynchro } from '../synchro/branchementsSynchro';
 import type { CleEcran } from '../etat/etatNavigation';
-
-const servicesDocuments = { chargerMoteurPdf };
 
 interface Proprietes {
   /** The store's reads; tests give their own. */
@@ -203,11 +200,7 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
   };
   contexteRef.current = contexte;
 
-  return (
-    <ContexteDocuments.Provider value={servicesDocuments}>
-      {choisirVue(contexte, demarrer, navigation)}
-    </ContexteDocuments.Provider>
-  );
+  return choisirVue(contexte, demarrer, navigation);
 }
 
 function VueCompacte({ contexte, children }: { contexte: ContexteRacine; children: ReactNode }) {

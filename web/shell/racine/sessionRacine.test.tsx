@@ -7,7 +7,7 @@ import type { Compte } from '../../foundation/secrets/compte';
 import { hacherSecret } from '../../foundation/secrets/hachage';
 import { ecrireParametre } from '../../foundation/store/parametres';
 import { ajouterCompte, lireComptes } from '../../foundation/store/comptes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../foundation/store/types';
 import { enregistrerProprietaire } from '../services/proprietaire/enregistrerProprietaire';
 import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';

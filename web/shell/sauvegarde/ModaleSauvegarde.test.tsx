@@ -9,10 +9,10 @@ import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { lireParametre } from '../../foundation/store/parametres';
 import * as lectureFiches from '../../foundation/store/lectureFiches';
 import { lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { ModaleSauvegarde } from './ModaleSauvegarde';
-import { useEtatBanc } from '../etat/outilsTestEtat';
+import { useEtatEssai } from '../essais/etatEssai';
 import {
   changerPhraseSauvegarde,
   choisirFichierRestauration,
@@ -37,7 +37,7 @@ let annoncees: string[];
 let arreterEcoute: () => void;
 
 function Banc() {
-  const etatRacine = useEtatBanc<EtatSauvegardeRacine>({
+  const etatRacine = useEtatEssai<EtatSauvegardeRacine>({
     etatModaleSauvegarde: null,
     structureCourante: { ...structureParDefaut, nomOrganisme: 'Ferme locale' },
     utilisateurCourant: { identifiant: 'awa' } as Compte,

@@ -6,12 +6,12 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { contexteCourant } from '../racine/ecransEssai';
-import { baseEssai, compteEssai } from '../racine/outilsTestRacine';
+import { contexteCourant } from '../essais/ecransEssai';
+import { baseEssai, compteEssai } from '../essais/racineEssai';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 
-vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../essais/ecransEssai')).avecEcransEssai(await reel()));
 
 const module = modulesMetier[3];
 const [premierChamp, deuxiemeChamp] = module.champs;

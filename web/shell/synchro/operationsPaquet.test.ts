@@ -24,7 +24,7 @@ import {
   TAILLE_MAX_PAQUET_OCTETS,
 } from '../services/synchro/paquetSynchronisation';
 import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 
 vi.mock('../../foundation/synchro/fusionStockee', async (original) => {

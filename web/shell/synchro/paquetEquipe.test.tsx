@@ -12,7 +12,7 @@ import { lireFichierTexte } from '../../interface/lectureFichier';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { enregistrerComptes } from '../../foundation/roles/equipeStockee';
 
 vi.setConfig({ testTimeout: 20_000 });

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { envoyerMutation, lireFileHorsLigne, ecrireFileHorsLigne, type MutationWifi } from '../../foundation/lan';
-import { StockageFactice } from '../../foundation/lan/outilsTest';
+import { StockageEssai } from '../../foundation/essais/navigateurEssai';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
@@ -10,7 +10,7 @@ import type { Changement } from '../etat/etatPartage';
 import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
 import { lireFiche, placerFiches } from '../../foundation/store/fichesBrutes';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 
 vi.mock('../../foundation/lan', async (original) => ({
@@ -65,7 +65,7 @@ let annoncees: string[] = [];
 let arreterEcoute = () => undefined as void;
 
 beforeEach(async () => {
-  vi.stubGlobal('localStorage', new StockageFactice());
+  vi.stubGlobal('localStorage', new StockageEssai());
   envoyer.mockReset();
   await viderBase();
   annoncees = [];
@@ -211,7 +211,7 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
     const conflit = conflitDe('wifi');
     const racine = collaborateur(conflit);
-    (localStorage as unknown as StockageFactice).ecritureEnPanne = true;
+    (localStorage as unknown as StockageEssai).ecritureEnPanne = true;
     await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow(/Saisie non gardée/);
     expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
   });

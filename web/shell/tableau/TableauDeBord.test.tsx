@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-import { viderBase } from '../../foundation/store/scenarios';
+import { viderBase } from '../../foundation/essais/viderBase';
 import { structureParDefaut, type Structure } from '../../foundation/store/types';
 import { compterFichesLocales, type ComptesParModule } from '../services/comptage/compterFiches';
 import { TableauDeBord, type ProprietesTableauDeBord } from './TableauDeBord';

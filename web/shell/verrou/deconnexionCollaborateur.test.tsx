@@ -11,9 +11,9 @@ import {
   memoriserReconnexion,
 } from '../../foundation/lan';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
-import { baseEssai } from '../racine/outilsTestRacine';
+import { baseEssai } from '../essais/racineEssai';
 
-vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../racine/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../essais/ecransEssai')).avecEcransEssai(await reel()));
 
 vi.setConfig({ testTimeout: 20_000 });
 

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { genererExemples } from '../../../foundation/exemples/exemples';
 import { modulesMetier } from '../../../foundation/modules/catalogue';
 import type { FicheModule } from '../../../foundation/modules/types';
-import { viderBase } from '../../../foundation/store/scenarios';
+import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerFiche } from '../../../foundation/store/fiches';
 import { compterFichesLocales, compterTables, totalFiches } from './compterFiches';
 

@@ -9,14 +9,14 @@ import { ecouterTablesModifiees } from '../../../foundation/store/annonces';
 import { completerStructure } from '../../../foundation/store/types';
 import { lireFiche, lireFichesTable, placerFiches } from '../../../foundation/store/fichesBrutes';
 import { lireMeta } from '../../../foundation/store/meta';
-import { viderBase } from '../../../foundation/store/scenarios';
+import { viderBase } from '../../../foundation/essais/viderBase';
 import { lireTombstones } from '../../../foundation/store/tombstones';
 import { lireEntreesJournal } from '../../../foundation/journal/lectureJournal';
 import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { compteEssai } from '../../partage/compteEssai';
+import { compteEssai } from '../../essais/compteEssai';
 import { creerCyclePartage, etatApresResultat, type EtatCycleRacine, type SourcesCycle } from './cyclePartage';
-import { commandesRecues, installerHoteWifiFactice, type ServeurFactice } from '../../partage/hoteWifiFactice';
+import { commandesRecues, installerHoteWifiEssai, type ServeurWifiEssai } from '../../essais/hoteWifiEssai';
 import { effacerEcrituresEcartees, lireEcrituresEcartees } from '../../../foundation/lan-controle/ecrituresEcartees';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from '../../../foundation/lan-controle/lotTire';
 
@@ -39,7 +39,7 @@ const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = 
   ...(utilisateur === undefined ? {} : { utilisateur }),
 });
 
-let serveur: ServeurFactice;
+let serveur: ServeurWifiEssai;
 let etat: EtatCycleRacine;
 const racine: SourcesCycle = {
   lireEtat: () => etat,
@@ -54,7 +54,7 @@ const dernierSnapshot = () => serveur.snapshots.at(-1) as { tables: Record<strin
 
 beforeEach(async () => {
   await viderBase();
-  serveur = installerHoteWifiFactice();
+  serveur = installerHoteWifiEssai();
   serveur.actif = true;
   etat = {
     etatServeurWifi: { ...etatServeurWifiParDefaut, actif: true, sessions: [], demandes: [] },

@@ -7,7 +7,7 @@ import { baseLocale } from '../../../foundation/store/base';
 import { CLE_STRUCTURE, completerStructure } from '../../../foundation/store/types';
 import { construireSnapshotWifi } from './snapshotWifi';
 import { placerFiches } from '../../../foundation/store/fichesBrutes';
-import { viderBase } from '../../../foundation/store/scenarios';
+import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
 import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
 import { lireComptes } from '../../../foundation/roles/equipeStockee';

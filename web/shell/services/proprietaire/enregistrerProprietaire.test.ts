@@ -3,7 +3,8 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { verifierJournal } from '../../../foundation/journal/journal';
 import { hacherSecret } from '../../../foundation/secrets/hachage';
 import * as reglages from '../../../foundation/store/parametres';
-import { etatBase, viderBase } from '../../../foundation/store/scenarios';
+import { etatBase } from '../../../foundation/essais/scenariosStockage';
+import { viderBase } from '../../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../../foundation/store/types';
 import { enregistrerProprietaire, ProprietaireDejaCree } from './enregistrerProprietaire';
 

@@ -5,7 +5,7 @@ import { lireEntreesJournal } from '../../../foundation/journal/lectureJournal';
 import { chiffrerSauvegarde, type ContenuSauvegarde } from '../../../foundation/sauvegarde/sauvegarde';
 import { ajouterCompte } from '../../../foundation/store/comptes';
 import { lireFichesTable, placerFiches } from '../../../foundation/store/fichesBrutes';
-import { viderBase } from '../../../foundation/store/scenarios';
+import { viderBase } from '../../../foundation/essais/viderBase';
 import { structureParDefaut } from '../../../foundation/store/types';
 import {
   apercuRestauration,

@@ -115,7 +115,7 @@ describe('the rules on a small tree', () => {
     ]);
   });
 
-  it('name each file outside the data layer that imports the database object, tests aside', () => {
+  it('name each file outside the data layer that imports the database object, tests included', () => {
     const graphe = arbre({
       'web/foundation/store/base.ts': '',
       'web/foundation/store/fiches.ts': "import { baseLocale } from './base';",
@@ -124,7 +124,11 @@ describe('the rules on a small tree', () => {
       'web/shell/equipe/Ecran.tsx': "import { enregistrerFiche } from '../../foundation/store/fiches';",
       'web/shell/racine/demarrage.ts': "const base = () => import('../../foundation/store/base');",
     });
-    expect(accesDirectsBase(graphe)).toEqual(['web/modules/liste/chargement.ts', 'web/shell/racine/demarrage.ts']);
+    expect(accesDirectsBase(graphe)).toEqual([
+      'web/modules/liste/chargement.test.ts',
+      'web/modules/liste/chargement.ts',
+      'web/shell/racine/demarrage.ts',
+    ]);
   });
 
   it('name each import from the shell’s services into its screens, frame or root, and none into services or lower layers', () => {

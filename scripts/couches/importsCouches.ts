@@ -43,29 +43,32 @@ export function importsMontants(graphe: ReadonlyMap<string, readonly string[]>):
   return montants.sort();
 }
 
-// Test files are not held to the two rules below yet: some still seed the store or
-// use fixtures through the shell while those move to the data layer.
-const estTest = (fichier: string) => /\.test\.tsx?$/.test(fichier);
-
 /** Test support lives in `essais/` folders; only tests and other support files may import it. */
 const estEssai = (fichier: string) => /\.test\.tsx?$/.test(fichier) || fichier.split('/').includes('essais');
 
 /** The database object: only the data layer touches it. */
 export const BASE_MAGASIN = 'web/foundation/store/base.ts';
 
-/** Each file outside web/foundation that imports the database object. */
+/**
+ * Each file outside web/foundation that imports the database object, tests
+ * included: they seed and read the store through the data layer's functions and
+ * its test support.
+ */
 export function accesDirectsBase(graphe: ReadonlyMap<string, readonly string[]>): string[] {
-  const fautifs = [...graphe].filter(([fichier, cibles]) => !fichier.startsWith('web/foundation/') && !estTest(fichier) && cibles.includes(BASE_MAGASIN));
+  const fautifs = [...graphe].filter(([fichier, cibles]) => !fichier.startsWith('web/foundation/') && cibles.includes(BASE_MAGASIN));
   return fautifs.map(([fichier]) => fichier).sort();
 }
 
 const SERVICES = 'web/shell/services/';
 
-/** "source → target" for each import from the shell's services into the rest of the shell (its screens, frame and root). */
+/**
+ * "source → target" for each import from the shell's services into the rest of the
+ * shell (its screens, frame and root); their tests may take the shell's test support.
+ */
 export function servicesVersEcrans(graphe: ReadonlyMap<string, readonly string[]>): string[] {
   const fautifs: string[] = [];
   for (const [fichier, cibles] of graphe) {
-    if (!fichier.startsWith(SERVICES) || estTest(fichier)) continue;
+    if (!fichier.startsWith(SERVICES) || estEssai(fichier)) continue;
     for (const cible of cibles) if (cible.startsWith('web/shell/') && !cible.startsWith(SERVICES)) fautifs.push(`${fichier} → ${cible}`);
   }
   return fautifs.sort();

@@ -2,13 +2,11 @@
 // A team action made by the owner while a sharing cycle runs: whichever step the
 // cycle is at, the action is kept and the next snapshot hands it to the server.
 import 'fake-indexeddb/auto';
-import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import { creerInvitation, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
-import { baseLocale } from '../../foundation/store/base';
 import { CLE_INVITATIONS } from '../../foundation/store/types';
 import { basculerAccesCollaborateur, revoquerAppareil } from '../equipe/accesEquipe';
 import { inviterCollaborateur, renouvelerInvitation, verifierCodeInvitation } from '../equipe/invitationsEquipe';
@@ -18,6 +16,7 @@ import { compteEssai } from '../essais/compteEssai';
 import { creerCyclePartage, type CyclePartage } from '../services/partage/cyclePartage';
 import { sourcesDuCycle } from './useCyclePartage';
 import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { lancerAuPassage } from '../../foundation/essais/passageStore';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 
@@ -139,18 +138,6 @@ const actions: [string, () => Promise<void>, (snapshot: Snapshot) => Promise<voi
   ],
 ];
 
-/** Starts `action` just after the cycle's first call of `methode` on `table`, outside the cycle's own transaction. */
-function lancerAuPassage(table: { [cle: string]: unknown }, methode: string, quand: (...args: unknown[]) => boolean, action: () => Promise<void>) {
-  let lancee: Promise<void> | null = null;
-  const original = (table[methode] as (...args: unknown[]) => unknown).bind(table);
-  vi.spyOn(table as never, methode as never).mockImplementation(((...args: unknown[]) => {
-    const resultat = original(...args);
-    if (!lancee && quand(...args)) lancee = Dexie.ignoreTransaction(action);
-    return resultat;
-  }) as never);
-  return () => lancee;
-}
-
 /** Where the action lands: while the cycle waits for its pull, or as it starts each store step. */
 const etapes: [string, (action: () => Promise<void>) => () => Promise<void> | null][] = [
   [
@@ -166,9 +153,9 @@ const etapes: [string, (action: () => Promise<void>) => () => Promise<void> | nu
       return () => lancee;
     },
   ],
-  ['l’application des écritures', (action) => lancerAuPassage(baseLocale.tableFiches(TABLE) as never, 'get', () => true, action)],
-  ['la fusion des comptes', (action) => lancerAuPassage(baseLocale.comptes as never, 'toArray', () => true, action)],
-  ['la fusion des invitations', (action) => lancerAuPassage(baseLocale.meta as never, 'get', (cle) => cle === CLE_INVITATIONS, action)],
+  ['l’application des écritures', (action) => lancerAuPassage({ fiches: TABLE }, 'get', () => true, action)],
+  ['la fusion des comptes', (action) => lancerAuPassage('comptes', 'toArray', () => true, action)],
+  ['la fusion des invitations', (action) => lancerAuPassage('meta', 'get', (cle) => cle === CLE_INVITATIONS, action)],
 ];
 
 describe('une action d’équipe pendant un cycle de partage', () => {

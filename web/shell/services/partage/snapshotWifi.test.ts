@@ -3,7 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { modulesMetier } from '../../../foundation/modules/catalogue';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { baseLocale } from '../../../foundation/store/base';
+import { enregistrerResultatFormation } from '../../../foundation/formation/resultatsFormation';
+import { ecrireParametre } from '../../../foundation/store/parametres';
 import { CLE_STRUCTURE, completerStructure } from '../../../foundation/store/types';
 import { construireSnapshotWifi } from './snapshotWifi';
 import { placerFiches } from '../../../foundation/store/fichesBrutes';
@@ -82,7 +83,7 @@ describe('l’instantané partagé', () => {
 
   it('ni les fiches ni les résultats de formation ne quittent l’ordinateur du propriétaire', async () => {
     await placerFiches(parcelles.table, [fiche('fiche-formation', { est_formation: true })]);
-    await baseLocale.formation.put({ id: 'resultat-quiz', apprenant_id: 'awa', module_id: 'module1', etat: 'reussi' });
+    await enregistrerResultatFormation({ id: 'resultat-quiz', apprenant_id: 'awa', module_id: 'module1', etat: 'reussi' });
     const texte = await construireSnapshotWifi(etatRacine);
     expect(texte).not.toContain('fiche-formation');
     expect(texte).not.toContain('resultat-quiz');
@@ -102,7 +103,7 @@ describe('l’instantané partagé', () => {
   });
 
   it('prend l’identité et les invitations du magasin, et complète l’échéance en millisecondes', async () => {
-    await baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: { nomOrganisme: 'Coopérative' } });
+    await ecrireParametre(CLE_STRUCTURE, { nomOrganisme: 'Coopérative' });
     const { expire_le_ms: _, ...sansMs } = invitation('123456');
     await modifierInvitationsStockees(() => [sansMs as Invitation], []);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));

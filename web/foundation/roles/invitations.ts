@@ -7,6 +7,16 @@ import { dureeInvitationMs } from './droits';
 /** The roles an invitation may give: the owner's is never offered. */
 export type RoleInvite = Exclude<RoleCompte, 'proprietaire'>;
 
+/** What the invite form holds when it is submitted. */
+export interface SaisieInvitation {
+  nomCollaborateur: string;
+  roleInvite: RoleInvite;
+  identifiantInitial: string;
+  pinInitial: string;
+  motDePasseInitial: string;
+  numeroWhatsapp: string;
+}
+
 export type StatutInvitation = 'active' | 'consommee' | 'annulee' | 'expiree';
 
 /** One team invitation; its keys are also its JSON keys in the store and on the LAN. */

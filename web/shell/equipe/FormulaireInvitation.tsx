@@ -1,18 +1,12 @@
 // The invite form: a name and a role for the express way, and folded options
 // for WhatsApp and initial credentials.
 import type { FormEvent } from 'react';
-import type { RoleInvite } from '../../foundation/roles/invitations';
+import type { RoleInvite, SaisieInvitation } from '../../foundation/roles/invitations';
+import type { EtatEquipe } from '../etat/etatEquipe';
 import { rolesInvitation } from '../services/equipe/compteInvite';
 
-export interface SaisieFormulaire {
-  nomCollaborateur: string;
-  roleInvite: RoleInvite;
-  identifiantInitial: string;
-  pinInitial: string;
-  motDePasseInitial: string;
-  numeroWhatsapp: string;
-  nomReseauWifi: string;
-}
+/** The form's fields: the invitation's, and the Wi-Fi name its WhatsApp message gives. */
+export type SaisieFormulaire = Pick<EtatEquipe, keyof SaisieInvitation | 'nomReseauWifi'>;
 
 interface Proprietes {
   saisie: SaisieFormulaire;

@@ -1,29 +1,11 @@
 // What the team screen's operations read and change of the root: its state,
 // and the sharing cycle they hand their changes to.
-import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
-import type { Invitation } from '../../foundation/roles/invitations';
-import type { Compte } from '../../foundation/secrets/compte';
-import type { Structure } from '../../foundation/store/types';
+import type { EtatEquipe } from '../etat/etatEquipe';
 import type { EtatPartage } from '../etat/etatPartage';
-import type { RoleInvite } from '../../foundation/roles/invitations';
+import type { EtatRacine } from '../etat/etatRacine';
 
-export interface EtatEquipeRacine {
-  etatServeurWifi: EtatServeurWifi;
-  comptesLocaux: Compte[];
-  invitationsEquipe: Invitation[];
-  invitationCourante: Invitation | null;
-  utilisateurCourant: Compte | null;
-  structureCourante: Structure;
-  messageEquipe: string;
-  nomCollaborateur: string;
-  roleInvite: RoleInvite;
-  identifiantInitial: string;
-  pinInitial: string;
-  motDePasseInitial: string;
-  numeroWhatsapp: string;
-  nomReseauWifi: string;
-  codeAVerifier: string;
-}
+export type EtatEquipeRacine = Omit<EtatEquipe, 'paquetSyncEnCours'> &
+  Pick<EtatRacine, 'etatServeurWifi' | 'comptesLocaux' | 'invitationsEquipe' | 'utilisateurCourant' | 'structureCourante'>;
 
 export interface RacineEquipe extends EtatPartage<EtatEquipeRacine> {
   /** One sharing cycle (or one more after the running one). */

@@ -3,7 +3,7 @@
 import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { lireFileHorsLigne } from '../../foundation/lan';
-import type { FicheWifi, MutationWifi } from '../../foundation/lan';
+import type { MutationWifi, TablesRecues } from '../../foundation/lan';
 import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -23,7 +23,7 @@ export interface EtatDonnees {
   erreurLectureComptes: string;
   invitationsEquipe: Invitation[];
   etatServeurWifi: EtatServeurWifi;
-  tablesRecues: Record<string, FicheWifi[]>;
+  tablesRecues: TablesRecues;
   fileHorsLigneAffichee: MutationWifi[];
   /** Shown by the collaborator banner until the user dismisses it. */
   refusFileHorsLigne: RefusFileHorsLigne | null;

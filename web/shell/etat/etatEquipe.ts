@@ -1,15 +1,9 @@
 // The team screen's fields and results, kept while the user goes elsewhere.
-import type { Invitation, RoleInvite } from '../../foundation/roles/invitations';
+import type { Invitation, SaisieInvitation } from '../../foundation/roles/invitations';
 
-export interface EtatEquipe {
+export interface EtatEquipe extends SaisieInvitation {
   /** The last result sentence of the team screen, of join decisions, conflicts and package imports. */
   messageEquipe: string;
-  nomCollaborateur: string;
-  roleInvite: RoleInvite;
-  identifiantInitial: string;
-  pinInitial: string;
-  motDePasseInitial: string;
-  numeroWhatsapp: string;
   nomReseauWifi: string;
   /** The invitation shown with its code and QR code; held in memory only. */
   invitationCourante: Invitation | null;

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { SaisieInvitation } from '../../../foundation/roles/invitations';
 import { hacherSecret } from '../../../foundation/secrets/hachage';
 import {
   analyserSaisieInvitation,
@@ -8,7 +9,6 @@ import {
   MESSAGE_ACCES_INCOMPLET,
   MESSAGE_IDENTIFIANT_PRIS,
   MESSAGE_NOM_REQUIS,
-  type SaisieInvitation,
 } from './compteInvite';
 
 const equipe = (...identifiants: string[]) => identifiants.map((identifiant) => ({ identifiant }));

@@ -1,7 +1,7 @@
 // The account an invitation creates: the identifiant, the access mode and the
 // checks of the invite form, apart from any store or screen.
 import type { EtatServeurWifi } from '../../../foundation/lan-controle/types';
-import type { RoleInvite } from '../../../foundation/roles/invitations';
+import type { RoleInvite, SaisieInvitation } from '../../../foundation/roles/invitations';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { hacherSecret, hexAleatoire } from '../../../foundation/secrets/hachage';
@@ -17,16 +17,6 @@ export const MESSAGE_ACCES_INCOMPLET =
   "En mode accès personnalisé, renseignez l'identifiant, un mot de passe (6 caractères min.) et un PIN à 6 chiffres, ou laissez ces 3 champs vides pour le mode rapide en 3 gestes.";
 export const MESSAGE_IDENTIFIANT_PRIS =
   'Cet identifiant existe déjà dans votre équipe : choisissez un autre nom ou réinvitez ce membre.';
-
-/** What the invite form holds when it is submitted. */
-export interface SaisieInvitation {
-  nomCollaborateur: string;
-  roleInvite: RoleInvite;
-  identifiantInitial: string;
-  pinInitial: string;
-  motDePasseInitial: string;
-  numeroWhatsapp: string;
-}
 
 /** Where the join link points: the running server, else this page. */
 export function baseInvitation(etat: Pick<EtatServeurWifi, 'actif' | 'url_base'>, origine = globalThis.location?.origin ?? ''): string {

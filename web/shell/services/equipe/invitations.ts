@@ -2,11 +2,11 @@
 // invitation at the head of the list, and a code checked by hand. Each works
 // on the stored list, which a sharing cycle may have changed since the screen
 // last showed it, and gives the list as it now stands.
-import { creerInvitation, validerInvitation, type Invitation } from '../../../foundation/roles/invitations';
+import { creerInvitation, validerInvitation, type Invitation, type SaisieInvitation } from '../../../foundation/roles/invitations';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
 import { ajouterInvitation } from '../../../foundation/roles/fusionTirage';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { construireCompteInvite, type SaisieInvitation } from './compteInvite';
+import { construireCompteInvite } from './compteInvite';
 
 /** The account the checked form describes, stored. */
 export async function enregistrerCompteInvite(saisie: SaisieInvitation, identifiant: string, personnalise: boolean): Promise<Compte> {

@@ -12,21 +12,11 @@ import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
 import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
 import { lireComptes } from '../../../foundation/roles/equipeStockee';
+import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 const [parcelles, travaux] = modulesMetier;
-
-const fiche = (id: string, extra: Record<string, unknown> = {}) => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: 'a',
-  modifie_le: 'a',
-  est_exemple: false,
-  est_formation: false,
-  ...extra,
-});
 
 const compte = (id: string, role: Compte['role'], extra: Partial<Compte> = {}): Compte => ({
   id,
@@ -65,24 +55,24 @@ beforeEach(async () => {
 describe('l’instantané partagé', () => {
   it('porte les clés dans l’ordre, les fiches hors formation (exemples compris) de chaque table dans l’ordre du catalogue', async () => {
     await placerFiches(parcelles.table, [
-      fiche('reelle'),
-      fiche('exemple', { est_exemple: true }),
-      fiche('formation', { est_formation: true }),
+      ficheEssai('reelle'),
+      ficheEssai('exemple', { est_exemple: true }),
+      ficheEssai('formation', { est_formation: true }),
     ]);
-    await placerFiches(travaux.table, [fiche('t1')]);
+    await placerFiches(travaux.table, [ficheEssai('t1')]);
     await ecrireListeTombstones([{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }]);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));
     expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
     expect(snapshot).toMatchObject({ app_nom: 'TALMOR Terres Vives Pro', app_version: '2.2.0', identifiant_paquet: 'com.talmor.terres_vives' });
     expect(Object.keys(snapshot.tables)).toEqual(modulesMetier.map((m) => m.table));
     expect(snapshot.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['exemple', 'reelle']);
-    expect(snapshot.tables[parcelles.table][0]).toEqual(fiche('exemple', { est_exemple: true }));
+    expect(snapshot.tables[parcelles.table][0]).toEqual(ficheEssai('exemple', { est_exemple: true }));
     expect(snapshot.tables[travaux.table]).toHaveLength(1);
     expect(snapshot.tombstones).toEqual([{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }]);
   });
 
   it('ni les fiches ni les résultats de formation ne quittent l’ordinateur du propriétaire', async () => {
-    await placerFiches(parcelles.table, [fiche('fiche-formation', { est_formation: true })]);
+    await placerFiches(parcelles.table, [ficheEssai('fiche-formation', { est_formation: true })]);
     await enregistrerResultatFormation({ id: 'resultat-quiz', apprenant_id: 'awa', module_id: 'module1', etat: 'reussi' });
     const texte = await construireSnapshotWifi(etatRacine);
     expect(texte).not.toContain('fiche-formation');

@@ -20,22 +20,12 @@ import {
   phraseAcceptee,
   restaurerContenu,
 } from './sauvegardeChiffree';
+import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 const PARCELLES = 'parcelles_terres_vives';
 const RECOLTES = 'recoltes_terres_vives';
 const ITERATIONS = 1_000;
 const structure = { ...structureParDefaut, nomOrganisme: 'Ferme des Collines', logoDataUrl: 'data:image/png;base64,iVBORw0KGgo=' };
-
-const fiche = (id: string, champs: Record<string, unknown> = {}) => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: '2026-05-01T08:00:00.000Z',
-  modifie_le: '2026-05-01T08:00:00.000Z',
-  est_exemple: false,
-  est_formation: false,
-  ...champs,
-});
 
 beforeEach(async () => {
   await viderBase();
@@ -63,7 +53,7 @@ describe('la phrase et le nom du fichier', () => {
 
 describe('le contenu exporté', () => {
   it("porte l'identité en mémoire et chaque table de module entière, exemples et formation compris, sans comptes ni journal", async () => {
-    await placerFiches(PARCELLES, [fiche('p1'), fiche('p2', { est_exemple: true }), fiche('p3', { est_formation: true })]);
+    await placerFiches(PARCELLES, [ficheEssai('p1'), ficheEssai('p2', { est_exemple: true }), ficheEssai('p3', { est_formation: true })]);
     await ajouterCompte({ id: 'c1', identifiant: 'awa' } as never);
     await journaliser('awa', 'CREATION', PARCELLES, 'p1');
     const contenu = await construireContenuSauvegarde(structure, new Date('2026-06-01T10:00:00.000Z'));
@@ -94,7 +84,7 @@ describe('le contenu exporté', () => {
         return 'C:\\Users\\awa\\Documents\\TALMOR Terres Vives Pro\\sauvegarde.talmor.json';
       },
     });
-    await placerFiches(RECOLTES, [fiche('r1')]);
+    await placerFiches(RECOLTES, [ficheEssai('r1')]);
     const resultat = await exporterSauvegarde(structure, 'phrase-secrete', ITERATIONS);
     vi.unstubAllGlobals();
     expect(messageExport(resultat)).toBe(
@@ -103,7 +93,7 @@ describe('le contenu exporté', () => {
     const texte = Buffer.from(base64[0], 'base64').toString('utf8');
     expect(texte).toContain('\n  "version": 1,');
     const relu = await lireSauvegarde(texte, 'phrase-secrete');
-    expect(relu[RECOLTES]).toEqual([fiche('r1')]);
+    expect(relu[RECOLTES]).toEqual([ficheEssai('r1')]);
   });
 
   it("un enregistrement refusé donne son seul message", () => {
@@ -122,7 +112,7 @@ describe('la lecture et la restauration', () => {
     application: 'com.talmor.terres_vives',
     exporte_le: '2026-06-01T10:00:00.000Z',
     structure,
-    [PARCELLES]: [fiche('p1'), fiche('p2')],
+    [PARCELLES]: [ficheEssai('p1'), ficheEssai('p2')],
     [RECOLTES]: [],
   });
 
@@ -157,8 +147,8 @@ describe('la lecture et la restauration', () => {
   });
 
   it('restaure deux fois de suite : mêmes données, deux entrées de journal, les tables absentes intactes', async () => {
-    await placerFiches('ventes_tresorerie_terres_vives', [fiche('v1')]);
-    await placerFiches(PARCELLES, [fiche('ancienne')]);
+    await placerFiches('ventes_tresorerie_terres_vives', [ficheEssai('v1')]);
+    await placerFiches(PARCELLES, [ficheEssai('ancienne')]);
     for (let i = 0; i < 2; i++) {
       const resultat = await restaurerContenu(await lireSauvegarde(await fichier(contenu()), 'phrase-secrete'), 'awa');
       expect(messageRestauration(resultat)).toBe('Sauvegarde restaurée : 2 module(s), 2 fiche(s).');
@@ -169,7 +159,7 @@ describe('la lecture et la restauration', () => {
   });
 
   it("une restauration en échec laisse les données telles qu'elles étaient et dit pourquoi", async () => {
-    await placerFiches(PARCELLES, [fiche('ancienne')]);
+    await placerFiches(PARCELLES, [ficheEssai('ancienne')]);
     const abime = { ...contenu(), [RECOLTES]: [{ sans: 'identifiant' }] };
     await expect(restaurerContenu(abime, 'awa')).rejects.toThrow(
       "La restauration a échoué : Sauvegarde illisible : la fiche n° 1 de la table « recoltes_terres_vives » n'a pas d'identifiant. Vos données n'ont pas été modifiées.",

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { modulesMetier } from '../../../foundation/modules/catalogue';
-import type { FicheModule } from '../../../foundation/modules/types';
 import {
   construirePaquet,
   lirePaquet,
@@ -11,27 +10,16 @@ import {
   nomFichierPaquet,
   serialiserPaquet,
 } from './paquetSynchronisation';
+import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 const [PARCELLES, TRAVAUX] = modulesMetier.map((module) => module.table);
-
-const fiche = (id: string, champs: Record<string, unknown> = {}) =>
-  ({
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: '2026-05-01T08:00:00.000Z',
-    modifie_le: '2026-05-01T08:00:00.000Z',
-    est_exemple: false,
-    est_formation: false,
-    ...champs,
-  }) as FicheModule;
 
 describe('construction du paquet', () => {
   it('écrit les cinq tables dans l’ordre du catalogue, sans les fiches de formation, puis les suppressions', () => {
     const instant = new Date(Date.UTC(2026, 11, 1, 8, 30));
     const tombstone = { table: PARCELLES, id: 'z', deleted_at: '2026-11-30T10:00:00.000Z', deleted_by: 'ana' };
     const paquet = construirePaquet(
-      { [TRAVAUX]: [fiche('t1'), fiche('t2', { est_formation: true })], autre: [fiche('x')] },
+      { [TRAVAUX]: [ficheEssai('t1'), ficheEssai('t2', { est_formation: true })], autre: [ficheEssai('x')] },
       [tombstone],
       'TVX-0A1B2C3D',
       instant,

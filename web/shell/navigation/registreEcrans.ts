@@ -104,7 +104,3 @@ export const registreEcrans: Readonly<Record<CleEcran, DescripteurEcran>> = {
 
 /** The registry's keys in its order. */
 export const clesEcrans = Object.keys(registreEcrans) as CleEcran[];
-
-export function estCleEcran(valeur: string): valeur is CleEcran {
-  return Object.prototype.hasOwnProperty.call(registreEcrans, valeur);
-}

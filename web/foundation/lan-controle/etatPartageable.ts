@@ -3,7 +3,8 @@
 // identity. Only reads.
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
-import { lireComptes, lireInvitationsStockees } from '../roles/equipeStockee';
+import { lireInvitationsStockees } from '../roles/equipeStockee';
+import { lireComptes } from '../store/comptes';
 import type { Invitation } from '../roles/invitations';
 import type { Compte } from '../secrets/compte';
 import { baseLocale } from '../store/base';

@@ -51,9 +51,6 @@ export function fusionnerComptesTires(tires: readonly ObjetWifi[]): Promise<void
 export const fusionnerInvitationsTirees = (tirees: readonly ObjetWifi[], sansListe: readonly Invitation[]) =>
   modifierInvitationsStockees((locales) => invitationsApresTirage(locales, tirees), sansListe);
 
-/** Every stored account, the owner's among them. */
-export const lireComptes = (): Promise<Compte[]> => baseLocale.comptes.toArray();
-
 /** Adds or replaces stored accounts as they are given. */
 export async function enregistrerComptes(comptes: readonly Compte[]): Promise<void> {
   await baseLocale.comptes.bulkPut([...comptes]);

@@ -15,7 +15,8 @@ import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-import { enregistrerComptes, lireComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { enregistrerComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { lireComptes } from '../../foundation/store/comptes';
 
 const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 

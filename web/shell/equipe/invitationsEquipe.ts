@@ -4,7 +4,7 @@
 import type { FormEvent } from 'react';
 import { configApplication } from '../../foundation/configuration/configApplication';
 import { journaliser } from '../../foundation/journal/journal';
-import { lireComptes } from '../../foundation/roles/equipeStockee';
+import { lireComptes } from '../../foundation/store/comptes';
 import { messageInvitationWhatsapp, type Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { envoyerSurWhatsapp } from '../../documents/impression/actionsDocument';

@@ -4,7 +4,8 @@
 import { journaliser } from '../../../foundation/journal/journal';
 import { revoquerSessionWifi } from '../../../foundation/lan-controle/serveurWifi';
 import type { ObjetWifi } from '../../../foundation/lan-controle/types';
-import { lireComptes, modifierCompteStocke } from '../../../foundation/roles/equipeStockee';
+import { modifierCompteStocke } from '../../../foundation/roles/equipeStockee';
+import { lireComptes } from '../../../foundation/store/comptes';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { nouveauSecretReconnexion } from './compteInvite';
 

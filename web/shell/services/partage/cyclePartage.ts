@@ -9,7 +9,8 @@ import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../fo
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../../foundation/lan-controle/lotTire';
 import { publierSnapshotWifi, tirerMutationsWifi } from '../../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../../foundation/lan-controle/types';
-import { fusionnerComptesTires, fusionnerInvitationsTirees, lireComptes } from '../../../foundation/roles/equipeStockee';
+import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../../foundation/roles/equipeStockee';
+import { lireComptes } from '../../../foundation/store/comptes';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';

@@ -10,8 +10,8 @@ import { construireSnapshotWifi } from './snapshotWifi';
 import { placerFiches } from '../../../foundation/store/fichesBrutes';
 import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
+import { lireComptes } from '../../../foundation/store/comptes';
 import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
-import { lireComptes } from '../../../foundation/roles/equipeStockee';
 import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);

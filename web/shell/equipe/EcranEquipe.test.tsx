@@ -16,9 +16,8 @@ import { lireFiche } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 import { enregistrerComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
+import { compteStocke } from '../../foundation/essais/compteStocke';
 import { lireComptes } from '../../foundation/store/comptes';
-
-const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 // PIN hashing and the store take their time on a loaded machine.
 vi.setConfig({ testTimeout: 30_000 });

@@ -16,7 +16,7 @@ import { compteEssai } from '../essais/compteEssai';
 import { creerCyclePartage, type CyclePartage } from '../services/partage/cyclePartage';
 import { sourcesDuCycle } from './useCyclePartage';
 import { enregistrerComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../foundation/roles/equipeStockee';
-import { lireComptes } from '../../foundation/store/comptes';
+import { compteStocke } from '../../foundation/essais/compteStocke';
 import { lancerAuPassage } from '../../foundation/essais/passageStore';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
@@ -81,7 +81,6 @@ interface Snapshot {
 }
 const dernierSnapshot = () => serveur.snapshots.at(-1) as unknown as Snapshot;
 const invitationsStockees = async () => (await lireInvitationsStockees()) ?? [];
-const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 /** Each action, and what must hold in the store and in a snapshot once it is done. */
 const actions: [string, () => Promise<void>, (snapshot: Snapshot) => Promise<void>][] = [

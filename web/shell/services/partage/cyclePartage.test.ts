@@ -13,6 +13,7 @@ import { viderBase } from '../../../foundation/essais/viderBase';
 import { lireTombstones } from '../../../foundation/store/tombstones';
 import { lireEntreesJournal } from '../../../foundation/journal/lectureJournal';
 import { enregistrerComptes, lireInvitationsStockees, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
+import { compteStocke } from '../../../foundation/essais/compteStocke';
 import { lireComptes } from '../../../foundation/store/comptes';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { compteEssai } from '../../essais/compteEssai';
@@ -30,7 +31,6 @@ const vraiEnregistrerFiche = async () =>
   (await vi.importActual<typeof import('../../../foundation/store/fiches')>('../../../foundation/store/fiches')).enregistrerFiche;
 
 const TABLE = modulesMetier[0].table;
-
 
 const upsert = (id: string, utilisateur: string | undefined, extra: ObjetWifi = {}): ObjetWifi => ({
   op_uuid: `op-${id}-${utilisateur}`,
@@ -50,7 +50,6 @@ const racine: SourcesCycle = {
 };
 const nouveauCycle = () => creerCyclePartage(racine, { current: false });
 const journal = async () => (await lireEntreesJournal()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
-const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 const dernierSnapshot = () => serveur.snapshots.at(-1) as { tables: Record<string, ObjetWifi[]>; comptes: Compte[] };
 
 beforeEach(async () => {
@@ -109,7 +108,6 @@ describe('un cycle', () => {
     expect((await lireFiche(TABLE, 'p1'))?.version_enregistrement).toBe(1);
     expect(await journal()).toHaveLength(1);
   });
-
 
   it('prend les sessions, les demandes et la révision tirées et garde le reste de l’état', async () => {
     serveur.sessions = [{ token: 't1' }];

@@ -10,11 +10,9 @@ import { construireSnapshotWifi } from './snapshotWifi';
 import { placerFiches } from '../../../foundation/store/fichesBrutes';
 import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
-import { lireComptes } from '../../../foundation/store/comptes';
+import { compteStocke } from '../../../foundation/essais/compteStocke';
 import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
 import { ficheEssai } from '../../../foundation/essais/ficheEssai';
-
-const compteStocke = async (id: string) => (await lireComptes()).find((compte) => compte.id === id);
 
 const [parcelles, travaux] = modulesMetier;
 

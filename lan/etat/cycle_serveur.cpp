@@ -12,7 +12,11 @@ VieServeur::VieServeur(std::shared_ptr<std::atomic<bool>> actif,
 VieServeur::VieServeur(const VieServeur& autre)
     : VieServeur(autre.actif_, autre.cycle_, autre.generation_) {}
 
-VieServeur::~VieServeur() {
+VieServeur::~VieServeur() { quitter(); }
+
+void VieServeur::quitter() {
+  if (parti_) return;
+  parti_ = true;
   {
     std::lock_guard verrou(cycle_->verrou);
     --cycle_->fils_en_cours;
@@ -37,7 +41,7 @@ void reveiller_fils(CycleServeur& cycle) {
 }
 
 bool VieServeur::continuer() const {
-  if (!actif_->load()) return false;
+  if (parti_ || !actif_->load()) return false;
   std::lock_guard verrou(cycle_->verrou);
   return cycle_->generation == generation_;
 }

@@ -15,7 +15,8 @@ namespace talmor::lan {
 // The server's background threads (accept loop, discovery responder) of one
 // start form a generation. A start ends the previous generation and waits for
 // its threads to leave before it opens a socket, so a stop followed at once by
-// a start never leaves an old loop serving beside the new one.
+// a start never leaves an old loop serving beside the new one. A loop leaves
+// once its listener is closed; it may go on answering the requests it had.
 struct CycleServeur {
   std::mutex verrou;
   std::condition_variable fils_partis;
@@ -45,11 +46,15 @@ class VieServeur {
 
   bool continuer() const;
   CycleServeur& cycle() const { return *cycle_; }
+  // The thread has closed the sockets a new start needs: it no longer counts
+  // in the cycle, and `continuer()` no longer holds.
+  void quitter();
 
  private:
   std::shared_ptr<std::atomic<bool>> actif_;
   std::shared_ptr<CycleServeur> cycle_;
   std::uint64_t generation_;
+  bool parti_ = false;
 };
 
 }  // namespace talmor::lan

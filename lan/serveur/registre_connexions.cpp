@@ -2,16 +2,8 @@
 
 namespace talmor::lan {
 
-std::uint64_t RegistreConnexions::ajouter(Connexion connexion) {
-  const std::uint64_t numero = ++dernier_numero_;
-  Adresse& adresse = adresses_[connexion.ip];
-  adresse.total += 1;
-  if (connexion.phase == Phase::lecture) {
-    adresse.en_lecture.insert(numero);
-    en_lecture_.insert(numero);
-  }
+void RegistreConnexions::ajouter(std::uint64_t numero, Connexion connexion) {
   connexions_.emplace(numero, Entree{std::move(connexion), std::nullopt});
-  return numero;
 }
 
 Connexion* RegistreConnexions::trouver(std::uint64_t numero) {
@@ -23,27 +15,11 @@ void RegistreConnexions::retirer(std::uint64_t numero) {
   auto it = connexions_.find(numero);
   if (it == connexions_.end()) return;
   annuler_echeance(numero);
-  en_lecture_.erase(numero);
-  auto adresse = adresses_.find(it->second.connexion.ip);
-  if (adresse != adresses_.end()) {
-    adresse->second.en_lecture.erase(numero);
-    if (--adresse->second.total == 0) adresses_.erase(adresse);
-  }
   connexions_.erase(it);
 }
 
 void RegistreConnexions::changer_phase(std::uint64_t numero, Phase phase) {
-  Connexion* connexion = trouver(numero);
-  if (connexion == nullptr || connexion->phase == phase) return;
-  Adresse& adresse = adresses_[connexion->ip];
-  if (phase == Phase::lecture) {
-    en_lecture_.insert(numero);
-    adresse.en_lecture.insert(numero);
-  } else if (connexion->phase == Phase::lecture) {
-    en_lecture_.erase(numero);
-    adresse.en_lecture.erase(numero);
-  }
-  connexion->phase = phase;
+  if (Connexion* connexion = trouver(numero)) connexion->phase = phase;
 }
 
 void RegistreConnexions::programmer(std::uint64_t numero, Instant echeance) {
@@ -78,21 +54,11 @@ std::optional<std::uint64_t> RegistreConnexions::prendre_echue(Instant maintenan
   return numero;
 }
 
-std::size_t RegistreConnexions::de_l_adresse(const std::string& ip) const {
-  auto it = adresses_.find(ip);
-  return it == adresses_.end() ? 0 : it->second.total;
-}
-
-std::optional<std::uint64_t> RegistreConnexions::plus_ancienne_en_lecture() const {
-  if (en_lecture_.empty()) return std::nullopt;
-  return *en_lecture_.begin();
-}
-
-std::optional<std::uint64_t> RegistreConnexions::plus_ancienne_en_lecture(
-    const std::string& ip) const {
-  auto it = adresses_.find(ip);
-  if (it == adresses_.end() || it->second.en_lecture.empty()) return std::nullopt;
-  return *it->second.en_lecture.begin();
+std::vector<std::uint64_t> RegistreConnexions::numeros() const {
+  std::vector<std::uint64_t> numeros;
+  numeros.reserve(connexions_.size());
+  for (const auto& [numero, entree] : connexions_) numeros.push_back(numero);
+  return numeros;
 }
 
 }  // namespace talmor::lan

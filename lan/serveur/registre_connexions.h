@@ -1,8 +1,7 @@
-// The server loop's book of open connections: what each is doing, its next
-// deadline, and how many each peer address holds, so that the loop can find
-// the deadlines due and the connection that has been reading the longest
-// when it must make room. No socket calls: closing happens when an entry
-// goes away.
+// A server loop's book of its open connections: what each is doing and its
+// next deadline, so that the loop can find the deadlines due. The places
+// they take are counted for the whole server apart (PlacesConnexions). No
+// socket calls: closing happens when an entry goes away.
 #pragma once
 
 #include <chrono>
@@ -51,8 +50,8 @@ struct Connexion {
 
 class RegistreConnexions {
  public:
-  // Numbers start at 1 and grow with each connection, so the oldest has the smallest.
-  std::uint64_t ajouter(Connexion connexion);
+  // Under the number the connection's place was given.
+  void ajouter(std::uint64_t numero, Connexion connexion);
   Connexion* trouver(std::uint64_t numero);
   // Closes the connection's socket.
   void retirer(std::uint64_t numero);
@@ -66,26 +65,16 @@ class RegistreConnexions {
   // A connection whose deadline is at or before `maintenant`; its deadline is cleared.
   std::optional<std::uint64_t> prendre_echue(Instant maintenant);
 
-  std::size_t taille() const { return connexions_.size(); }
-  std::size_t de_l_adresse(const std::string& ip) const;
-  // The connection still reading its request for the longest, overall or from one address.
-  std::optional<std::uint64_t> plus_ancienne_en_lecture() const;
-  std::optional<std::uint64_t> plus_ancienne_en_lecture(const std::string& ip) const;
+  bool vide() const { return connexions_.empty(); }
+  std::vector<std::uint64_t> numeros() const;
 
  private:
-  struct Adresse {
-    std::size_t total = 0;
-    std::set<std::uint64_t> en_lecture;
-  };
   struct Entree {
     Connexion connexion;
     std::optional<Instant> echeance;
   };
 
-  std::uint64_t dernier_numero_ = 0;
   std::unordered_map<std::uint64_t, Entree> connexions_;
-  std::unordered_map<std::string, Adresse> adresses_;
-  std::set<std::uint64_t> en_lecture_;
   std::set<std::pair<Instant, std::uint64_t>> echeances_;
 };
 

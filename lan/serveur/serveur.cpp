@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <barrier>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -11,6 +12,7 @@
 
 #include "lan/platform/evenements.h"
 #include "lan/serveur/ouvriers.h"
+#include "lan/serveur/places_connexions.h"
 #include "lan/serveur/registre_connexions.h"
 
 namespace talmor::lan {
@@ -26,8 +28,6 @@ constexpr auto pause_apres_erreur = milliseconds(60);
 // How long a served connection may keep sending before it is closed:
 // closing with unread bytes would reset it and could destroy the answer.
 constexpr auto drainage = milliseconds(500);
-// When the server is full, only a connection reading for this long gives its place.
-constexpr auto anciennete_pour_ceder = std::chrono::seconds(1);
 // Descriptors left for files, discovery and the rest of the owner's program.
 constexpr std::size_t descripteurs_reserves = 128;
 constexpr std::size_t connexions_minimum = 16;
@@ -86,11 +86,6 @@ void synchroniser_puis_rendre(Ouvriers& synchronisation, std::shared_ptr<Boite> 
   });
 }
 
-// A loop's share of a limit kept by all of them together; at least 1.
-std::size_t part(std::size_t total, std::size_t boucles) {
-  return std::max<std::size_t>(1, (total + boucles - 1) / boucles);
-}
-
 enum class Envoi { fini, en_attente, echec };
 
 // Sends what the peer takes now of the header and the body's pieces, all
@@ -120,17 +115,17 @@ Envoi envoyer_reste(Connexion& c) {
 
 class Boucle {
  public:
-  // One of `boucles` loops sharing the listener and the limits.
+  // One of the loops sharing the listener and the places.
   Boucle(const plateforme::Socket& ecoute, plateforme::Scrutateur& scrutateur, Equipes& equipes,
-         std::shared_ptr<DonneesVerrouillees> donnees,
-         std::shared_ptr<const ConfigurationServeur> config, std::size_t boucles)
+         PlacesConnexions& places, std::shared_ptr<DonneesVerrouillees> donnees,
+         std::shared_ptr<const ConfigurationServeur> config)
       : ecoute_(ecoute),
         scrutateur_(&scrutateur),
         boite_(std::make_shared<Boite>(scrutateur)),
         donnees_(std::move(donnees)),
         config_(std::move(config)),
-        connexions_max_(part(connexions_permises(config_->connexions_max), boucles)),
-        connexions_par_adresse_(part(config_->connexions_par_adresse, boucles)),
+        places_(&places),
+        rang_(places.inscrire_boucle([&scrutateur] { scrutateur.reveiller(); })),
         equipes_(&equipes) {}
 
   void tourner(const VieServeur& vie) {
@@ -139,16 +134,40 @@ class Boucle {
     while (vie.continuer()) {
       scrutateur_->attendre(evenements, delai_attente(HorlogeMonotone::now()));
       if (!vie.continuer()) return;
-      const Instant maintenant = HorlogeMonotone::now();
-      for (const plateforme::Evenement& e : evenements) traiter(e, maintenant);
-      recevoir_retours(maintenant);
-      while (auto numero = registre_.prendre_echue(maintenant))
-        echeance_atteinte(*numero, maintenant);
-      if (ecoute_en_pause_ && reprise_ecoute_ && *reprise_ecoute_ <= maintenant) reprendre_ecoute();
+      un_tour(evenements);
+    }
+  }
+
+  // After a stop, once the listener is closed: requests still being read or
+  // braked are dropped; those already taken in are answered (a write waiting
+  // for its sync included) and their answers written, within the usual
+  // time-outs.
+  void finir() {
+    if (!ecoute_en_pause_) scrutateur_->oublier(ecoute_);
+    ecoute_en_pause_ = false;
+    reprise_ecoute_.reset();
+    ecoute_quittee_ = true;
+    for (const std::uint64_t numero : registre_.numeros()) {
+      const Phase phase = registre_.trouver(numero)->phase;
+      if (phase == Phase::lecture || phase == Phase::frein) fermer(numero);
+    }
+    std::vector<plateforme::Evenement> evenements;
+    while (!registre_.vide()) {
+      scrutateur_->attendre(evenements, delai_attente(HorlogeMonotone::now()));
+      un_tour(evenements);
     }
   }
 
  private:
+  void un_tour(const std::vector<plateforme::Evenement>& evenements) {
+    const Instant maintenant = HorlogeMonotone::now();
+    for (const plateforme::Evenement& e : evenements) traiter(e, maintenant);
+    recevoir_retours(maintenant);
+    while (auto numero = registre_.prendre_echue(maintenant)) echeance_atteinte(*numero, maintenant);
+    relever_courrier();
+    if (ecoute_en_pause_ && reprise_ecoute_ && *reprise_ecoute_ <= maintenant) reprendre_ecoute();
+  }
+
   int delai_attente(Instant maintenant) const {
     std::optional<Instant> prochaine = registre_.prochaine_echeance();
     if (ecoute_en_pause_ && reprise_ecoute_)
@@ -161,7 +180,10 @@ class Boucle {
   }
 
   void traiter(const plateforme::Evenement& e, Instant maintenant) {
-    if (e.cle == cle_ecoute) return accepter_connexions(maintenant);
+    if (e.cle == cle_ecoute) {
+      if (!ecoute_quittee_) accepter_connexions(maintenant);
+      return;
+    }
     Connexion* c = registre_.trouver(e.cle);
     if (c == nullptr) return;
     switch (c->phase) {
@@ -179,46 +201,39 @@ class Boucle {
 
   void accepter_connexions(Instant maintenant) {
     for (int i = 0; i < acceptations_par_tour; ++i) {
-      if (registre_.taille() >= connexions_max_ && !ceder_place(maintenant)) return;
+      // Full: the listener waits until a reading connection may give its
+      // place, or until a place is freed on any loop.
+      const PlacesConnexions::Reservation reservation = places_->reserver(rang_, maintenant);
+      if (!reservation.tenue) return suspendre_ecoute(reservation.reprise);
       plateforme::Acceptation acceptation = plateforme::accepter(ecoute_);
+      if (acceptation.issue != plateforme::IssueAcceptation::connexion)
+        places_->annuler_reservation();
       if (acceptation.issue == plateforme::IssueAcceptation::aucune_en_attente) return;
       if (acceptation.issue == plateforme::IssueAcceptation::erreur) {
         // Out of descriptors or memory, most likely: try again a little later.
         return suspendre_ecoute(maintenant + pause_apres_erreur);
       }
-      if (registre_.de_l_adresse(acceptation.ip_pair) >= connexions_par_adresse_) {
-        auto plus_ancienne = registre_.plus_ancienne_en_lecture(acceptation.ip_pair);
-        // None reading: that address's share is busy with answers; the new one is closed.
-        if (!plus_ancienne) continue;
-        fermer(*plus_ancienne);
-      }
+      // None place: its address is at its limit with all of its connections
+      // busy with answers; the new one is closed.
+      const auto numero = places_->occuper(rang_, acceptation.ip_pair, maintenant);
+      if (!numero) continue;
       Connexion connexion;
       connexion.socket = std::move(acceptation.socket);
       connexion.ip = std::move(acceptation.ip_pair);
       connexion.ouverture = maintenant;
-      const std::uint64_t numero = registre_.ajouter(std::move(connexion));
+      registre_.ajouter(*numero, std::move(connexion));
       // The request has often arrived with the connection: read it now, and
       // watch the socket only if more must come.
-      lire(numero, *registre_.trouver(numero), maintenant);
+      lire(*numero, *registre_.trouver(*numero), maintenant);
     }
   }
 
-  // At the limit: the connection reading for the longest gives its place if
-  // it has read long enough; else the listener waits until it has, or until
-  // a connection ends.
-  bool ceder_place(Instant maintenant) {
-    const auto plus_ancienne = registre_.plus_ancienne_en_lecture();
-    if (plus_ancienne) {
-      const Instant depuis = registre_.trouver(*plus_ancienne)->ouverture;
-      if (maintenant - depuis >= anciennete_pour_ceder) {
-        fermer(*plus_ancienne);
-        return true;
-      }
-      suspendre_ecoute(depuis + anciennete_pour_ceder);
-    } else {
-      suspendre_ecoute(std::nullopt);
-    }
-    return false;
+  // Connections of this loop whose places went to newer ones, and places
+  // freed on other loops while the listener waited for one.
+  void relever_courrier() {
+    PlacesConnexions::Courrier courrier = places_->relever(rang_);
+    for (const std::uint64_t numero : courrier.a_fermer) fermer(numero);
+    if (courrier.place_liberee && ecoute_en_pause_) reprendre_ecoute();
   }
 
   void suspendre_ecoute(std::optional<Instant> reprise) {
@@ -242,6 +257,7 @@ class Boucle {
   void fermer(std::uint64_t numero) {
     // Closing the socket also takes it off the watcher.
     registre_.retirer(numero);
+    places_->liberer(numero);
     if (ecoute_en_pause_) reprendre_ecoute();
   }
 
@@ -272,6 +288,8 @@ class Boucle {
 
   void confier(std::uint64_t numero, Connexion& c, bool premier_passage, Instant maintenant) {
     if (premier_passage) {
+      // Its place went to a newer connection while its last bytes came.
+      if (!places_->fin_lecture(numero)) return fermer(numero);
       c.requete = std::make_shared<RequeteWifi>(c.lecture.prendre());
       c.requete->adresse_pair = c.ip;
       if (c.surveillee) scrutateur_->oublier(c.socket);
@@ -410,11 +428,12 @@ class Boucle {
   std::shared_ptr<Boite> boite_;
   std::shared_ptr<DonneesVerrouillees> donnees_;
   std::shared_ptr<const ConfigurationServeur> config_;
-  std::size_t connexions_max_;
-  std::size_t connexions_par_adresse_;
+  PlacesConnexions* places_;
+  std::size_t rang_;
   RegistreConnexions registre_;
   std::vector<Retour> retours_;
   bool ecoute_en_pause_ = false;
+  bool ecoute_quittee_ = false;
   std::optional<Instant> reprise_ecoute_;
   char morceau_[16384];
   Equipes* equipes_;
@@ -430,6 +449,8 @@ void boucle_acceptation_wifi(plateforme::Socket ecoute, VieServeur vie,
     std::uint64_t inscription = 0;
     std::unique_ptr<Boucle> boucle;
   };
+  PlacesConnexions places(connexions_permises(config->connexions_max),
+                          config->connexions_par_adresse);
   std::vector<Fil> fils;
   for (std::size_t i = 0; i < std::max<std::size_t>(1, config->boucles); ++i) {
     auto creation = plateforme::Scrutateur::creer();
@@ -447,25 +468,37 @@ void boucle_acceptation_wifi(plateforme::Socket ecoute, VieServeur vie,
     Equipes equipes(config->ouvriers);
     for (Fil& fil : fils)
       fil.boucle =
-          std::make_unique<Boucle>(ecoute, *fil.scrutateur, equipes, donnees, config, fils.size());
+          std::make_unique<Boucle>(ecoute, *fil.scrutateur, equipes, places, donnees, config);
+    // At a stop the listener is closed as soon as no loop uses it, so a start
+    // right after takes the same port while the answers under way finish.
+    std::barrier ecoute_quittee(static_cast<std::ptrdiff_t>(fils.size()), [&]() noexcept {
+      ecoute.fermer();
+      vie.quitter();
+    });
+    auto servir = [&](Boucle& boucle) {
+      try {
+        boucle.tourner(vie);
+      } catch (...) {
+        // Memory ran out: this loop stops; the others go on.
+      }
+      ecoute_quittee.arrive_and_wait();
+      try {
+        boucle.finir();
+      } catch (...) {
+        // Its connections are closed on the way out.
+      }
+    };
     std::vector<std::thread> autres;
     for (std::size_t i = 1; i < fils.size(); ++i) {
       try {
-        autres.emplace_back([&vie, boucle = fils[i].boucle.get()] {
-          try {
-            boucle->tourner(vie);
-          } catch (...) {
-            // Memory ran out: this loop stops; the others go on.
-          }
-        });
+        autres.emplace_back([&servir, boucle = fils[i].boucle.get()] { servir(*boucle); });
       } catch (const std::system_error&) {
-        break;  // fewer loops still serve
+        // Fewer loops still serve.
+        for (std::size_t j = i; j < fils.size(); ++j) ecoute_quittee.arrive_and_drop();
+        break;
       }
     }
-    try {
-      if (!fils.empty()) fils.front().boucle->tourner(vie);
-    } catch (...) {
-    }
+    if (!fils.empty()) servir(*fils.front().boucle);
     for (std::thread& autre : autres) autre.join();
   } catch (...) {
     // No worker thread could start: the server stops serving; its sockets

@@ -46,6 +46,26 @@ bool info_servie(std::uint16_t port) {
   return corps_de(echanger(port, requete_info, patience_ms)) == "{\"revision\":1}";
 }
 
+// Whether a connection the server holds still answers; one it closed reads nothing.
+bool encore_servie(const plateforme::Socket& connexion) {
+  (void)plateforme::ecrire_tout(connexion, requete_info, 1000);
+  return corps_de(lire_tout(connexion, patience_ms)) == "{\"revision\":1}";
+}
+
+// With `espacees`, each is accepted before the next comes, so their age is
+// their order even when two loops accept at once.
+std::vector<plateforme::Socket> connexions_muettes(std::uint16_t port, int nombre,
+                                                   bool espacees = true) {
+  std::vector<plateforme::Socket> muettes;
+  for (int i = 0; i < nombre; ++i) {
+    muettes.push_back(connecter(port));
+    if (espacees) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Accepted by then, whatever loop takes each.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return muettes;
+}
+
 // Waits for a result without blocking the test forever.
 template <class T>
 bool fini_a_temps(std::future<T>& resultat) {
@@ -86,6 +106,67 @@ TEST(ServeurCharge, UneAdresseAuPlafondCedeSaConnexionLaPlusAncienne) {
   // The others keep their places.
   ASSERT_TRUE(plateforme::ecrire_tout(muets[3], requete_info, 1000));
   EXPECT_EQ(corps_de(lire_tout(muets[3], patience_ms)), "{\"revision\":1}");
+}
+
+// The limits hold for the server as a whole, however the listener spreads
+// the connections over the loops.
+TEST(ServeurCharge, LimiteParAdresseSurPlusieursBoucles) {
+  struct Cas {
+    std::size_t boucles, par_adresse;
+    int ouvertes, gardees;
+  };
+  for (const Cas& cas : std::vector<Cas>{{4, 5, 15, 5}, {4, 40, 40, 40}, {8, 1024, 300, 300}}) {
+    auto config = configuration();
+    config->boucles = cas.boucles;
+    config->connexions_par_adresse = cas.par_adresse;
+    ServeurEssai serveur(config);
+    std::vector<plateforme::Socket> muettes =
+        connexions_muettes(serveur.port(), cas.ouvertes, cas.gardees < cas.ouvertes);
+    // The newest first: every connection kept answers, those that gave their places don't.
+    int servies = 0;
+    for (auto muette = muettes.rbegin(); muette != muettes.rend(); ++muette) {
+      if (!encore_servie(*muette)) break;
+      ++servies;
+    }
+    EXPECT_EQ(servies, cas.gardees) << cas.boucles << " boucles, " << cas.ouvertes << " ouvertes";
+  }
+}
+
+TEST(ServeurCharge, ServeurPleinSurPlusieursBouclesLaPlusAncienneCede) {
+  auto config = configuration();
+  config->boucles = 4;
+  config->connexions_max = 6;
+  ServeurEssai serveur(config);
+  std::vector<plateforme::Socket> muettes = connexions_muettes(serveur.port(), 6);
+  // The seventh waits until the oldest has read for a second, then takes its place.
+  EXPECT_TRUE(info_servie(serveur.port()));
+  for (std::size_t i = 0; i < muettes.size(); ++i) EXPECT_EQ(encore_servie(muettes[i]), i > 0) << i;
+}
+
+TEST(ServeurCharge, ServeurPleinAttendQuUneConnexionFinisseSurUneAutreBoucle) {
+  auto routeur = std::make_shared<RouteurWifi>();
+  routeur->enregistrer({"POST", "/api/wifi/login", ControleSession::sans,
+                        [](ContexteRoute&) { return reponse_texte(401, "non"); },
+                        FreinRoute{[](const RequeteWifi&) -> std::uint64_t { return 300; }, {}}});
+  auto config = configuration();
+  config->routeur = routeur;
+  config->boucles = 4;
+  config->connexions_max = 4;
+  ServeurEssai serveur(config);
+  // Every place taken by a braked attempt: none reading can give its place.
+  std::vector<std::future<std::string>> freinees;
+  for (int i = 0; i < 4; ++i) {
+    freinees.push_back(std::async(std::launch::async, [port = serveur.port()] {
+      return echanger(port, requete_freinee, patience_ms);
+    }));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto suivante = std::async(std::launch::async, [port = serveur.port()] {
+    return echanger(port, requete_freinee, patience_ms);
+  });
+  for (auto& freinee : freinees) EXPECT_EQ(corps_de(freinee.get()), "non");
+  ASSERT_TRUE(fini_a_temps(suivante));
+  EXPECT_EQ(corps_de(suivante.get()), "non") << "servie dès qu'une place s'est libérée";
 }
 
 TEST(ServeurCharge, LeFreinNeRetientAucunOuvrier) {

@@ -1,5 +1,7 @@
 #include "lan/etat/cycle_serveur.h"
 
+#include <utility>
+
 namespace talmor::lan {
 
 VieServeur::VieServeur(std::shared_ptr<std::atomic<bool>> actif,
@@ -11,6 +13,12 @@ VieServeur::VieServeur(std::shared_ptr<std::atomic<bool>> actif,
 
 VieServeur::VieServeur(const VieServeur& autre)
     : VieServeur(autre.actif_, autre.cycle_, autre.generation_) {}
+
+VieServeur::VieServeur(VieServeur&& autre) noexcept
+    : actif_(autre.actif_),
+      cycle_(autre.cycle_),
+      generation_(autre.generation_),
+      parti_(std::exchange(autre.parti_, true)) {}
 
 VieServeur::~VieServeur() { quitter(); }
 

@@ -41,6 +41,9 @@ class VieServeur {
   VieServeur(std::shared_ptr<std::atomic<bool>> actif, std::shared_ptr<CycleServeur> cycle,
              std::uint64_t generation);
   VieServeur(const VieServeur& autre);
+  // Takes the other's place in the cycle: a thread handed its life by a move
+  // counts once, and leaves when it says so.
+  VieServeur(VieServeur&& autre) noexcept;
   VieServeur& operator=(const VieServeur&) = delete;
   ~VieServeur();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace talmor::lan {
 namespace {
 
@@ -33,6 +35,20 @@ TEST(VieServeurTest, UneGenerationSeTermineAuRedemarrageOuALArret) {
     runtime.actif->store(false);
     EXPECT_FALSE(suivante.continuer());
   }
+  EXPECT_EQ(runtime.cycle->fils_en_cours, 0);
+}
+
+TEST(VieServeurTest, UnFilQuiQuitteNeComptePlusEtUnDeplacementCompteUneFois) {
+  WifiRuntime runtime;
+  runtime.actif->store(true);
+  VieServeur vie(runtime.actif, runtime.cycle, 0);
+  VieServeur deplacee = std::move(vie);
+  EXPECT_EQ(runtime.cycle->fils_en_cours, 1);
+  EXPECT_TRUE(deplacee.continuer());
+  deplacee.quitter();
+  EXPECT_EQ(runtime.cycle->fils_en_cours, 0);
+  EXPECT_FALSE(deplacee.continuer()) << "la génération court encore, mais plus pour ce fil";
+  deplacee.quitter();
   EXPECT_EQ(runtime.cycle->fils_en_cours, 0);
 }
 

@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "lan/etat/jetons.h"
 #include "lan/fichier_etat/fichier_etat.h"
+#include "lan/fichier_etat/synchronisation_groupee.h"
 #include "lan/essais/serveur_essai.h"
 
 namespace talmor::lan {
 namespace {
 
+using essai::connecter;
 using essai::corps_de;
 using essai::echanger;
+using essai::lire_tout;
 
 constexpr std::uint64_t maintenant = 1'700'000'000'000;
 
@@ -211,6 +216,78 @@ TEST_F(DemarrageTest, ArretGardeLEtat) {
   EXPECT_EQ(runtime_.donnees->valeur.revision, 2u);
   arreter_serveur_wifi(runtime_);
   EXPECT_FALSE(runtime_.actif->load());
+}
+
+// A disk whose sync of the write log takes as long as the test wants.
+class SynchronisationRetenue {
+ public:
+  bool synchroniser() {
+    std::unique_lock garde(verrou_);
+    ++appels_;
+    change_.notify_all();
+    change_.wait(garde, [&] { return liberee_; });
+    return true;
+  }
+  bool attendre_un_appel() {
+    std::unique_lock garde(verrou_);
+    return change_.wait_for(garde, std::chrono::seconds(3), [&] { return appels_ > 0; });
+  }
+  void liberer() {
+    std::lock_guard garde(verrou_);
+    liberee_ = true;
+    change_.notify_all();
+  }
+
+ private:
+  std::mutex verrou_;
+  std::condition_variable change_;
+  int appels_ = 0;
+  bool liberee_ = false;
+};
+
+TEST_F(DemarrageTest, ArretPendantUneSynchronisationLenteGardeLePortEtRepondAuxEcritures) {
+  auto retenue = std::make_shared<SynchronisationRetenue>();
+  runtime_.donnees->valeur.synchronisation = std::make_shared<SynchronisationGroupee>(
+      [retenue](const std::filesystem::path&) { return retenue->synchroniser(); });
+  // A write logged as the write route logs it, answered once the log is synced.
+  auto routeur = std::make_shared<RouteurWifi>(*config_->routeur);
+  routeur->enregistrer({"POST", "/ecrire", ControleSession::sans, [](ContexteRoute& c) {
+                          DonneesWifi& d = c.donnees;
+                          d.mutations.push_back({{"type", "upsert"}});
+                          d.applied_op_uuids.push_back(c.requete.corps);
+                          d.revision += 1;
+                          ReponseHttp reponse = reponse_json(200, Json{{"ok", true}});
+                          reponse.avant_envoi = enregistrer_ecriture_wifi(
+                              d, d.sessions.size(), c.environnement.base_etat);
+                          return reponse;
+                        }});
+  config_->routeur = routeur;
+
+  const std::uint16_t port = demarrer(65535)["port"];
+  std::vector<plateforme::Socket> ecrivains;
+  for (const std::string op : {"op1", "op2", "op3"}) {
+    ecrivains.push_back(connecter(port));
+    ASSERT_TRUE(plateforme::ecrire_tout(
+        ecrivains.back(), "POST /ecrire HTTP/1.1\r\nContent-Length: 3\r\n\r\n" + op, 1000));
+  }
+  // The first write's sync hangs; the two others are logged and wait behind it.
+  ASSERT_TRUE(retenue->attendre_un_appel());
+  ASSERT_TRUE(attendre_que([&] {
+    std::lock_guard verrou(runtime_.donnees->verrou);
+    return runtime_.donnees->valeur.mutations.size() == 3;
+  }));
+
+  arreter_serveur_wifi(runtime_);
+  const Json second = demarrer(port);
+  EXPECT_EQ(second["port"], port) << "l'ancienne écoute est fermée malgré la synchronisation";
+  EXPECT_NE(corps_de(echanger(port, requete_info)), "") << "le nouveau serveur répond";
+
+  retenue->liberer();
+  for (const auto& ecrivain : ecrivains) {
+    const std::string reponse = lire_tout(ecrivain);
+    EXPECT_EQ(reponse.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reponse;
+    EXPECT_EQ(corps_de(reponse), "{\"ok\":true}");
+  }
 }
 
 }  // namespace

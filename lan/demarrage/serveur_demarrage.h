@@ -46,7 +46,8 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
                                             std::shared_ptr<const ConfigurationServeur> config);
 
 // The stop command: clears `actif` and wakes the loop, which closes its
-// sockets at once; the discovery responder ends at its next turn.
+// listener at once and finishes the answers under way; the discovery
+// responder ends at its next turn.
 void arreter_serveur_wifi(const WifiRuntime& runtime);
 
 }  // namespace talmor::lan

@@ -1,8 +1,8 @@
 #include "lan/serveur/serveur.h"
 
 #include <algorithm>
-#include <chrono>
 #include <barrier>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -213,7 +213,7 @@ class Boucle {
         // Out of descriptors or memory, most likely: try again a little later.
         return suspendre_ecoute(maintenant + pause_apres_erreur);
       }
-      // None place: its address is at its limit with all of its connections
+      // No place: its address is at its limit with all of its connections
       // busy with answers; the new one is closed.
       const auto numero = places_->occuper(rang_, acceptation.ip_pair, maintenant);
       if (!numero) continue;

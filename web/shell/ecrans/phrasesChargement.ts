@@ -12,6 +12,6 @@ export const TITRE_ECHEC_ECRAN = "Cet écran n'a pas pu être chargé";
  */
 export function phraseEchecChargement(debut: string, surTelephone: boolean): string {
   return surTelephone
-    ? `${debut} : le poste du patron est injoignable. Vos saisies restent gardées sur ce téléphone ; revenez sur le Wi-Fi du patron puis réessayez.`
+    ? `${debut} : le poste du patron est injoignable. Vos saisies restent gardées sur cet appareil ; revenez sur le Wi-Fi du patron puis réessayez.`
     : `${debut}. Vos données enregistrées sont conservées ; réessayez, et redémarrez le programme si cela se reproduit.`;
 }

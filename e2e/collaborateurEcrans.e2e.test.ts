@@ -29,9 +29,7 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     let port = 0;
 
     async function demarrerServeur(snapshot?: object) {
-      const etat = await harnais.commande({ commande: 'demarrer', port: port || 65535, snapshot });
-      expect(etat.actif).toBe(true);
-      port = Number(etat.port);
+      port = await harnais.demarrer(snapshot);
     }
 
     /** The op ids the owner's next sharing cycle pulls, with the records' names. */

@@ -26,14 +26,14 @@ const scriptsDifferes = () =>
 function telephoneSurHarnais(nom: string) {
   // The stopped server and the refused files make the browser log failed loads on purpose.
   const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-  const etat = { dossier: '', port: 0, harnais: undefined as unknown as HarnaisLan, page: undefined as unknown as Page };
+  const etat = { dossier: '', harnais: undefined as unknown as HarnaisLan, page: undefined as unknown as Page };
 
   beforeAll(async () => {
     if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
     etat.dossier = await mkdtemp(join(tmpdir(), `talmor-${nom}-`));
     await mkdir(CAPTURES, { recursive: true });
     etat.harnais = HarnaisLan.lancer(join(etat.dossier, 'etat'), DIST);
-    await demarrer(await snapshotDeDepart());
+    await etat.harnais.demarrer(await snapshotDeDepart());
     etat.page = await route.nouvellePage({ viewport: TAILLES.telephone, isMobile: true, hasTouch: true });
   });
 
@@ -42,15 +42,9 @@ function telephoneSurHarnais(nom: string) {
     if (etat.dossier) await rm(etat.dossier, { recursive: true, force: true });
   });
 
-  async function demarrer(snapshot?: object) {
-    const reponse = await etat.harnais.commande({ commande: 'demarrer', port: etat.port || 65535, snapshot });
-    expect(reponse.actif).toBe(true);
-    etat.port = Number(reponse.port);
-  }
-
   async function rejoindre() {
     const { page, harnais } = etat;
-    await page.goto(`http://127.0.0.1:${etat.port}/rejoindre-equipe?invite=${CODE_EXPRESS}`);
+    await page.goto(`http://127.0.0.1:${etat.harnais.port}/rejoindre-equipe?invite=${CODE_EXPRESS}`);
     await page.getByTestId('btn-verifier-invitation-wifi').click();
     await page.getByTestId('bloc-attente-approbation-wifi').waitFor();
     const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
@@ -59,7 +53,7 @@ function telephoneSurHarnais(nom: string) {
     await expect.poll(() => page.getByTestId('statut-wifi-secondaire').textContent(), { timeout: 10_000 }).toBe('Connecté · Awa Diallo (Opérateur)');
   }
 
-  return { route, etat, demarrer, rejoindre };
+  return { route, etat, rejoindre };
 }
 
 const ouvrirParcelles = (page: Page) => page.getByTestId('barre-navigation-bas').getByRole('button', { name: PARCELLES.nomCourt }).click();
@@ -71,7 +65,7 @@ async function allerAuTableauDeBord(page: Page) {
 }
 
 describe('a phone that has joined keeps working once the owner’s computer is gone', () => {
-  const { route, etat, demarrer, rejoindre } = telephoneSurHarnais('hors-ligne');
+  const { route, etat, rejoindre } = telephoneSurHarnais('hors-ligne');
   const recus = new Set<string>();
 
   test('joined, the dashboard fetches every other script in the background', async () => {
@@ -106,7 +100,7 @@ describe('a phone that has joined keeps working once the owner’s computer is g
   test('the owner’s computer back, the queued record reaches it without a reload', async () => {
     const { page, harnais } = etat;
     await page.evaluate(() => ((window as unknown as { sansRechargement: boolean }).sansRechargement = true));
-    await demarrer();
+    await harnais.demarrer();
     await page.getByTestId('compteur-brouillons-wifi').waitFor({ state: 'detached', timeout: 20_000 });
     const tirees = await harnais.commande({ commande: 'tirer' });
     expect((tirees.mutations as { record?: { nom_parcelle?: string } }[]).map((m) => m.record?.nom_parcelle)).toEqual(['Champ du puits']);

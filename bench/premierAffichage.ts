@@ -1,9 +1,11 @@
 // The built front-end in Chromium: time from navigation start to the first
 // paint and to the first screen drawn (the first-run wizard), on a fresh
-// profile each time, beside a static page with the same marker; then the
-// bundle's size raw, gzip and brotli.
+// profile each time, beside a static page with the same marker; the same page
+// again as the LAN server serves it (its host marker added), where the other
+// screens are fetched ahead once the first one shows; then the bundle's size
+// raw, gzip and brotli.
 //   npx vite-node bench/premierAffichage.ts [tours]
-import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -23,7 +25,13 @@ await writeFile(
   '<!doctype html><html lang="fr"><head><meta charset="utf-8"><title>Référence</title></head>' +
     '<body><div data-testid="assistant-initialisation">Bienvenue</div></body></html>',
 );
+// The page as a collaborator gets it: the same files, the LAN server's marker in the page.
+const servie = join(dossier, 'servie');
+await cp(dist, servie, { recursive: true });
+const page = await readFile(join(servie, 'index.html'), 'utf8');
+await writeFile(join(servie, 'index.html'), page.replace('</head>', '<meta name="talmor-wifi-host" content="1" /></head>'));
 const application = await servirFrontEnd(dist);
+const applicationServie = await servirFrontEnd(servie);
 const reference = await servirFrontEnd(statique);
 const navigateur = await lancerChromium();
 
@@ -55,13 +63,16 @@ async function charger(url: string): Promise<[number, number]> {
 // Alternating loads, so that the shared machine's load weighs on both the same way.
 const peinture: number[] = [];
 const ecran: number[] = [];
+const ecranServie: number[] = [];
 const peintureReference: number[] = [];
 const ecranReference: number[] = [];
 for (let i = 0; i < tours; i++) {
   const [p, e] = await charger(application.url);
+  const [, es] = await charger(applicationServie.url);
   const [pr, er] = await charger(reference.url);
   peinture.push(p);
   ecran.push(e);
+  ecranServie.push(es);
   peintureReference.push(pr);
   ecranReference.push(er);
 }
@@ -70,6 +81,7 @@ const ligne = (nom: string, mesure: number[], ref: number[]) =>
 console.log(`Chromium, ${tours} chargements à neuf de chaque page en alternance (1366 × 768), médiane :`);
 console.log(ligne('navigation → première peinture', peinture, peintureReference));
 console.log(ligne('navigation → premier écran dessiné', ecran, ecranReference));
+console.log(ligne('même page servie aux collaborateurs', ecranServie, ecranReference));
 console.log(`  ${chargeMachine()}`);
 
 async function fichiers(racine: string): Promise<string[]> {
@@ -94,5 +106,6 @@ console.log(`  dossier dist entier : ${ko((await Promise.all((await fichiers(dis
 
 await navigateur.close();
 await new Promise((ok) => application.serveur.close(ok));
+await new Promise((ok) => applicationServie.serveur.close(ok));
 await new Promise((ok) => reference.serveur.close(ok));
 await rm(dossier, { recursive: true, force: true });

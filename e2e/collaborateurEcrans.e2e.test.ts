@@ -4,7 +4,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { modulesMetier } from '../web/foundation/modules/catalogue';
+import { creerParcelle as creerParcelleSur, PARCELLES } from './essais/collaborateurLan';
 import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
 
@@ -17,7 +17,6 @@ const racine = resolve(import.meta.dirname, '..');
 const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
 const TELEPHONE = { width: 390, height: 844 };
-const PARCELLES = modulesMetier[0];
 
 function parcours(nom: string, hote: string, drapeaux: string[]) {
   describe(nom, () => {
@@ -30,9 +29,7 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     let port = 0;
 
     async function demarrerServeur(snapshot?: object) {
-      const etat = await harnais.commande({ commande: 'demarrer', port: port || 65535, snapshot });
-      expect(etat.actif).toBe(true);
-      port = Number(etat.port);
+      port = await harnais.demarrer(snapshot);
     }
 
     /** The op ids the owner's next sharing cycle pulls, with the records' names. */
@@ -44,16 +41,7 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     const compteur = () => page.getByTestId('compteur-brouillons-wifi');
     const statut = () => page.getByTestId('statut-wifi-secondaire').textContent();
 
-    async function creerParcelle(nomParcelle: string, messageAttendu: string) {
-      await page.getByRole('button', { name: `Ajouter ${PARCELLES.objetCentral}` }).click();
-      await page.getByRole('heading', { name: `Enregistrer — ${PARCELLES.objetCentral}` }).waitFor();
-      await page.locator('#f-nom_parcelle').fill(nomParcelle);
-      await page.locator('#f-superficie_hectares').fill('3');
-      await page.locator('#f-densite_pieds').fill('1200');
-      await page.locator('#f-cout_mise_en_place').fill('150000');
-      await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
-      await expect.poll(() => page.locator('.talmor-alert-info').first().textContent()).toContain(messageAttendu);
-    }
+    const creerParcelle = (nomParcelle: string, messageAttendu: string) => creerParcelleSur(page, nomParcelle, messageAttendu);
 
     beforeAll(async () => {
       if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);

@@ -144,6 +144,20 @@ export class HarnaisLan {
     return new HarnaisLan(spawn(programme, [dossierEtat, dossierPages]));
   }
 
+  /** The port of the first start; a restart keeps it, and with it the pages' origin. */
+  port = 0;
+
+  /**
+   * Starts the server (with the owner's snapshot when given; a restart keeps the
+   * server's state as it was) and gives the port it listens on.
+   */
+  async demarrer(snapshot?: object): Promise<number> {
+    const etat = await this.commande({ commande: 'demarrer', port: this.port || 65535, snapshot });
+    if (etat.actif !== true) throw new Error('le serveur du harnais ne démarre pas');
+    this.port = Number(etat.port);
+    return this.port;
+  }
+
   commande(ordre: object): Promise<Record<string, unknown>> {
     return new Promise((resoudre, rejeter) => {
       this.attentes.push({ resoudre, rejeter });

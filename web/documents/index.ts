@@ -76,7 +76,7 @@ export {
   reinitialiserOrientations,
   type PreferencesOrientation,
 } from './page/preferencesOrientation';
-export { chargerMoteurPdf, rendrePdfBase64, type MoteurPdf } from './moteurPdf';
+export { chargerMoteurPdf, prechargerMoteurPdf, rendrePdfBase64, type MoteurPdf } from './moteurPdf';
 export { construireDefinitionPdf } from './pdf/definitionPdf';
 export { blocsPairesFiche } from './pdf/blocsPdf';
 export { margeAlignementPdf } from './pdf/tableauPdf';

@@ -64,9 +64,19 @@ function parDefaut<T>(module: T): T {
   return avecDefaut.default ?? module;
 }
 
+const importerMoteur = () => Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
+
+/**
+ * Fetches the engine and its fonts ahead, without preparing them, for a page whose
+ * files come over a network that may be gone when the first PDF is asked for.
+ */
+export async function prechargerMoteurPdf(): Promise<void> {
+  await importerMoteur();
+}
+
 export async function chargerMoteurPdf(): Promise<MoteurPdf> {
   if (moteurCharge) return moteurCharge;
-  const [moteur, fichiers] = await Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
+  const [moteur, fichiers] = await importerMoteur();
   const pdfMake = parDefaut(moteur) as unknown as MoteurPdf;
   const magasin = completerMagasin(trouverMagasin(parDefaut(fichiers)));
   pdfMake.addVirtualFileSystem?.(magasin);

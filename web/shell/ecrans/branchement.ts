@@ -11,6 +11,8 @@ export interface BranchementEcran {
   rendre: VueRacine;
   /** Loads the screen starts when it is opened through `allerEcran` (after the switch). */
   aLOuverture?(contexte: ContexteRacine): void;
+  /** Fetches the screen's code ahead, for a screen that loads on first use. */
+  precharger?(): Promise<void>;
 }
 
 /** Every screen of the frame by its key; the reserved key has none. */

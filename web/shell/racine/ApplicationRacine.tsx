@@ -13,7 +13,9 @@ import { completerStructure } from '../../foundation/store/types';
 import { lireSessionOuverte, type ReponseWifi } from '../../foundation/lan';
 import { vueAssistantInitialisation, vueDeverrouillage } from '../ecrans/branchementsAccueil';
 import { vueRejoindreEquipe } from '../ecrans/branchementsCollaborateur';
-import { ecransBranches } from '../ecrans/ecransBranches';
+import { ecransBranches, prechargerDifferes } from '../ecrans/ecransBranches';
+import { demarrerPrechargement } from '../ecrans/prechargement';
+import { pageServieParMaitre } from '../../foundation/lan/page';
 import { appliquerClasseTelephone } from '../navigation/miseEnPage';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { useNavigation } from '../navigation/useNavigation';
@@ -129,6 +131,14 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
     demarre.current = true;
     void demarrer();
   }, [demarrer]);
+
+  // A collaborator's page gets every file from the owner's computer, which the phone may
+  // lose at any moment: once its first screen is shown, it fetches the others ahead.
+  // The owner's computer reads them from the program itself when they are needed.
+  useEffect(() => {
+    if (!etat.applicationChargee || !pageServieParMaitre()) return;
+    return demarrerPrechargement(prechargerDifferes);
+  }, [etat.applicationChargee]);
 
   const session = useSessionRacine({ etat, lireEtat, mettreAJour, references, base, compterFiches });
   // Made once: the synthesis keeps its one-run-at-a-time guard across renders.

@@ -29,8 +29,9 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+/** Each operation writes a record of its own (edits of one record fold together, a case of its own). */
 function mutation(op_uuid: string, nom = ''): MutationWifi {
-  return { op_uuid, type: 'upsert', table: 'parcelles', record: { id: 'p1', nom }, cree_le: '2026-12-14T08:00:00.000Z' };
+  return { op_uuid, type: 'upsert', table: 'parcelles', record: { id: `p-${op_uuid}`, nom }, cree_le: '2026-12-14T08:00:00.000Z' };
 }
 
 describe('owner address', () => {

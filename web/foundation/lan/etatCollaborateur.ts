@@ -3,6 +3,7 @@
 // (session storage, so it ends with the browser session) and the offline queue.
 import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estObjet } from '../store/types';
+import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
 import type { AuteurFile, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
 
@@ -116,9 +117,10 @@ export function ecrireFileHorsLigne(operations: MutationEnFile[]): ResultatFileH
   return { ok: false, file: lireFileHorsLigne(), erreur: messagesWifi.fileNonEnregistree };
 }
 
-/** Appends a write; an operation id already queued moves to the end with its latest version. */
+/**
+ * Appends a write; an operation id already queued moves to the end with its
+ * latest version, and a record's later edit joins its queued write.
+ */
 export function ajouterFileHorsLigne(mutation: MutationEnFile): ResultatFileHorsLigne {
-  const file = lireFileHorsLigne().filter((m) => m.op_uuid !== mutation.op_uuid);
-  file.push(mutation);
-  return ecrireFileHorsLigne(file);
+  return ecrireFileHorsLigne(fileAvecEcriture(lireFileHorsLigne(), mutation));
 }

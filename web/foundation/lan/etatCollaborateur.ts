@@ -5,13 +5,14 @@ import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/st
 import { estObjet } from '../store/types';
 import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
-import type { AuteurFile, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
+import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
 
 export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
 export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
 export const CLE_RECONNEXION = 'talmor-wifi-reconnect-v2';
 export const CLE_JETON = 'talmor-wifi-secondary-token';
 export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
+export const CLE_DECONNEXION = 'talmor-wifi-deconnexion';
 
 function lireJson(cle: string): unknown {
   const texte = lireStockage(cle);
@@ -73,6 +74,17 @@ export function memoriserReconnexion(reconnexion: ReconnexionWifi | null): void 
 /** True when this device was saved as a collaborator (flag or usable record). */
 export function collaborateurEnregistre(): boolean {
   return lireModeSecondaire() || lireReconnexion() !== null;
+}
+
+export function lireDeconnexion(): DeconnexionWifi | null {
+  const brut = lireJson(CLE_DECONNEXION);
+  if (!estObjet(brut)) return null;
+  return { code_utilise: typeof brut.code_utilise === 'string' ? brut.code_utilise : '', nouveau_code: brut.nouveau_code === true };
+}
+
+export function memoriserDeconnexion(deconnexion: DeconnexionWifi | null): void {
+  if (deconnexion) ecrireStockage(CLE_DECONNEXION, JSON.stringify(deconnexion));
+  else retirerStockage(CLE_DECONNEXION);
 }
 
 export function lireJetonWifi(): string {

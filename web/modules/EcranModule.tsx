@@ -20,6 +20,7 @@ import { demandeSuppressionFiche, demandeSuppressionSelection } from './ecriture
 import { messageSuppressionInterdite } from './ecritures/messages';
 import { appliquerEnregistrement, appliquerEnregistrements, type RouteEcriture } from './ecritures/ecritures';
 import { ModaleSuppression } from './ecritures/ModaleSuppression';
+import { useLigneEnAttente } from './ecritures/useLigneEnAttente';
 import { useSuppression } from './ecritures/useSuppression';
 import { EnTeteListe } from './liste/EnTeteListe';
 import { calculerIndicateurs } from './liste/indicateurs';
@@ -157,9 +158,15 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     else suppression.demander(demande());
   };
 
+  const ligneEnAttente = useLigneEnAttente(props.ecrituresEnAttente, setMessage);
+  const { noter } = ligneEnAttente;
   const appliquer = useCallback(
-    (table: string, record: FicheDonnee, baseVersion?: number) => appliquerEnregistrement(route, table, record, baseVersion),
-    [route],
+    async (table: string, record: FicheDonnee, baseVersion?: number) => {
+      const resultat = await appliquerEnregistrement(route, table, record, baseVersion);
+      noter(resultat, record);
+      return resultat;
+    },
+    [route, noter],
   );
 
   const csv = useCsvModule({
@@ -357,7 +364,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           appliquerEnregistrement={appliquer}
           onEntrainerFormulaire={props.onEntrainerFormulaire}
           onModifie={setModifie}
-          afficherMessage={setMessage}
+          afficherMessage={ligneEnAttente.afficher}
           onEnregistre={() => {
             retourListe(true);
             void apresEcriture();

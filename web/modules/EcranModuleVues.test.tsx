@@ -10,7 +10,7 @@ import { viderBase } from '../foundation/essais/viderBase';
 import { structureParDefaut } from '../foundation/store/types';
 import { EcranModule } from './EcranModule';
 import { exemplesDuModule, oublierEtatsModules } from './essais/fichesModules';
-import type { ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
+import type { EcrituresEnAttente, ProprietesEcranModule, ProprietesVueFiche, ProprietesVueFormulaire } from './types';
 
 vi.mock('./formulaire/FormulaireModule', () => ({ FormulaireModule: (props: ProprietesVueFormulaire) => FauxFormulaire(props) }));
 vi.mock('./fiche/FicheEnregistrement', () => ({ FicheEnregistrement: (props: ProprietesVueFiche) => FausseFiche(props) }));
@@ -26,10 +26,9 @@ function FauxFormulaire(props: ProprietesVueFormulaire) {
         type="button"
         onClick={async () => {
           const resultat = await props.appliquerEnregistrement(props.config.table, { ...props.fiche, num_bordereau: 'NOUVEAU' });
-          if (resultat.ok) {
-            props.afficherMessage('Enregistrement créé avec succès.');
-            props.onEnregistre();
-          }
+          props.afficherMessage(resultat.message ?? 'Enregistrement créé avec succès.');
+          if (resultat.ok) props.onEnregistre();
+          else if (resultat.conflit) props.onConflit();
         }}
       >
         enregistrer
@@ -137,6 +136,59 @@ describe('formulaire', () => {
     const { rerender } = await ouvrir(proprietes());
     rerender(<EcranModule {...proprietes({ role: 'lecteur' })} />);
     expect(screen.queryByRole('button', { name: 'Ajouter Vente agricole' })).toBeNull();
+  });
+});
+
+describe('chez un collaborateur, la ligne « hors ligne » ou « conflit » d’un enregistrement', () => {
+  const HORS_LIGNE = 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
+  const CONFLIT = 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.';
+  const rien = { enFile: [], enConflit: [] };
+
+  it.each([
+    ['hors ligne, jusqu’à ce que la file l’envoie', { ok: true, horsLigne: true, message: HORS_LIGNE }, 'enFile', HORS_LIGNE],
+    ['en conflit, jusqu’au choix ou « Reporter »', { ok: false, conflit: true, message: CONFLIT }, 'enConflit', CONFLIT],
+  ] as const)('%s', async (_cas, reponse, liste, ligne) => {
+    // The list shows the newest first: the first "Modifier" edits the second sample.
+    const [autre, premiere] = exemplesDuModule(moduleVentes);
+    let redessiner: (attentes: EcrituresEnAttente) => void = () => undefined;
+    const props = proprietes({
+      tablesExternes: { [moduleVentes.table]: [premiere, autre] },
+      ecrituresEnAttente: rien,
+      // The shell notes what waits before the write answers.
+      onMutationExterne: vi.fn(async () => {
+        redessiner({ ...rien, [liste]: [premiere.id] });
+        return reponse;
+      }),
+    });
+    const { rerender } = await ouvrir(props);
+    redessiner = (attentes) => rerender(<EcranModule {...props} ecrituresEnAttente={attentes} />);
+    fireEvent.click(screen.getAllByRole('button', { name: 'Modifier' })[0]);
+    fireEvent.click(screen.getByRole('button', { name: 'enregistrer' }));
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain(ligne));
+    redessiner({ ...rien, [liste]: [autre.id, premiere.id] });
+    expect(screen.getByRole('status').textContent).toContain(ligne);
+    // Another record's wait is not this one's.
+    redessiner({ ...rien, [liste]: [autre.id] });
+    await waitFor(() => expect(screen.queryByRole('status')).toBeNull());
+  });
+
+  it('un message montré depuis reste quand l’écriture part', async () => {
+    const [premiere] = exemplesDuModule(moduleVentes);
+    const props = proprietes({
+      role: 'operateur',
+      tablesExternes: { [moduleVentes.table]: [premiere] },
+      ecrituresEnAttente: { enFile: [premiere.id], enConflit: [] },
+      onMutationExterne: vi.fn(async () => ({ ok: true, horsLigne: true, message: HORS_LIGNE })),
+    });
+    const { rerender } = await ouvrir(props);
+    fireEvent.click(screen.getByRole('button', { name: 'Modifier' }));
+    fireEvent.click(screen.getByRole('button', { name: 'enregistrer' }));
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain(HORS_LIGNE));
+    fireEvent.click(screen.getByRole('button', { name: 'Ouvrir' }));
+    fireEvent.click(screen.getByRole('button', { name: 'supprimer la fiche' }));
+    expect(screen.getByRole('status').textContent).toContain("Votre rôle ne permet pas la suppression d'enregistrements.");
+    rerender(<EcranModule {...props} ecrituresEnAttente={rien} />);
+    expect(screen.getByRole('status').textContent).toContain("Votre rôle ne permet pas la suppression d'enregistrements.");
   });
 });
 

@@ -32,6 +32,15 @@ export interface BilanEnregistrements {
   echec?: 'base' | 'envoi';
 }
 
+/**
+ * On a collaborator: the ids of the module's records whose write still waits in
+ * the offline queue, and those whose conflict waits for the user's choice.
+ */
+export interface EcrituresEnAttente {
+  enFile: readonly string[];
+  enConflit: readonly string[];
+}
+
 export interface ProprietesEcranModule {
   config: DescripteurModule;
   utilisateur: string;
@@ -42,6 +51,8 @@ export interface ProprietesEcranModule {
   /** A collaborator's copy of the shared tables; absent on the owner's computer. */
   tablesExternes?: Readonly<Record<string, readonly FicheDonnee[]>>;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  /** What still waits of the collaborator's writes; the banner's offline or conflict line goes with it. */
+  ecrituresEnAttente?: EcrituresEnAttente;
   onEntrainerFormulaire?: (moduleId: string) => void;
   onDonneesModifiees?: () => void;
   onDirtyChange?: (modifie: boolean) => void;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import {
+  CLE_DECONNEXION,
   CLE_FILE_HORS_LIGNE,
   CLE_JETON,
   CLE_MODE_SECONDAIRE,
@@ -9,10 +10,12 @@ import {
   collaborateurEnregistre,
   definirModeSecondaire,
   ecrireFileHorsLigne,
+  lireDeconnexion,
   lireFileHorsLigne,
   lireJetonWifi,
   lireReconnexion,
   lireUrlMaitre,
+  memoriserDeconnexion,
   memoriserJetonWifi,
   memoriserReconnexion,
   memoriserUrlMaitre,
@@ -29,8 +32,9 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+/** Each operation writes a record of its own (edits of one record fold together, a case of its own). */
 function mutation(op_uuid: string, nom = ''): MutationWifi {
-  return { op_uuid, type: 'upsert', table: 'parcelles', record: { id: 'p1', nom }, cree_le: '2026-12-14T08:00:00.000Z' };
+  return { op_uuid, type: 'upsert', table: 'parcelles', record: { id: `p-${op_uuid}`, nom }, cree_le: '2026-12-14T08:00:00.000Z' };
 }
 
 describe('owner address', () => {
@@ -183,5 +187,24 @@ describe('storage failures', () => {
     vi.stubGlobal('localStorage', undefined);
     expect(lireUrlMaitre()).toBe('');
     expect(ajouterFileHorsLigne(mutation('a'))).toMatchObject({ ok: false, file: [] });
+  });
+});
+
+describe('sign-out note', () => {
+  test('is kept until removed', () => {
+    memoriserDeconnexion({ code_utilise: '123456', nouveau_code: true });
+    expect(lireDeconnexion()).toEqual({ code_utilise: '123456', nouveau_code: true });
+    memoriserDeconnexion(null);
+    expect(nav.local.valeurs.has(CLE_DECONNEXION)).toBe(false);
+    expect(lireDeconnexion()).toBeNull();
+  });
+
+  test.each([
+    ['keys of another type', '{"code_utilise":7,"nouveau_code":"oui"}', { code_utilise: '', nouveau_code: false }],
+    ['unreadable JSON', '{', null],
+    ['a list', '[]', null],
+  ])('a stored note with %s', (_cas, texte, attendu) => {
+    nav.local.valeurs.set(CLE_DECONNEXION, texte);
+    expect(lireDeconnexion()).toEqual(attendu);
   });
 });

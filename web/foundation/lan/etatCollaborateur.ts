@@ -3,14 +3,16 @@
 // (session storage, so it ends with the browser session) and the offline queue.
 import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estObjet } from '../store/types';
+import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
-import type { AuteurFile, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
+import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
 
 export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
 export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
 export const CLE_RECONNEXION = 'talmor-wifi-reconnect-v2';
 export const CLE_JETON = 'talmor-wifi-secondary-token';
 export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
+export const CLE_DECONNEXION = 'talmor-wifi-deconnexion';
 
 function lireJson(cle: string): unknown {
   const texte = lireStockage(cle);
@@ -74,6 +76,17 @@ export function collaborateurEnregistre(): boolean {
   return lireModeSecondaire() || lireReconnexion() !== null;
 }
 
+export function lireDeconnexion(): DeconnexionWifi | null {
+  const brut = lireJson(CLE_DECONNEXION);
+  if (!estObjet(brut)) return null;
+  return { code_utilise: typeof brut.code_utilise === 'string' ? brut.code_utilise : '', nouveau_code: brut.nouveau_code === true };
+}
+
+export function memoriserDeconnexion(deconnexion: DeconnexionWifi | null): void {
+  if (deconnexion) ecrireStockage(CLE_DECONNEXION, JSON.stringify(deconnexion));
+  else retirerStockage(CLE_DECONNEXION);
+}
+
 export function lireJetonWifi(): string {
   return lireStockage(CLE_JETON, 'session') ?? '';
 }
@@ -116,9 +129,10 @@ export function ecrireFileHorsLigne(operations: MutationEnFile[]): ResultatFileH
   return { ok: false, file: lireFileHorsLigne(), erreur: messagesWifi.fileNonEnregistree };
 }
 
-/** Appends a write; an operation id already queued moves to the end with its latest version. */
+/**
+ * Appends a write; an operation id already queued moves to the end with its
+ * latest version, and a record's later edit joins its queued write.
+ */
 export function ajouterFileHorsLigne(mutation: MutationEnFile): ResultatFileHorsLigne {
-  const file = lireFileHorsLigne().filter((m) => m.op_uuid !== mutation.op_uuid);
-  file.push(mutation);
-  return ecrireFileHorsLigne(file);
+  return ecrireFileHorsLigne(fileAvecEcriture(lireFileHorsLigne(), mutation));
 }

@@ -44,6 +44,16 @@ export interface ReconnexionWifi {
   master_url: string;
 }
 
+/**
+ * A sign-out kept across reloads until a join or login succeeds: the invitation
+ * code the page address held then (spent, so not offered again) and whether
+ * coming back takes a new code from the owner.
+ */
+export interface DeconnexionWifi {
+  code_utilise: string;
+  nouveau_code: boolean;
+}
+
 export interface ModeDemarrage {
   estSecondaire: boolean;
   inviteParam?: string;

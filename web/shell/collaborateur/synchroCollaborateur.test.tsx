@@ -282,6 +282,55 @@ describe('la file hors ligne', () => {
     expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
   });
 
+  describe('une fiche modifiée deux fois hors ligne', () => {
+    // Each edit opens on the copy: the second on the version the first made (2), not the owner's (1).
+    const edition = (nom: string, version: number): DemandeEcriture => ({
+      type: 'upsert',
+      table: T,
+      record: { ...p1, nom, op_uuid: `op-${nom}`, version_enregistrement: version + 1 },
+      base_version: version,
+    });
+    const awa = { ...p1, nom: 'Bas-fond (Awa)', op_uuid: 'op-awa', version_enregistrement: 2 };
+
+    async function deuxEditionsHorsLigne() {
+      await envoyer(edition('Irrigué', 1));
+      await envoyer(edition('Drainé', 2));
+    }
+
+    it('attend en une écriture, sur la version reçue du poste patron, avec la dernière saisie', async () => {
+      monter(horsLigne);
+      await deuxEditionsHorsLigne();
+      expect(lireFileHorsLigne()).toEqual([
+        expect.objectContaining({ op_uuid: 'op-Drainé', base_version: 1, record: expect.objectContaining({ nom: 'Drainé', version_enregistrement: 2 }) }),
+      ]);
+      expect(compteur()).toBe('· 1 opération(s) en attente');
+      expect(banc.etat().tablesRecues[T]).toEqual([expect.objectContaining({ nom: 'Drainé' })]);
+    });
+
+    it('personne d’autre ne l’a changée : la dernière saisie passe sans conflit', async () => {
+      monter(horsLigne);
+      await deuxEditionsHorsLigne();
+      scripterFetch(accepte({ ...p1, nom: 'Drainé', version_enregistrement: 2 }), snapshot({ [T]: [{ ...p1, nom: 'Drainé', version_enregistrement: 2 }] }));
+      await tic();
+      expect(banc.etat().conflitsSync).toEqual([]);
+      expect(lireFileHorsLigne()).toEqual([]);
+    });
+
+    it('Awa l’a enregistrée entre-temps : le retour du réseau ouvre le conflit avec la dernière saisie', async () => {
+      monter(horsLigne);
+      await deuxEditionsHorsLigne();
+      appels = scripterFetch(repondre(409, { ok: false, conflit: true, current: awa, revision: 3 }), snapshot({ [T]: [awa] }));
+      await tic();
+      expect(appels.filter((a) => a.methode === 'POST').map((a) => a.corps)).toEqual([expect.objectContaining({ op_uuid: 'op-Drainé', base_version: 1 })]);
+      expect(banc.etat().conflitsSync).toEqual([
+        { table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa, source: 'wifi' },
+      ]);
+      // Nothing of this phone's edits is left to send: the choice alone decides.
+      expect(lireFileHorsLigne()).toEqual([]);
+      expect(banc.etat().tablesRecues[T]).toEqual([awa]);
+    });
+  });
+
   it('une saisie refusée par le poste patron n’est pas perdue en silence : la bannière dit combien et pourquoi', async () => {
     enFile(mutation('op-1'), mutation('op-2'), mutation('op-3'));
     monter(repondre(403, { ok: false, erreur: 'Votre rôle ne permet pas cette action.' }), accepte(), repondre(400, { ok: false, erreur: 'Champ obligatoire manquant : nom.' }), snapshot());

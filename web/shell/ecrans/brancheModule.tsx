@@ -1,9 +1,10 @@
 // The module screen as the root mounts it: its props taken from the root's state, its
 // reports written back into it.
-import { useCallback } from 'react';
+import { useCallback, useMemo } from 'react';
 import { EcranModule } from '../../modules/EcranModule';
 import type { VueModule } from '../../modules/types';
 import type { ContexteRacine } from '../etat/contexteRacine';
+import { ecrituresEnAttente } from '../services/collaborateur/ecrituresEnAttente';
 
 export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }) {
   const { etat, mettreAJour, compterFiches, lireEtat, operations } = contexte;
@@ -21,6 +22,12 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
     else if (courant.etatServeurWifi.actif) void synchroniser();
   }, [compterFiches, lireEtat, synchroniser]);
   const collaborateur = etat.modeCollaborateur;
+  const table = contexte.moduleCourant.table;
+  const { fileHorsLigneAffichee, conflitsSync } = etat;
+  const attentes = useMemo(
+    () => (collaborateur ? ecrituresEnAttente(table, fileHorsLigneAffichee, conflitsSync) : undefined),
+    [collaborateur, table, fileHorsLigneAffichee, conflitsSync],
+  );
   return (
     <EcranModule
       config={contexte.moduleCourant}
@@ -31,6 +38,7 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
       modeFormation={etat.modeFormation}
       tablesExternes={collaborateur ? etat.tablesRecues : undefined}
       onMutationExterne={collaborateur ? operations.envoyerMutationCollaborateur : undefined}
+      ecrituresEnAttente={attentes}
       onEntrainerFormulaire={onEntrainerFormulaire}
       onDonneesModifiees={onDonneesModifiees}
       onDirtyChange={onDirtyChange}

@@ -24,6 +24,7 @@ import { useCadre } from '../cadre/useCadre';
 import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
+import { oublierDeconnexion } from '../services/collaborateur/deconnexion';
 import { compterTables } from '../services/comptage/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from '../etat/contexteRacine';
@@ -167,6 +168,7 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
     (reponse: ReponseWifi) => {
       const session = lireSessionOuverte(reponse);
       if (!session) return;
+      oublierDeconnexion();
       references.derniereActivite.current = Date.now();
       mettreAJour({
         jetonSession: session.token,

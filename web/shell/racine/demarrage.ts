@@ -27,6 +27,7 @@ import type { Invitation } from '../../foundation/roles/invitations';
 import type { FicheModule } from '../../foundation/modules/types';
 import { ouvrirBaseLocale } from '../../foundation/store/ouverture';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, lireStructure } from '../../foundation/store/types';
+import { repriseDeconnexion } from '../services/collaborateur/deconnexion';
 import { avisStructureRemplacee } from '../services/parametres/identite';
 import { compterTables } from '../services/comptage/compterFiches';
 import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
@@ -165,7 +166,10 @@ export async function demarrerApplication(
   }
   const mode = await detecterModeDemarrage();
   if (mode.estSecondaire) {
-    return { modeCollaborateur: true, modeDemarrage: mode, ...(await demarrerCollaborateur()), applicationChargee: true };
+    const collaborateur = await demarrerCollaborateur();
+    // Signed out earlier: the join screen says so again, unless a session opened.
+    const reprise = collaborateur.jetonSession ? { modeDemarrage: mode } : repriseDeconnexion(mode);
+    return { modeCollaborateur: true, ...reprise, ...collaborateur, applicationChargee: true };
   }
   return demarrerPosteProprietaire(base, delaiBaseMs);
 }

@@ -7,6 +7,7 @@ import { paysParCode } from '../../foundation/pays/pays';
 import { appliquerTheme } from '../../foundation/preferences/affichage';
 import { ecrireStockage, retirerStockage } from '../../foundation/preferences/stockageWeb';
 import type { Structure } from '../../foundation/store/types';
+import { noterDeconnexion } from '../services/collaborateur/deconnexion';
 import { enregistrerProprietaire, ProprietaireDejaCree } from '../services/proprietaire/enregistrerProprietaire';
 import type { ReferencesRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID, demarrerPosteProprietaire, texteEchec } from './demarrage';
@@ -36,9 +37,6 @@ export interface OperationsSession {
 export function messageLectureComptes(erreur: unknown): string {
   return `Lecture des comptes impossible sur cet appareil (${texteEchec(erreur)}). Fermez les autres fenêtres du programme puis appuyez sur « Réessayer ».`;
 }
-
-const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
-const MESSAGE_NOUVEAU_CODE = 'Pour revenir, demandez au patron un nouveau code à 6 chiffres.';
 
 // The collaborator's session ends on this device; the device stays in collaborator
 // mode with its reconnect record and offline queue. The log-out is not waited for.
@@ -99,8 +97,8 @@ export function useSessionRacine({ etat, lireEtat, mettreAJour, references, base
       // the next start shows the join screen. Mode, owner's address and queue stay.
       const oubliee = lireReconnexion() !== null;
       memoriserReconnexion(null);
-      const message = oubliee ? `${MESSAGE_DECONNEXION_EQUIPE} ${MESSAGE_NOUVEAU_CODE}` : MESSAGE_DECONNEXION_EQUIPE;
-      mettreAJour(finSessionCollaborateur(courant, message));
+      const { modeDemarrage, messageSession } = noterDeconnexion(courant.modeDemarrage, oubliee);
+      mettreAJour({ ...finSessionCollaborateur(courant, messageSession), modeDemarrage });
       return;
     }
     mettreAJour({ ...verrouiller('Session verrouillée manuellement.'), tiroirModulesOuvert: false, tiroirPlusOuvert: false });

@@ -99,6 +99,67 @@ describe('la déconnexion d’un collaborateur et les démarrages suivants', () 
     await ecranRejoindre();
     expect(screen.queryByTestId('banniere-wifi-secondaire')).toBeNull();
     expect(requetes).toEqual(['GET /api/wifi/info']);
+    // The reload says it again, until a join or a login succeeds.
+    expect(screen.getByTestId('erreur-rejoindre').textContent).toBe(attendu);
+  });
+
+  describe('ouverte par le lien d’invitation', () => {
+    const CODE_UTILISE = '123456';
+    const champCode = () => (screen.getByTestId('wifi-input-code') as HTMLInputElement).value;
+    const nouveauCode = "Vous avez été déconnecté de l'équipe. Pour revenir, demandez au patron un nouveau code à 6 chiffres.";
+
+    beforeEach(() => {
+      window.history.replaceState(null, '', `/rejoindre-equipe?invite=${CODE_UTILISE}`);
+    });
+    afterEach(() => {
+      window.history.replaceState(null, '', '/');
+    });
+
+    async function seDeconnecter() {
+      await demarrerPage();
+      fireEvent.click(await screen.findByTestId('btn-deconnexion-wifi'));
+      await ecranRejoindre();
+    }
+
+    it('le code utilisé n’est plus proposé, ni aussitôt ni après un rechargement de la même adresse', async () => {
+      await seDeconnecter();
+      expect(champCode()).toBe('');
+      await demarrerPage();
+      await ecranRejoindre();
+      expect(champCode()).toBe('');
+      expect(screen.getByTestId('erreur-rejoindre').textContent).toBe(nouveauCode);
+    });
+
+    it('un nouveau lien d’invitation ouvert ensuite remplit le champ, sans renvoyer au patron', async () => {
+      await seDeconnecter();
+      window.history.replaceState(null, '', '/rejoindre-equipe?invite=654321');
+      await demarrerPage();
+      await ecranRejoindre();
+      expect(champCode()).toBe('654321');
+      expect(screen.queryByTestId('erreur-rejoindre')).toBeNull();
+    });
+
+    it('une adhésion réussie met fin à la déconnexion : le démarrage suivant reprend comme d’habitude', async () => {
+      await seDeconnecter();
+      const reponses = ['POST /api/wifi/rejoindre', 'GET /api/wifi/statut-demande'];
+      const fetchPatron = vi.mocked(fetch).getMockImplementation();
+      vi.mocked(fetch).mockImplementation(async (url, init) => {
+        const route = `${init?.method ?? 'GET'} ${new URL(String(url), ADRESSE).pathname}`;
+        if (route === reponses[0]) return Response.json({ ok: true, attente_approbation: true, demande_id: 'd-1' });
+        if (route === reponses[1]) return Response.json({ ok: true, statut: 'acceptee', token: 'jeton-9', compte: marie, reconnect_secret: RECORD.reconnect_secret });
+        return (fetchPatron as typeof fetch)(url, init);
+      });
+      fireEvent.change(screen.getByTestId('wifi-input-code'), { target: { value: '777777' } });
+      fireEvent.click(screen.getByTestId('btn-verifier-invitation-wifi'));
+      await sessionOuverte();
+      expect(localStorage.getItem('talmor-wifi-deconnexion')).toBeNull();
+      sessionStorage.clear();
+      memoriserReconnexion(null);
+      await demarrerPage();
+      await ecranRejoindre();
+      expect(champCode()).toBe(CODE_UTILISE);
+      expect(screen.queryByTestId('erreur-rejoindre')).toBeNull();
+    });
   });
 
   it('la fin de session après 5 minutes d’inactivité garde la reconnexion : le rechargement rouvre la session', async () => {

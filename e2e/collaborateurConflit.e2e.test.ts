@@ -1,0 +1,188 @@
+import { existsSync } from 'node:fs';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import type { BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { moduleParcelles } from '../web/foundation/modules/parcelles';
+import { CODE_EXPRESS, HarnaisLan, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
+import { routeChromium } from './essais/routeChromium';
+
+// Two phones on one owner, through the real built page that the real LAN server
+// serves on loopback. Moussa's phone loses the network and he edits a plot
+// twice while Awa saves it: back on the network his edits meet her change as a
+// conflict, and each choice of the conflict window does what it says, on the
+// server's copy and on both phones.
+const racine = resolve(import.meta.dirname, '..');
+const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
+const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+const HORS_LIGNE = 'Hors ligne : opération mise en brouillon local';
+const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
+
+/** A plot of the owner's copy at version 1, with every field the form asks for. */
+const parcelle = (code: string, nom: string) => ({
+  ...moduleParcelles.exemples[0],
+  id: code,
+  code_parcelle: code,
+  nom_parcelle: nom,
+  op_uuid: `op-${code}`,
+  version_enregistrement: 1,
+  cree_le: '2026-12-01T08:00:00.000Z',
+  modifie_le: '2026-12-01T08:00:00.000Z',
+  est_exemple: false,
+  est_formation: false,
+});
+
+// The browser logs each refused request; the cut network and the 409 cause them here.
+const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
+let dossier: string;
+let harnais: HarnaisLan;
+let port = 0;
+let awa: Page;
+let moussa: Page;
+let reseauMoussa: BrowserContext;
+
+const adresse = (chemin: string) => `http://127.0.0.1:${port}${chemin}`;
+const statut = (page: Page) => page.getByTestId('statut-wifi-secondaire').textContent();
+
+/** The plot as the server holds it, read with Awa's session. */
+async function copieServeur(code: string): Promise<Record<string, unknown> | undefined> {
+  const jeton = await awa.evaluate(() => sessionStorage.getItem('talmor-wifi-secondary-token'));
+  const reponse = await fetch(adresse('/api/wifi/snapshot'), { headers: { Authorization: `Bearer ${jeton}` } });
+  const { tables } = (await reponse.json()) as { tables: Record<string, Record<string, unknown>[]> };
+  return tables[TABLE_PARCELLES].find((fiche) => fiche.id === code);
+}
+
+/** The names of the writes the owner's next sharing cycle pulls. */
+async function tirer(): Promise<string[]> {
+  const { mutations } = await harnais.commande({ commande: 'tirer' });
+  return (mutations as { record?: { nom_parcelle?: string } }[]).map((m) => m.record?.nom_parcelle ?? '');
+}
+
+async function ouvrirParcelles(page: Page) {
+  await page.getByTestId('barre-navigation-bas').getByRole('button', { name: moduleParcelles.nomCourt }).click();
+  await page.getByRole('heading', { name: moduleParcelles.nom }).waitFor();
+}
+
+const ligne = (page: Page, code: string) => page.locator('tr', { hasText: code });
+
+async function ouvrirEdition(page: Page, code: string) {
+  await ligne(page, code).getByRole('button', { name: /^Actions pour/ }).click();
+  await page.getByRole('button', { name: "Modifier l'enregistrement" }).click();
+  await page.locator('#f-nom_parcelle').waitFor();
+}
+
+async function enregistrerNom(page: Page, nom: string, messageAttendu: string) {
+  await page.locator('#f-nom_parcelle').fill(nom);
+  await page.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
+  await expect.poll(() => page.locator('.talmor-alert-info').first().textContent()).toContain(messageAttendu);
+}
+
+beforeAll(async () => {
+  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
+  dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-conflit-'));
+  await mkdir(CAPTURES, { recursive: true });
+  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
+  snapshot.tables[TABLE_PARCELLES] = [parcelle('PAR-LAN-01', 'Bas-fond nord'), parcelle('PAR-LAN-02', 'Colline est')];
+  const etat = await harnais.commande({ commande: 'demarrer', port: 65535, snapshot });
+  port = Number(etat.port);
+
+  awa = await route.nouvellePage(TELEPHONE);
+  await awa.goto(adresse(`/rejoindre-equipe?invite=${CODE_EXPRESS}`));
+  await awa.getByTestId('btn-verifier-invitation-wifi').click();
+  await awa.getByTestId('bloc-attente-approbation-wifi').waitFor();
+  const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
+  await harnais.commande({ commande: 'decider', demandeId: demande.id, accepter: true });
+  await awa.getByTestId('banniere-wifi-secondaire').waitFor();
+
+  reseauMoussa = await route.nouveauContexte(TELEPHONE);
+  moussa = await route.nouvellePage(reseauMoussa);
+  await moussa.goto(adresse('/'));
+  await moussa.getByTestId('onglet-connexion-directe').click();
+  await moussa.getByTestId('wifi-login-identifiant').fill('moussa');
+  await moussa.getByTestId('wifi-login-mdp').fill(MDP_MOUSSA);
+  await moussa.getByTestId('wifi-login-pin').fill(PIN_MOUSSA);
+  await moussa.getByTestId('btn-connexion-collaborateur-wifi').click();
+  await moussa.getByTestId('banniere-wifi-secondaire').waitFor();
+
+  await ouvrirParcelles(awa);
+  await ouvrirParcelles(moussa);
+});
+
+afterAll(async () => {
+  await harnais?.fermer();
+  if (dossier) await rm(dossier, { recursive: true, force: true });
+});
+
+describe('a plot edited twice off the network while another collaborator saves it', () => {
+  /**
+   * Moussa edits the plot twice with his phone cut off, Awa saves it meanwhile;
+   * back on the network his phone meets her version in the conflict window.
+   */
+  async function conflitApresDeuxEditions(code: string) {
+    // The form is opened while connected: its screen's code is then on the phone.
+    await ouvrirEdition(moussa, code);
+    await reseauMoussa.setOffline(true);
+    await enregistrerNom(moussa, `${code} Moussa 1`, HORS_LIGNE);
+    await ouvrirEdition(moussa, code);
+    await enregistrerNom(moussa, `${code} Moussa 2`, HORS_LIGNE);
+    expect(await moussa.getByTestId('compteur-brouillons-wifi').textContent()).toBe('· 1 opération(s) en attente');
+    await moussa.screenshot({ path: join(CAPTURES, `hors-ligne-${code}.png`) });
+
+    await ouvrirEdition(awa, code);
+    await enregistrerNom(awa, `${code} Awa`, 'Modifications enregistrées.');
+    expect(await tirer()).toEqual([`${code} Awa`]);
+
+    await reseauMoussa.setOffline(false);
+    await moussa.getByTestId('modal-conflits-sync').waitFor({ timeout: 20_000 });
+    expect(await moussa.getByTestId('modal-conflits-sync').textContent()).toContain(`${code} Moussa 2`);
+    // Sent and met as a conflict: the module no longer says it waits offline.
+    expect(await moussa.locator('.talmor-alert-info', { hasText: HORS_LIGNE }).count()).toBe(0);
+    expect(await moussa.getByTestId('compteur-brouillons-wifi').count()).toBe(0);
+    await moussa.screenshot({ path: join(CAPTURES, `conflit-${code}.png`) });
+  }
+
+  test('« Prendre la version distante » keeps Awa’s version everywhere and sends nothing of Moussa’s', async () => {
+    await conflitApresDeuxEditions('PAR-LAN-01');
+    await moussa.getByTestId('conflit-prendre-distant').click();
+    await moussa.getByTestId('modal-conflits-sync').waitFor({ state: 'detached' });
+
+    expect(await copieServeur('PAR-LAN-01')).toMatchObject({ nom_parcelle: 'PAR-LAN-01 Awa', version_enregistrement: 2 });
+    expect(await tirer()).toEqual([]);
+    await expect.poll(() => ligne(moussa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
+    await expect.poll(() => ligne(awa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
+    // A later refresh does not bring Moussa's edits back.
+    await expect.poll(() => statut(moussa), { timeout: 10_000 }).toContain('Connecté');
+    expect(await ligne(moussa, 'PAR-LAN-01').textContent()).not.toContain('Moussa');
+  });
+
+  test('« Garder ma version locale » stores Moussa’s latest edit once, over Awa’s', async () => {
+    await conflitApresDeuxEditions('PAR-LAN-02');
+    await moussa.getByTestId('conflit-garder-local').click();
+    await moussa.getByTestId('modal-conflits-sync').waitFor({ state: 'detached' });
+
+    expect(await copieServeur('PAR-LAN-02')).toMatchObject({ nom_parcelle: 'PAR-LAN-02 Moussa 2', version_enregistrement: 3 });
+    expect(await tirer()).toEqual(['PAR-LAN-02 Moussa 2']);
+    await expect.poll(() => ligne(moussa, 'PAR-LAN-02').textContent()).toContain('PAR-LAN-02 Moussa 2');
+    await expect.poll(() => ligne(awa, 'PAR-LAN-02').textContent(), { timeout: 15_000 }).toContain('PAR-LAN-02 Moussa 2');
+    expect(route.erreurs).toEqual([]);
+  });
+});
+
+describe('signed out', () => {
+  test('the join screen asks for a new code, also after a reload, and does not offer the spent one', async () => {
+    const attendu = "Vous avez été déconnecté de l'équipe. Pour revenir, demandez au patron un nouveau code à 6 chiffres.";
+    await awa.getByTestId('btn-deconnexion-wifi').click();
+    for (const recharger of [false, true]) {
+      if (recharger) await awa.reload();
+      await awa.getByTestId('ecran-rejoindre-equipe').waitFor();
+      expect(await awa.getByTestId('erreur-rejoindre').textContent()).toBe(attendu);
+      // The page address still holds the invitation code that was used.
+      expect(new URL(awa.url()).searchParams.get('invite')).toBe(CODE_EXPRESS);
+      expect(await awa.getByTestId('wifi-input-code').inputValue()).toBe('');
+    }
+    await awa.screenshot({ path: join(CAPTURES, 'rejoindre-apres-deconnexion.png') });
+    expect(route.erreurs).toEqual([]);
+  });
+});

@@ -1,0 +1,113 @@
+import { describe, expect, test } from 'vitest';
+import { fileAvecEcriture } from './fileHorsLigne';
+import type { MutationEnFile } from './types';
+
+const BRUNO = { id: 'c-bruno', nom: 'Bruno' };
+const CLAIRE = { id: 'c-claire', nom: 'Claire' };
+
+/** An edit of a record opened at `base` (none: a new record), as the module screen sends it. */
+function edition(op_uuid: string, id: string, nom: string, base?: number, auteur = BRUNO): MutationEnFile {
+  return {
+    op_uuid,
+    type: 'upsert',
+    table: 'parcelles',
+    record: { id, op_uuid, nom, version_enregistrement: (base ?? 0) + 1 },
+    ...(base === undefined ? {} : { base_version: base }),
+    cree_le: '2026-12-14T08:00:00.000Z',
+    auteur,
+  };
+}
+
+const suppression = (op_uuid: string, id: string): MutationEnFile => ({
+  op_uuid,
+  type: 'delete',
+  table: 'parcelles',
+  id,
+  cree_le: '2026-12-14T08:00:00.000Z',
+  auteur: BRUNO,
+});
+
+/** What the owner's computer would check each queued write against, and what it would store. */
+const resume = (file: MutationEnFile[]) =>
+  file.map((m) => [m.op_uuid, m.type === 'upsert' ? m.record?.nom : m.id, m.base_version, m.record?.version_enregistrement, m.auteur?.id]);
+
+describe('fileAvecEcriture', () => {
+  test('a second offline edit of a record waits against the version received from the owner, as one write', () => {
+    // Received at version 1; the second edit was opened on the copy its first made (version 2).
+    const file = fileAvecEcriture([edition('op1', 'PAR-1', 'Bas-fond', 1)], edition('op2', 'PAR-1', 'Bas-fond irrigué', 2));
+    expect(resume(file)).toEqual([['op2', 'Bas-fond irrigué', 1, 2, 'c-bruno']]);
+  });
+
+  test.each<[string, MutationEnFile[], MutationEnFile, unknown[][]]>([
+    [
+      'a record created offline then edited stays a creation (no base version)',
+      [edition('op1', 'PAR-9', 'Neuve')],
+      edition('op2', 'PAR-9', 'Neuve, drainée', 1),
+      [['op2', 'Neuve, drainée', undefined, 1, 'c-bruno']],
+    ],
+    [
+      // Another account's writes never show in this account's copy: its edit began from the owner's version.
+      "another account's queued edit of the record stays, and the new one keeps its own base",
+      [edition('op1', 'PAR-1', 'Claire', 1, CLAIRE)],
+      edition('op2', 'PAR-1', 'Bruno', 1),
+      [
+        ['op1', 'Claire', 1, 2, 'c-claire'],
+        ['op2', 'Bruno', 1, 2, 'c-bruno'],
+      ],
+    ],
+    [
+      'a write queued before writes kept their author is folded too (it leaves with this session)',
+      [{ ...edition('op1', 'PAR-1', 'ancienne', 3), auteur: undefined }, edition('op2', 'PAR-1', 'Claire', 1, CLAIRE)],
+      edition('op3', 'PAR-1', 'Bruno', 4),
+      [
+        ['op2', 'Claire', 1, 2, 'c-claire'],
+        ['op3', 'Bruno', 3, 4, 'c-bruno'],
+      ],
+    ],
+    [
+      'an upsert after a queued delete of the record is queued as made',
+      [edition('op1', 'PAR-1', 'a', 1), suppression('op2', 'PAR-1')],
+      edition('op3', 'PAR-1', 'recréée'),
+      [
+        ['op1', 'a', 1, 2, 'c-bruno'],
+        ['op2', 'PAR-1', undefined, undefined, 'c-bruno'],
+        ['op3', 'recréée', undefined, 1, 'c-bruno'],
+      ],
+    ],
+    [
+      'an edit of a record that has nothing queued is appended as made',
+      [edition('op1', 'PAR-2', 'autre', 1)],
+      edition('op2', 'PAR-1', 'a', 3),
+      [
+        ['op1', 'autre', 1, 2, 'c-bruno'],
+        ['op2', 'a', 3, 4, 'c-bruno'],
+      ],
+    ],
+    [
+      'an operation id already queued is replaced by its latest version at the end',
+      [edition('op1', 'PAR-1', 'a', 1), edition('op2', 'PAR-2', 'autre', 1)],
+      edition('op1', 'PAR-1', 'a bis', 1),
+      [
+        ['op2', 'autre', 1, 2, 'c-bruno'],
+        ['op1', 'a bis', 1, 2, 'c-bruno'],
+      ],
+    ],
+  ])('%s', (_cas, file, ajout, attendu) => {
+    expect(resume(fileAvecEcriture(file, ajout))).toEqual(attendu);
+  });
+
+  test('three edits fold into one after the writes of other records, keeping the first base', () => {
+    const ajouts = [edition('op1', 'PAR-1', 'a', 4), edition('op2', 'PAR-2', 'autre', 1), edition('op3', 'PAR-1', 'b', 5), edition('op4', 'PAR-1', 'c', 5)];
+    const file = ajouts.reduce<MutationEnFile[]>(fileAvecEcriture, []);
+    expect(resume(file)).toEqual([
+      ['op2', 'autre', 1, 2, 'c-bruno'],
+      ['op4', 'c', 4, 5, 'c-bruno'],
+    ]);
+  });
+
+  test('the queue given is left as it was', () => {
+    const file = [edition('op1', 'PAR-1', 'a', 1)];
+    fileAvecEcriture(file, edition('op2', 'PAR-1', 'b', 2));
+    expect(resume(file)).toEqual([['op1', 'a', 1, 2, 'c-bruno']]);
+  });
+});

@@ -16,8 +16,9 @@ enum class DroitsFichier {
 };
 
 // Writes `octets` into a new file in the folder of `cible`, syncs it, then
-// renames it over `cible`: a failed write leaves any earlier file of that name
-// whole and removes the new one. The error is the system's text.
+// renames it over `cible` and syncs the folder: a failed write leaves any
+// earlier file of that name whole and removes the new one. The error is the
+// system's text; after it the file may be the new one, not yet durable.
 Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
                                          std::string_view octets,
                                          DroitsFichier droits = DroitsFichier::comme_le_precedent);

@@ -42,6 +42,18 @@ Resultat<Rien> ecrire_tout(int descripteur, std::string_view octets) {
   return Rien{};
 }
 
+// Until the folder is synced, the rename itself may be lost with the power.
+Resultat<Rien> synchroniser_dossier(const std::filesystem::path& dossier) {
+  const int descripteur =
+      open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descripteur < 0) return Erreur{texte_erreur_systeme(errno)};
+  const bool ok = fsync(descripteur) == 0;
+  const int erreur = errno;
+  close(descripteur);
+  if (!ok) return Erreur{texte_erreur_systeme(erreur)};
+  return Rien{};
+}
+
 }  // namespace
 
 Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
@@ -61,8 +73,11 @@ Resultat<Rien> ecrire_fichier_remplacant(const std::filesystem::path& cible,
   if (ecriture.ok() && rename(provisoire.c_str(), cible.c_str()) != 0) {
     ecriture = Erreur{texte_erreur_systeme(errno)};
   }
-  if (!ecriture.ok()) unlink(provisoire.c_str());
-  return ecriture;
+  if (!ecriture.ok()) {
+    unlink(provisoire.c_str());
+    return ecriture;
+  }
+  return synchroniser_dossier(cible.parent_path());
 }
 
 Resultat<std::filesystem::path> creer_fichier_unique(const std::filesystem::path& dossier,

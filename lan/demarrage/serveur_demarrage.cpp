@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -85,7 +86,13 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
   if (auto snapshot = lire_snapshot_wifi(snapshot_json); snapshot.ok()) {
     std::lock_guard verrou(runtime.donnees->verrou);
     appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot.valeur());
-    recharger_etat_wifi(runtime.donnees->valeur, env.base_etat, env.horloge());
+    // A line of the log that cannot be read is skipped alone; its count is
+    // the only trace left of it.
+    if (const std::size_t illisibles =
+            recharger_etat_wifi(runtime.donnees->valeur, env.base_etat, env.horloge())) {
+      std::cerr << "Journal des saisies Wi-Fi : " << illisibles
+                << " ligne(s) illisible(s) ignorée(s).\n";
+    }
   }
   if (runtime.actif->load()) return etat_serveur_wifi(runtime, env);
 

@@ -20,6 +20,9 @@
 namespace talmor::lan {
 
 class SynchronisationGroupee;
+namespace plateforme {
+struct FichiersEtat;
+}
 
 struct DonneesWifi {
   std::string app_nom = "TALMOR";
@@ -39,8 +42,12 @@ struct DonneesWifi {
   TablesSerialisees tables_serialisees;
   // Where each record of `tables` sits; told of every change to them.
   IndexFiches index_fiches;
-  // Lets the writes logged together share one sync; made at the first one.
+  // Lets the writes logged together share one sync, and keeps whether the
+  // disk failed; made at the first use.
   std::shared_ptr<SynchronisationGroupee> synchronisation;
+  // The file operations the state is kept through; the system's own when
+  // none is given (tests give failing ones).
+  std::shared_ptr<const plateforme::FichiersEtat> fichiers;
   std::uint64_t revision = 1;
   std::uint16_t port = 47820;
   bool comptes_maj = false;

@@ -1,6 +1,7 @@
 #include "lan/fichier_etat/fichier_etat.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -38,22 +39,45 @@ fs::path chemin_journal(const fs::path& chemin_etat) {
   return fs::path(chemin_etat).replace_extension(".log");
 }
 
+const plateforme::FichiersEtat& fichiers_de(const DonneesWifi& d) {
+  static const plateforme::FichiersEtat systeme;
+  return d.fichiers ? *d.fichiers : systeme;
+}
+
+SynchronisationGroupee& synchronisation_de(DonneesWifi& d) {
+  if (!d.synchronisation) {
+    d.synchronisation =
+        std::make_shared<SynchronisationGroupee>([fichiers = d.fichiers](const fs::path& chemin) {
+          return fichiers ? fichiers->synchroniser(chemin)
+                          : plateforme::synchroniser_fichier(chemin);
+        });
+  }
+  return *d.synchronisation;
+}
+
+struct Rejeu {
+  bool rejoue = false;
+  std::size_t illisibles = 0;
+};
+
 // Appends the log's writes newer than `revision_fichier` to the state.
 // Lines start with a line break, so the remains of a write cut short never
-// join the next line.
-bool rejouer_journal(DonneesWifi& d, const fs::path& chemin, std::uint64_t revision_fichier) {
+// join the next line; such remains, or any line unread, are skipped alone.
+Rejeu rejouer_journal(DonneesWifi& d, const fs::path& chemin, std::uint64_t revision_fichier) {
   std::ifstream entree(chemin, std::ios::binary);
-  bool rejoue = false;
+  Rejeu rejeu;
   std::string ligne;
   while (std::getline(entree, ligne)) {
+    if (ligne.empty()) continue;
     const Json l = lire_corps_json(ligne);
     const auto revision = lire_entier(l, "revision");
     const std::string* op_uuid = lire_texte(l, "op_uuid");
     const auto mutation = l.find("mutation");
-    if (!revision || *revision <= revision_fichier || !op_uuid || mutation == l.end() ||
-        !mutation->is_object()) {
+    if (!revision || !op_uuid || mutation == l.end() || !mutation->is_object()) {
+      ++rejeu.illisibles;
       continue;
     }
+    if (*revision <= revision_fichier) continue;
     d.mutations.push_back(*mutation);
     d.applied_op_uuids.push_back(*op_uuid);
     // The write route keeps this many ids after an upsert, not after a delete.
@@ -70,31 +94,37 @@ bool rejouer_journal(DonneesWifi& d, const fs::path& chemin, std::uint64_t revis
       if (session && ms) (*session)["derniere_activite_ms"] = *ms;
     }
     d.revision = std::max(d.revision, *revision);
-    rejoue = true;
+    rejeu.rejoue = true;
   }
-  return rejoue;
+  return rejeu;
 }
 
 }  // namespace
 
-void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<fs::path>& base) {
+bool enregistrer_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base) {
   const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
-  if (!chemin) return;
+  if (!chemin) return true;
   std::error_code erreur;
   fs::create_directories(chemin->parent_path(), erreur);
-  // Owner-only from the first byte: sessions hold bearer tokens. Failures are
-  // ignored: the state in memory stays authoritative until the next write.
-  const auto ecrit = commun::ecrire_fichier_remplacant(*chemin, json_compact(etat_persistant(d)),
-                                                       commun::DroitsFichier::proprietaire_seul);
+  // Owner-only from the first byte: sessions hold bearer tokens.
+  const auto ecrit = fichiers_de(d).remplacer(*chemin, json_compact(etat_persistant(d)),
+                                              commun::DroitsFichier::proprietaire_seul);
+  if (!ecrit.ok()) {
+    // The log still holds what the file lacks: it stays.
+    synchronisation_de(d).signaler_echec();
+    return false;
+  }
   // The file now holds every logged write. Were the log left by a failure
   // here, its lines are older than the file's revision and skipped on reload.
-  if (ecrit.ok()) fs::remove(chemin_journal(*chemin), erreur);
+  fs::remove(chemin_journal(*chemin), erreur);
+  synchronisation_de(d).tout_enregistre();
+  return true;
 }
 
-std::function<void()> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t position_session,
-                                                const std::optional<fs::path>& base) {
+std::optional<AttenteDisque> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t position_session,
+                                                       const std::optional<fs::path>& base) {
   const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
-  if (!chemin || d.mutations.empty() || d.applied_op_uuids.empty()) return {};
+  if (!chemin || d.mutations.empty() || d.applied_op_uuids.empty()) return AttenteDisque{};
   std::error_code erreur;
   fs::create_directories(chemin->parent_path(), erreur);
   Json ligne = {{"mutation", d.mutations.back()},
@@ -107,35 +137,58 @@ std::function<void()> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t posi
   }
   std::string texte = "\n";
   texte += json_compact(ligne);
-  // A failed append or sync is not reported, as a failed whole write is
-  // not: the write stays in memory and in the next whole file. A whole
-  // write between the append and the sync removes the log, having synced
-  // the write itself.
+  // A whole write between the append and the sync removes the log, having
+  // saved the write itself: the sync's own outcome then no longer counts.
   const fs::path journal = chemin_journal(*chemin);
-  if (!plateforme::ajouter_au_fichier(journal, texte)) return {};
-  if (!d.synchronisation)
-    d.synchronisation = std::make_shared<SynchronisationGroupee>(plateforme::synchroniser_fichier);
-  return [synchronisation = d.synchronisation, ticket = d.synchronisation->noter(journal)] {
-    synchronisation->attendre(ticket);
+  SynchronisationGroupee& groupe = synchronisation_de(d);
+  if (!fichiers_de(d).ajouter(journal, texte)) {
+    groupe.signaler_echec();
+    return std::nullopt;
+  }
+  return [synchronisation = d.synchronisation, ticket = groupe.noter(journal)] {
+    return synchronisation->attendre(ticket);
   };
 }
 
-std::function<void()> attente_ecritures_journalisees(const DonneesWifi& d) {
+AttenteDisque attente_ecritures_journalisees(const DonneesWifi& d) {
   const std::uint64_t ticket = d.synchronisation ? d.synchronisation->en_attente() : 0;
   if (ticket == 0) return {};
-  return [synchronisation = d.synchronisation, ticket] { synchronisation->attendre(ticket); };
+  return
+      [synchronisation = d.synchronisation, ticket] { return synchronisation->attendre(ticket); };
 }
 
-void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
-                         std::uint64_t maintenant) {
+bool disque_en_echec(const DonneesWifi& d) {
+  return d.synchronisation && d.synchronisation->en_echec();
+}
+
+bool disque_retabli(DonneesWifi& d, const std::optional<fs::path>& base) {
+  return !disque_en_echec(d) || enregistrer_etat_wifi(d, base);
+}
+
+namespace {
+
+// The file's own content; an empty object when it is missing, unreadable or invalid.
+Json lire_fichier_etat(const fs::path& chemin) {
+  std::ifstream entree(chemin, std::ios::binary);
+  if (!entree) return Json::object();
+  std::string texte;
+  try {
+    texte.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return Json::object();  // a read error (or a folder in the file's place)
+  }
+  if (entree.bad()) return Json::object();
+  Json fichier = lire_corps_json(texte);
+  return fichier.is_object() ? fichier : Json::object();
+}
+
+}  // namespace
+
+std::size_t recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
+                                std::uint64_t maintenant) {
   const auto chemin = chemin_etat_wifi(base, d.identifiant_paquet);
-  if (!chemin) return;
-  std::ifstream entree(*chemin, std::ios::binary);
-  if (!entree) return;
-  const std::string texte{std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
-  if (entree.bad()) return;
-  const Json fichier = lire_corps_json(texte);
-  if (!fichier.is_object()) return;
+  if (!chemin) return 0;
+  const Json fichier = lire_fichier_etat(*chemin);
 
   if (auto it = fichier.find("sessions"); it != fichier.end() && it->is_array()) {
     d.sessions.clear();
@@ -160,12 +213,20 @@ void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
   }
   const auto revision = lire_entier(fichier, "revision");
   if (revision) d.revision = std::max(d.revision, *revision);
-  if (rejouer_journal(d, chemin_journal(*chemin), revision.value_or(0))) a_rejouer = true;
-  if (a_rejouer) {
+  // The log's lines may have been left in the page cache by the program
+  // that ended: synced first, a repeated operation id is answered from the
+  // disk, or refused.
+  const fs::path journal = chemin_journal(*chemin);
+  std::error_code erreur;
+  if (fs::exists(journal, erreur) && !fichiers_de(d).synchroniser(journal))
+    synchronisation_de(d).signaler_echec();
+  const Rejeu rejeu = rejouer_journal(d, journal, revision.value_or(0));
+  if (a_rejouer || rejeu.rejoue) {
     rejouer_mutations(d.tables, d.mutations);
     d.tables_serialisees.tout_changer();
     d.index_fiches.tout_changer();
   }
+  return rejeu.illisibles;
 }
 
 }  // namespace talmor::lan

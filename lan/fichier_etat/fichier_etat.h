@@ -29,31 +29,47 @@ Json etat_persistant(const DonneesWifi& d);
 
 // Writes the file whole through a temporary file and a rename, readable by
 // the owner only, so a crash mid-write leaves the previous file; then
-// empties the log. Failures are ignored: the state in memory stays and the
-// next write tries again.
-void enregistrer_etat_wifi(const DonneesWifi& d, const std::optional<std::filesystem::path>& base);
+// empties the log. True when the file is on the disk, or nothing is kept
+// (no folder). On failure the log stays, the disk is marked as failing and
+// the state in memory stays for the next write to try again.
+bool enregistrer_etat_wifi(DonneesWifi& d, const std::optional<std::filesystem::path>& base);
+
+// Waits until a logged write is synced: true once it is on the disk, false
+// when its sync failed.
+using AttenteDisque = std::function<bool()>;
 
 // The write just accepted (the last of the queue and of the applied ids,
 // with the revision it raised) and the activity of the session at
 // `position` that sent it, appended to the log as one line. Returns what
 // waits until the log is synced past it, to run once the state lock is
 // released and before the write is acknowledged; writes waiting together
-// share one sync. Empty when nothing was logged.
-std::function<void()> enregistrer_ecriture_wifi(DonneesWifi& d, std::size_t position_session,
-                                                const std::optional<std::filesystem::path>& base);
+// share one sync. Empty when nothing is kept; nothing when the append
+// failed (the disk is then marked as failing).
+std::optional<AttenteDisque> enregistrer_ecriture_wifi(
+    DonneesWifi& d, std::size_t position_session, const std::optional<std::filesystem::path>& base);
 
 // What waits until every write logged so far is synced; empty when all
 // are. An answer that tells of an earlier write (a repeated operation id)
 // leaves no sooner than that write's own answer.
-std::function<void()> attente_ecritures_journalisees(const DonneesWifi& d);
+AttenteDisque attente_ecritures_journalisees(const DonneesWifi& d);
+
+// Whether an append, a sync or a whole save failed since the last whole
+// save that succeeded: writes in memory may then be missing from the disk.
+bool disque_en_echec(const DonneesWifi& d);
+
+// Whether every write in memory is on the disk or may still get there by
+// its own sync: after a failure, a whole save is tried first (lock held).
+bool disque_retabli(DonneesWifi& d, const std::optional<std::filesystem::path>& base);
 
 // Over the state (lock held): sessions replaced by the saved ones still
 // within their 24 hours, the applied ids by the saved texts, the unpulled
 // writes by the saved ones, then the log's writes newer than the file
 // (replayed on the shared tables), the revision raised to the saved one. A
-// missing, unreadable or invalid file reloads nothing; a key of another type
-// leaves its field; an unreadable line of the log is skipped.
-void recharger_etat_wifi(DonneesWifi& d, const std::optional<std::filesystem::path>& base,
-                         std::uint64_t maintenant);
+// missing, unreadable or invalid file reloads nothing of its own but the
+// log is replayed all the same; a key of another type leaves its field. The
+// log is synced before anything is answered from it; returns how many of
+// its lines could not be read and were skipped.
+std::size_t recharger_etat_wifi(DonneesWifi& d, const std::optional<std::filesystem::path>& base,
+                                std::uint64_t maintenant);
 
 }  // namespace talmor::lan

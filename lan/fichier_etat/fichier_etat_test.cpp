@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "lan/essais/disque_essai.h"
 #include "lan/etat/jetons.h"
 #include "lan/etat/sessions.h"
 
@@ -186,7 +187,9 @@ void accepter(DonneesWifi& d, const std::string& op, const std::string& id,
   d.applied_op_uuids.push_back(op);
   d.revision += 1;
   d.sessions[0]["derniere_activite_ms"] = maintenant + d.revision;
-  if (auto synchroniser = enregistrer_ecriture_wifi(d, 0, base)) synchroniser();
+  const auto attente = enregistrer_ecriture_wifi(d, 0, base);
+  ASSERT_TRUE(attente);
+  if (*attente) ASSERT_TRUE((*attente)());
 }
 
 TEST(JournalEcrituresWifi, UneEcritureNeReecritPasLaFileEtRevientAuRechargement) {
@@ -245,6 +248,138 @@ TEST(JournalEcrituresWifi, LignesCoupeesOuPlusAnciennesQueLeFichierIgnorees) {
   EXPECT_EQ(relu.mutations, d.mutations);
   EXPECT_EQ(relu.applied_op_uuids, (std::vector<std::string>{"op-1", "op-2"}));
   EXPECT_EQ(relu.revision, 3u);
+}
+
+fs::path journal_de(const DonneesWifi& d, const fs::path& base) {
+  return chemin_etat_wifi(base, d.identifiant_paquet)->parent_path() / "wifi_state.log";
+}
+
+// A full or failing disk: the failed operation is reported, the disk marked
+// as failing, and nothing the disk may lack is taken as saved.
+TEST(DisqueEnEchec, ChaqueOperationQuiEchoueEstSignalee) {
+  struct Cas {
+    const char* nom;
+    void (*panne)(essai::DisqueEssai&);
+    bool ajout_ok;
+    bool synchronisation_ok;
+  };
+  for (const Cas& cas : std::vector<Cas>{
+           {"ajout refusé (disque plein)", [](essai::DisqueEssai& p) { p.ajout_en_panne = true; },
+            false, false},
+           {"fdatasync échoué", [](essai::DisqueEssai& p) { p.synchronisation_en_panne = true; },
+            true, false},
+           {"disque sain", [](essai::DisqueEssai&) {}, true, true}}) {
+    DossierTemporaire dossier;
+    essai::DisqueEssai disque;
+    DonneesWifi d;
+    disque.brancher(d);
+    d.sessions = {session("t1", maintenant + duree_session_ms)};
+    ASSERT_TRUE(enregistrer_etat_wifi(d, dossier.chemin()));
+    cas.panne(disque);
+    d.mutations.push_back({{"type", "upsert"}, {"record", {{"id", "p1"}}}});
+    d.applied_op_uuids.push_back("op-1");
+    d.revision += 1;
+    const auto attente = enregistrer_ecriture_wifi(d, 0, dossier.chemin());
+    EXPECT_EQ(attente.has_value(), cas.ajout_ok) << cas.nom;
+    if (attente) EXPECT_EQ((*attente)(), cas.synchronisation_ok) << cas.nom;
+    EXPECT_EQ(disque_en_echec(d), !cas.synchronisation_ok) << cas.nom;
+    EXPECT_FALSE(attente_ecritures_journalisees(d)) << cas.nom << " : plus rien à attendre";
+
+    // Until a whole save reaches the disk, the failure holds.
+    disque.remplacement_en_panne = true;
+    EXPECT_EQ(disque_retabli(d, dossier.chemin()), cas.synchronisation_ok) << cas.nom;
+    disque.tout_en_panne(false);
+    EXPECT_TRUE(disque_retabli(d, dossier.chemin())) << cas.nom;
+    EXPECT_FALSE(disque_en_echec(d)) << cas.nom;
+    DonneesWifi relu;
+    recharger_etat_wifi(relu, dossier.chemin(), maintenant);
+    EXPECT_EQ(relu.mutations, d.mutations) << cas.nom << " : l'écriture est sur le disque";
+  }
+}
+
+TEST(EnregistrerEtatWifi, UnEchecGardeLeJournalEtLeDit) {
+  DossierTemporaire dossier;
+  essai::DisqueEssai disque;
+  DonneesWifi d;
+  disque.brancher(d);
+  d.sessions = {session("t1", maintenant + duree_session_ms)};
+  accepter(d, "op-1", "p1", dossier.chemin());
+  const fs::path journal = journal_de(d, dossier.chemin());
+  const std::string lignes = lire(journal);
+
+  disque.remplacement_en_panne = true;
+  d.mutations.clear();  // as a pull leaves it
+  EXPECT_FALSE(enregistrer_etat_wifi(d, dossier.chemin()));
+  EXPECT_TRUE(disque_en_echec(d));
+  EXPECT_EQ(lire(journal), lignes) << "le journal garde ce que le fichier n'a pas";
+  DonneesWifi relu;
+  recharger_etat_wifi(relu, dossier.chemin(), maintenant);
+  EXPECT_EQ(relu.applied_op_uuids, std::vector<std::string>{"op-1"});
+
+  disque.remplacement_en_panne = false;
+  EXPECT_TRUE(enregistrer_etat_wifi(d, dossier.chemin()));
+  EXPECT_FALSE(disque_en_echec(d));
+  EXPECT_FALSE(fs::exists(journal));
+}
+
+TEST(RechargerEtatWifi, LeJournalEstRejoueQuelQueSoitLeFichier) {
+  struct Cas {
+    const char* nom;
+    void (*preparer)(const fs::path& fichier);
+  };
+  for (const Cas& cas : std::vector<Cas>{
+           {"fichier absent (premier enregistrement échoué)", [](const fs::path&) {}},
+           {"fichier illisible", [](const fs::path& f) { fs::create_directories(f); }},
+           {"fichier invalide", [](const fs::path& f) { ecrire(f, "{\"revision\": 9, \"sess"); }},
+           {"fichier qui n'est pas un objet", [](const fs::path& f) { ecrire(f, "[1, 2]"); }}}) {
+    DossierTemporaire dossier;
+    DonneesWifi d;
+    d.sessions = {session("t1", maintenant + duree_session_ms)};
+    for (const char* op : {"op-1", "op-2", "op-3"}) accepter(d, op, op, dossier.chemin());
+    cas.preparer(*chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet));
+
+    DonneesWifi relu;
+    EXPECT_EQ(recharger_etat_wifi(relu, dossier.chemin(), maintenant), 0u) << cas.nom;
+    EXPECT_EQ(relu.mutations, d.mutations) << cas.nom;
+    EXPECT_EQ(relu.applied_op_uuids, d.applied_op_uuids) << cas.nom;
+    EXPECT_EQ(relu.revision, d.revision) << cas.nom;
+    EXPECT_EQ(relu.tables["parcelles"].size(), 3u) << cas.nom;
+  }
+}
+
+TEST(RechargerEtatWifi, UneLigneIllisibleEstCompteeEtLaSuiteRejouee) {
+  DossierTemporaire dossier;
+  DonneesWifi d;
+  d.sessions = {session("t1", maintenant + duree_session_ms)};
+  accepter(d, "op-1", "p1", dossier.chemin());
+  const fs::path journal = journal_de(d, dossier.chemin());
+  ecrire(journal, lire(journal) + "\n\x01\xff pas du json\n{\"op_uuid\":\"sans-mutation\"}");
+  accepter(d, "op-2", "p2", dossier.chemin());
+
+  DonneesWifi relu;
+  EXPECT_EQ(recharger_etat_wifi(relu, dossier.chemin(), maintenant), 2u);
+  EXPECT_EQ(relu.applied_op_uuids, (std::vector<std::string>{"op-1", "op-2"}));
+  EXPECT_EQ(relu.revision, 3u);
+}
+
+TEST(RechargerEtatWifi, LeJournalEstSynchroniseAuDemarrage) {
+  // Lines left in the page cache by the program that ended are not yet on
+  // the disk: a repeat must not be answered from them before a sync.
+  for (const bool panne : {false, true}) {
+    DossierTemporaire dossier;
+    DonneesWifi d;
+    d.sessions = {session("t1", maintenant + duree_session_ms)};
+    accepter(d, "op-1", "p1", dossier.chemin());
+
+    essai::DisqueEssai disque;
+    disque.synchronisation_en_panne = panne;
+    DonneesWifi relu;
+    disque.brancher(relu);
+    recharger_etat_wifi(relu, dossier.chemin(), maintenant);
+    EXPECT_EQ(disque.synchronisations, 1);
+    EXPECT_EQ(disque_en_echec(relu), panne);
+    EXPECT_EQ(relu.applied_op_uuids, std::vector<std::string>{"op-1"});
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace talmor::lan {
@@ -99,6 +101,74 @@ TEST(SynchronisationGroupee, DesEcrivainsSimultanesPartagentLeursSynchronisation
   EXPECT_LT(disque.nombre(), 160u / 2)
       << "160 écritures, " << disque.nombre() << " synchronisations";
   EXPECT_EQ(groupe.en_attente(), 0u);
+}
+
+// What a failed sync, a failed append and a whole save make of the tickets
+// waiting: a write is told durable only when the disk holds it.
+TEST(SynchronisationGroupee, UnEchecDuDisqueRefuseLesAjoutsQuIlNeGarantitPlus) {
+  struct Cas {
+    const char* nom;
+    // Runs on a group whose sync fails while `panne` is true; returns what
+    // the ticket's wait said.
+    std::function<bool(SynchronisationGroupee&, bool& panne)> scenario;
+    bool durable;
+    bool en_echec;
+  };
+  const std::vector<Cas> cas{
+      {"synchronisation échouée",
+       [](SynchronisationGroupee& g, bool& panne) {
+         panne = true;
+         return g.attendre(g.noter("journal"));
+       },
+       false, true},
+      {"synchronisation réussie",
+       [](SynchronisationGroupee& g, bool&) { return g.attendre(g.noter("journal")); }, true,
+       false},
+      {"ajout échoué après lui : il partage peut-être ses pages perdues",
+       [](SynchronisationGroupee& g, bool&) {
+         const auto ticket = g.noter("journal");
+         g.signaler_echec();
+         return g.attendre(ticket);
+       },
+       false, true},
+      {"ajout noté après l'échec et synchronisé",
+       [](SynchronisationGroupee& g, bool& panne) {
+         panne = true;
+         (void)g.attendre(g.noter("journal"));
+         panne = false;
+         return g.attendre(g.noter("journal"));
+       },
+       true, true},
+      {"enregistrement entier après l'échec",
+       [](SynchronisationGroupee& g, bool& panne) {
+         panne = true;
+         const auto ticket = g.noter("journal");
+         (void)g.attendre(ticket);
+         g.tout_enregistre();
+         return g.attendre(ticket);
+       },
+       true, false},
+      {"journal retiré par un enregistrement entier avant sa synchronisation",
+       [](SynchronisationGroupee& g, bool& panne) {
+         const auto ticket = g.noter("journal");
+         g.tout_enregistre();
+         panne = true;
+         return g.attendre(ticket);
+       },
+       true, false},
+  };
+  for (const Cas& c : cas) {
+    bool panne = false;
+    SynchronisationGroupee groupe([&panne](const fs::path&) { return !panne; });
+    EXPECT_EQ(c.scenario(groupe, panne), c.durable) << c.nom;
+    EXPECT_EQ(groupe.en_echec(), c.en_echec) << c.nom;
+  }
+}
+
+TEST(SynchronisationGroupee, UneSynchronisationQuiLeveCompteCommeUnEchec) {
+  SynchronisationGroupee groupe([](const fs::path&) -> bool { throw std::runtime_error("E/S"); });
+  EXPECT_FALSE(groupe.attendre(groupe.noter("journal")));
+  EXPECT_TRUE(groupe.en_echec());
 }
 
 }  // namespace

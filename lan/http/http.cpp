@@ -147,6 +147,8 @@ std::string_view raison_http(std::uint16_t statut) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }

@@ -43,9 +43,10 @@ struct ReponseHttp {
   // a cached text such as the shared tables.
   std::vector<std::shared_ptr<const std::string>> suite = {};
   // What must be done, outside the state lock, before the answer may leave:
-  // syncing the log of an accepted write. The server runs it on a lane of
-  // its own, so neither the lock nor a worker waits for the disk.
-  std::function<void()> avant_envoi = {};
+  // syncing the log of an accepted write, which replaces the answer with a
+  // refusal when the sync fails. The server runs it on a lane of its own,
+  // so neither the lock nor a worker waits for the disk.
+  std::function<void(ReponseHttp&)> avant_envoi = {};
 };
 
 // The body's length, `suite` included.

@@ -172,6 +172,7 @@ TEST(ReponseTest, RaisonsParStatut) {
                                                         {404, "Not Found"},
                                                         {405, "Method Not Allowed"},
                                                         {409, "Conflict"},
+                                                        {503, "Service Unavailable"},
                                                         {500, "Internal Server Error"},
                                                         {302, "Internal Server Error"}};
   for (const auto& [statut, raison] : cas) {

@@ -73,6 +73,7 @@ void accepter_demande(DonneesWifi& d, Json& demande, const std::string& code,
 Json construire_etat_serveur_wifi(const DonneesWifi& d, bool actif, std::uint64_t maintenant) {
   return {{"actif", actif},
           {"demandes", demandes_en_attente(d, maintenant)},
+          {"disque_en_echec", disque_en_echec(d)},
           {"ip", d.ip},
           {"port", d.port},
           {"revision", d.revision},
@@ -94,6 +95,15 @@ std::string tirer_mutations_wifi(const WifiRuntime& runtime, const Environnement
                  {"invitations_maj", nullptr}, {"mutations", Json(std::move(d.mutations))},
                  {"revision", d.revision},     {"sessions", sessions_actives(d, maintenant)}};
   d.mutations.clear();
+  // The unpulled writes are kept on disk; once handed over they must not
+  // come back after a restart. Writes the disk may lack (after a failure)
+  // are handed over only once a whole save holds them.
+  if ((!tirees["mutations"].empty() || disque_en_echec(d)) &&
+      !enregistrer_etat_wifi(d, env.base_etat)) {
+    d.mutations = std::move(tirees["mutations"].get_ref<Json::array_t&>());
+    tirees["mutations"] = Json::array();
+  }
+  tirees["disque_en_echec"] = disque_en_echec(d);
   if (d.comptes_maj) {
     d.comptes_maj = false;
     tirees["comptes_maj"] = d.comptes;
@@ -102,9 +112,6 @@ std::string tirer_mutations_wifi(const WifiRuntime& runtime, const Environnement
     d.invitations_maj = false;
     tirees["invitations_maj"] = d.invitations;
   }
-  // The unpulled writes are kept on disk; once handed over they must not
-  // come back after a restart.
-  if (!tirees["mutations"].empty()) enregistrer_etat_wifi(d, env.base_etat);
   return json_compact(tirees);
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lan/essais/disque_essai.h"
 #include "lan/essais/etat_wifi_essai.h"
+#include "lan/fichier_etat/fichier_etat.h"
 #include "lan/routes/routes_connexion.h"
 
 namespace talmor::lan {
@@ -82,6 +84,34 @@ TEST(TirerMutations, VideLaFileEtLesDrapeaux) {
   Json ensuite = banc.tirer();
   EXPECT_EQ(ensuite["mutations"], Json::array());
   EXPECT_TRUE(ensuite["comptes_maj"].is_null());
+}
+
+// A pull whose save fails hands nothing over: the writes stay queued and in
+// the file, so a restart cannot hand them over a second time.
+TEST(TirerMutations, UnEnregistrementEchoueNeLivreRienEtLeDit) {
+  BancCommandes banc;
+  essai::DisqueEssai disque;
+  disque.brancher(banc.d);
+  const std::vector<Json> file = {{{"op_uuid", "o1"}}, {{"op_uuid", "o2"}}};
+  banc.d.mutations = file;
+  ASSERT_TRUE(enregistrer_etat_wifi(banc.d, banc.env.base_etat));
+  EXPECT_EQ(banc.etat()["disque_en_echec"], false);
+
+  disque.remplacement_en_panne = true;
+  Json tirees = banc.tirer();
+  EXPECT_EQ(tirees["mutations"], Json::array());
+  EXPECT_EQ(tirees["disque_en_echec"], true);
+  EXPECT_EQ(banc.d.mutations, file);
+  EXPECT_EQ(banc.etat()["disque_en_echec"], true) << "la fenêtre du patron le dit";
+  DonneesWifi relu;
+  recharger_etat_wifi(relu, banc.env.base_etat, kDebut);
+  EXPECT_EQ(relu.mutations, file);
+
+  disque.remplacement_en_panne = false;
+  tirees = banc.tirer();
+  EXPECT_EQ(tirees["mutations"], Json(file));
+  EXPECT_EQ(tirees["disque_en_echec"], false);
+  EXPECT_EQ(banc.etat()["disque_en_echec"], false);
 }
 
 TEST(DeciderDemande, AccepterOuvreUneSessionEtCreeLeSecret) {

@@ -64,17 +64,36 @@ void estampiller(Json& fiche, const Json* stockee, std::optional<std::uint64_t> 
   fiche["est_formation"] = false;
 }
 
+// A write the owner's computer could not put on its disk: the collaborator's
+// page keeps it and sends it again later.
+ReponseHttp refus_disque() {
+  return reponse_erreur(503,
+                        "L'ordinateur du patron n'a pas pu enregistrer cette saisie (disque plein "
+                        "ou défaillant) : elle reste sur cet appareil et sera renvoyée plus tard.");
+}
+
+// The answer leaves once `attente` has seen the disk hold what it tells of,
+// or is replaced by the refusal.
+void attendre_disque(ReponseHttp& http, AttenteDisque attente) {
+  if (!attente) return;
+  http.avant_envoi = [attente = std::move(attente)](ReponseHttp& reponse) {
+    if (!attente()) reponse = refus_disque();
+  };
+}
+
 // The accepted write becomes part of the shared copy: counted, queued for the
-// owner's pull and saved.
+// owner's pull and saved. One whose append failed stays in memory, held
+// back from the snapshot and the pull until a whole save holds it.
 ReponseHttp conclure(ContexteRoute& c, Json appliquee, Json reponse) {
   DonneesWifi& d = c.donnees;
   d.mutations.push_back(std::move(appliquee));
   d.revision += 1;
-  auto synchroniser = enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
+  auto attente = enregistrer_ecriture_wifi(d, c.session->position, c.environnement.base_etat);
+  if (!attente) return refus_disque();
   reponse["ok"] = true;
   reponse["revision"] = d.revision;
   ReponseHttp http = reponse_json(200, reponse);
-  http.avant_envoi = std::move(synchroniser);
+  attendre_disque(http, std::move(*attente));
   return http;
 }
 
@@ -158,6 +177,7 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
   DonneesWifi& d = c.donnees;
+  if (!disque_retabli(d, c.environnement.base_etat)) return refus_disque();
   // Written out piece by piece, keys in ascending order: copying the whole
   // shared copy into one value first would cost several times the writing.
   // The tables, by far the largest part, are serialised once per revision
@@ -169,6 +189,8 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
                    std::make_shared<const std::string>(
                        ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
+  // Writes not yet on the disk are shown only once they are.
+  attendre_disque(reponse, attente_ecritures_journalisees(d));
   return reponse;
 }
 
@@ -193,11 +215,14 @@ ReponseHttp route_mutate(ContexteRoute& c) {
     return reponse_erreur(
         400, "Table non partagée : seules les fiches des cinq modules peuvent être modifiées.");
   }
+  // After a disk failure nothing is accepted, nor a repeat told saved,
+  // until a whole save reaches the disk again.
+  if (!disque_retabli(d, c.environnement.base_etat)) return refus_disque();
   if (std::find(d.applied_op_uuids.begin(), d.applied_op_uuids.end(), op_uuid) !=
       d.applied_op_uuids.end()) {
     ReponseHttp deja =
         reponse_json(200, {{"idempotent", true}, {"ok", true}, {"revision", d.revision}});
-    deja.avant_envoi = attente_ecritures_journalisees(d);
+    attendre_disque(deja, attente_ecritures_journalisees(d));
     return deja;
   }
   const std::string instant = horodatage_iso_utc(c.maintenant);

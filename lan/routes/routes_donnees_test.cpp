@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "lan/essais/disque_essai.h"
 #include "lan/essais/etat_wifi_essai.h"
+#include "lan/fichier_etat/fichier_etat.h"
 
 namespace talmor::lan {
 namespace {
 
-using essai::EtatWifiEssai;
 using essai::corps_json;
+using essai::EtatWifiEssai;
 
 const std::string kTable = "recoltes_terres_vives";
 
@@ -170,7 +172,7 @@ TEST(RouteMutate, RepetitionRepondueApresLaSynchronisationDeLEcriture) {
   auto repetee = banc.muter(ecriture("op1", {{"id", "r1"}}));
   EXPECT_EQ(corps_json(repetee)["idempotent"], true);
   EXPECT_TRUE(repetee.avant_envoi) << "la répétition part avant que l'écriture soit sur le disque";
-  premiere.avant_envoi();
+  premiere.avant_envoi(premiere);
   EXPECT_FALSE(banc.muter(ecriture("op1", {{"id", "r1"}})).avant_envoi)
       << "écriture déjà synchronisée : rien à attendre";
 }
@@ -309,6 +311,75 @@ TEST(RouteMutate, GardeLesMilleDernieresOperationsApresUneEcriture) {
   ASSERT_EQ(banc.d.applied_op_uuids.size(), 1000u);
   EXPECT_EQ(banc.d.applied_op_uuids.front(), "ancienne-5");
   EXPECT_EQ(banc.d.applied_op_uuids.back(), "op-b");
+}
+
+const Json kRefusDisque = {
+    {"erreur",
+     "L'ordinateur du patron n'a pas pu enregistrer cette saisie (disque plein ou défaillant) : "
+     "elle reste sur cet appareil et sera renvoyée plus tard."},
+    {"ok", false}};
+
+// The answer as it leaves the server, once what it waits for has run.
+ReponseHttp partie(ReponseHttp reponse) {
+  if (auto avant = std::exchange(reponse.avant_envoi, {})) avant(reponse);
+  return reponse;
+}
+
+struct BancDisque : BancDonnees {
+  essai::DisqueEssai disque;
+  BancDisque() { disque.brancher(d); }
+  ReponseHttp snapshot() { return partie(appeler(route_snapshot, RequeteWifi{}, &compte)); }
+};
+
+// A write the disk may lack is never answered as saved, nor shown to
+// others, until a whole save holds it; then its repeat is recognised.
+TEST(RouteMutate, UnDisqueEnEchecRefuseJusquAUnEnregistrementEntier) {
+  struct Cas {
+    const char* nom;
+    void (*panne)(essai::DisqueEssai&);
+  };
+  for (const Cas& cas : std::vector<Cas>{
+           {"ajout refusé (disque plein)", [](essai::DisqueEssai& p) { p.ajout_en_panne = true; }},
+           {"fdatasync échoué",
+            [](essai::DisqueEssai& p) { p.synchronisation_en_panne = true; }}}) {
+    BancDisque banc;
+    EXPECT_EQ(partie(banc.muter(ecriture("op0", {{"id", "r0"}}))).statut, 200) << cas.nom;
+    cas.panne(banc.disque);
+    banc.disque.remplacement_en_panne = true;
+
+    auto refusee = partie(banc.muter(ecriture("op1", {{"id", "r1"}})));
+    EXPECT_EQ(refusee.statut, 503) << cas.nom;
+    EXPECT_EQ(corps_json(refusee), kRefusDisque) << cas.nom;
+    EXPECT_TRUE(disque_en_echec(banc.d)) << cas.nom;
+    const std::uint64_t revision = banc.d.revision;
+    for (const char* op : {"op1", "op2"}) {
+      EXPECT_EQ(corps_json(partie(banc.muter(ecriture(op, {{"id", "r1"}})))), kRefusDisque)
+          << cas.nom << " : ni répétition idempotente ni nouvelle écriture";
+    }
+    EXPECT_EQ(banc.d.revision, revision) << cas.nom << " : rien d'accepté pendant la panne";
+    EXPECT_EQ(banc.snapshot().statut, 503) << cas.nom << " : rien montré aux autres";
+
+    banc.disque.tout_en_panne(false);
+    auto repetee = partie(banc.muter(ecriture("op1", {{"id", "r1"}})));
+    EXPECT_EQ(corps_json(repetee)["idempotent"], true) << cas.nom;
+    EXPECT_FALSE(disque_en_echec(banc.d)) << cas.nom;
+    auto snapshot = banc.snapshot();
+    EXPECT_EQ(snapshot.statut, 200) << cas.nom;
+    EXPECT_EQ(corps_json(snapshot)["tables"][kTable].size(), 2u) << cas.nom;
+    DonneesWifi relu;
+    recharger_etat_wifi(relu, banc.dossier, essai::kDebut);
+    EXPECT_EQ(relu.applied_op_uuids, (std::vector<std::string>{"op0", "op1"})) << cas.nom;
+  }
+}
+
+TEST(RouteSnapshot, AttendQueLesEcrituresMontreesSoientSurLeDisque) {
+  BancDisque banc;
+  auto ecrite = banc.muter(ecriture("op1", {{"id", "r1"}}));
+  auto snapshot = banc.appeler(route_snapshot, RequeteWifi{}, &banc.compte);
+  ASSERT_TRUE(snapshot.avant_envoi) << "montrée avant d'être synchronisée";
+  banc.disque.synchronisation_en_panne = true;
+  EXPECT_EQ(partie(std::move(snapshot)).statut, 503);
+  EXPECT_EQ(partie(std::move(ecrite)).statut, 503) << "la même synchronisation, le même échec";
 }
 
 }  // namespace

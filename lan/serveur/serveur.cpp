@@ -78,7 +78,7 @@ void synchroniser_puis_rendre(Ouvriers& synchronisation, std::shared_ptr<Boite> 
                               Retour retour) {
   synchronisation.confier([boite = std::move(boite), retour = std::move(retour)]() mutable {
     try {
-      std::exchange(retour.reponse->avant_envoi, {})();
+      std::exchange(retour.reponse->avant_envoi, {})(*retour.reponse);
     } catch (...) {
       retour.reponse.reset();
     }

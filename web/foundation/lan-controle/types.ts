@@ -12,6 +12,8 @@ export interface EtatServeurWifi {
   revision: number;
   /** Pending join requests; a missing list reads as empty. */
   demandes?: ObjetWifi[];
+  /** True while this computer's disk refuses the collaborators' writes; absent from older hosts. */
+  disque_en_echec?: boolean;
 }
 
 export interface MutationsTirees {
@@ -21,6 +23,7 @@ export interface MutationsTirees {
   comptes_maj?: ObjetWifi[] | null;
   invitations_maj?: ObjetWifi[] | null;
   demandes?: ObjetWifi[];
+  disque_en_echec?: boolean;
 }
 
 export interface ReponsePublicationWifi {

@@ -15,6 +15,8 @@ export const messagesWifi = {
     "Hors du réseau : vos saisies sont gardées sur cet appareil et s'enverront dès le retour sur le Wi-Fi du patron.",
   roleRefuse: 'Votre rôle ne permet pas cette action.',
   conflit: 'Cette fiche a été modifiée en même temps : choisissez la version à garder.',
+  disqueMaitre:
+    "L'ordinateur du patron n'a pas pu enregistrer cette saisie (disque plein ou défaillant) : elle reste sur cet appareil et sera renvoyée plus tard.",
   mutationHorsReseau: 'Hors du réseau : votre saisie est enregistrée localement et partira dès le retour du Wi-Fi.',
   fileNonEnregistree:
     "Saisie non gardée : cet appareil refuse d'enregistrer les saisies hors ligne (stockage du navigateur plein ou bloqué). Recommencez quand le Wi-Fi du patron est revenu.",

@@ -60,6 +60,8 @@ describe('trierMutation', () => {
     ['a conflict naming a record of another shape: no current record', echange(409, { current: 'p1', revision: 'x' }), { ok: false, conflit: true, erreur: messagesWifi.conflit }],
     ['a 409 that is not JSON', echange(409, null), { ok: false, conflit: true, erreur: messagesWifi.conflit }],
     ['a refusal without a sentence: the empty text, for the caller to word', echange(400, { ok: false }), { ok: false, erreur: '' }],
+    ['the owner’s disk failed: kept to send again, with its sentence', echange(503, { ok: false, erreur: 'Disque plein.' }), { ok: false, horsLigne: true, nonEnregistree: true, erreur: 'Disque plein.' }],
+    ['the owner’s disk failed, no body', echange(503, null), { ok: false, horsLigne: true, nonEnregistree: true, erreur: messagesWifi.disqueMaitre }],
   ])('%s', (_cas, recu, attendu) => {
     expect(trierMutation(recu)).toEqual(attendu);
   });

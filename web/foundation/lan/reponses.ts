@@ -90,6 +90,8 @@ export function trierSnapshot(echange: EchangeHttp): ResultatSnapshot {
 /** The write route's answer once the session was accepted. */
 export function trierMutation(echange: EchangeHttp): ResultatMutation {
   const { statut, corps } = echange;
+  // The owner's disk failed: the write is not saved and is kept to be sent again.
+  if (statut === 503) return { ok: false, horsLigne: true, nonEnregistree: true, erreur: erreurOu(corps, messagesWifi.disqueMaitre) };
   if (statut === 403) return { ok: false, erreur: erreurOu(corps, messagesWifi.roleRefuse) };
   if (statut === 409) {
     return sansVides({

@@ -134,6 +134,8 @@ export type HorsLigneWifi = {
   ok: false;
   horsLigne: true;
   erreur: string;
+  /** The owner's computer answered but could not put the write on its disk. */
+  nonEnregistree?: true;
 };
 
 export type ResultatReconnexion = ReconnexionAcceptee | RevoqueWifi | RefusWifi | HorsLigneWifi;

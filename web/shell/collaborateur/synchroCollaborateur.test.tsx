@@ -10,6 +10,7 @@ import {
   type MutationEnFile,
   type MutationWifi,
 } from '../../foundation/lan';
+import { messagesWifi } from '../../foundation/lan/messages';
 import { repondre, scripterFetch, type AppelFetch, type Etape } from '../../foundation/essais/navigateurEssai';
 import { tablesModules } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
@@ -459,5 +460,32 @@ describe('deux comptes sur un appareil', () => {
     expect(routes()).toEqual(['POST /api/wifi/mutate op-m1']);
     expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
     expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-m1']);
+  });
+});
+
+describe('le disque du poste patron en échec', () => {
+  const disquePlein = () => repondre(503, { ok: false, erreur: messagesWifi.disqueMaitre });
+
+  it.each([
+    ['avec le texte du poste patron', disquePlein()],
+    ['sans texte', repondre(503, {})],
+  ])('une saisie refusée %s reste en file et la phrase le dit', async (_cas, etape) => {
+    monter(etape);
+    const resultat = await envoyer(creer('p-9', 'Verger'));
+    expect(resultat).toEqual({ ok: true, horsLigne: true, record: fiche('p-9', 'Verger'), message: messagesWifi.disqueMaitre });
+    expect(resultat.message).toContain("L'ordinateur du patron n'a pas pu enregistrer cette saisie");
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-p-9-Verger']);
+    expect(compteur()).toBe('· 1 opération(s) en attente');
+  });
+
+  it('une file refusée par le disque reste entière, puis part quand il enregistre de nouveau', async () => {
+    enFile(mutation('op-1'), mutation('op-2'));
+    monter(disquePlein());
+    await tic();
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-1']);
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-1', 'op-2']);
+    appels = scripterFetch(accepte(), accepte(), snapshot());
+    await tic();
+    expect(lireFileHorsLigne()).toEqual([]);
   });
 });

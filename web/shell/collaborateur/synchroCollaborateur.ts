@@ -122,7 +122,7 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
       finirSessionCollaborateur(racine, envoi.message);
       return { ok: false, message: envoi.message };
     case 'horsLigne':
-      return mettreEnFile(racine, mutation);
+      return mettreEnFile(racine, mutation, envoi.message);
     case 'conflit':
       racine.mettreAJour((etat) => ({ conflitsSync: [...etat.conflitsSync, envoi.conflit] }));
       return { ok: false, conflit: true, message: messagesSynchro.conflit };
@@ -135,12 +135,15 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
   }
 }
 
-/** Off the network the write waits in the queue and shows in the copy at once. */
-function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi): ResultatEcriture {
+/**
+ * Off the network, or refused by the owner's failing disk (`message` says so),
+ * the write waits in the queue and shows in the copy at once.
+ */
+function mettreEnFile(racine: RacineCollaborateur, mutation: MutationWifi, message: string = messagesSynchro.horsLigne): ResultatEcriture {
   const ajout = mettreMutationEnFile(mutation, racine.lireEtat().utilisateurCourant);
   racine.mettreAJour({ enLigne: false, fileHorsLigneAffichee: ajout.file });
   // A queue the storage refused holds nothing: the write is not reported as kept.
   if (!ajout.ok) return { ok: false, message: ajout.erreur };
   changerCopie(racine, appliquerMutation(racine.lireEtat().tablesRecues, mutation));
-  return { ok: true, horsLigne: true, record: mutation.record, message: messagesSynchro.horsLigne };
+  return { ok: true, horsLigne: true, record: mutation.record, message };
 }

@@ -16,6 +16,9 @@ interface Proprietes {
   onOuvrirDocument?: (impressionDirecte: boolean) => void;
 }
 
+export const messageDisqueEnEchec =
+  "Le disque de cet ordinateur est plein ou défaillant : les saisies des collaborateurs attendent sur leurs téléphones et partiront dès qu'il pourra de nouveau enregistrer.";
+
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 const deuxChiffres = (n: number) => String(n).padStart(2, '0');
 
@@ -67,6 +70,11 @@ export function CartePartage({ etatServeurWifi, messageEquipe, basculementEnCour
           </button>
         </div>
       </div>
+      {etatServeurWifi.disque_en_echec === true && (
+        <p className="talmor-error" data-testid="alerte-disque-wifi" role="alert" style={{ margin: '12px 0 0' }}>
+          {messageDisqueEnEchec}
+        </p>
+      )}
       {messageEquipe !== '' && (
         <p className="talmor-alert-info" data-testid="message-equipe" role="status" style={{ margin: '12px 0 0' }}>
           {messageEquipe}

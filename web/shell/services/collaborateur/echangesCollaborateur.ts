@@ -112,7 +112,7 @@ export async function envoyerFile(jeton: string, utilisateur: () => Compte | nul
 /** What the owner's computer made of one write. */
 export type EnvoiEcriture =
   | { type: 'revoquee'; message: string }
-  | { type: 'horsLigne' }
+  | { type: 'horsLigne'; message?: string }
   | { type: 'conflit'; conflit: ConflitSynchronisation }
   | { type: 'acceptee'; record: NonNullable<MutationWifi['record']> | undefined }
   | { type: 'refusee'; message: string };
@@ -120,7 +120,7 @@ export type EnvoiEcriture =
 export async function envoyerEcriture(jeton: string, mutation: MutationWifi, utilisateur: Compte | null): Promise<EnvoiEcriture> {
   const reponse = await envoyerMutation(jeton, mutation, false, nomCompte(utilisateur));
   if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeEcriture };
-  if ('horsLigne' in reponse) return { type: 'horsLigne' };
+  if ('horsLigne' in reponse) return reponse.nonEnregistree ? { type: 'horsLigne', message: reponse.erreur } : { type: 'horsLigne' };
   const conflit = conflitWifi(mutation, reponse);
   if (conflit) return { type: 'conflit', conflit };
   if (reponse.ok) return { type: 'acceptee', record: reponse.record ?? mutation.record };

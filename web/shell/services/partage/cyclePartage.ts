@@ -78,6 +78,7 @@ function etatApresTirage(etat: EtatServeurWifi, tire: Partial<MutationsTirees>):
     ...(Array.isArray(tire.sessions) ? { sessions: tire.sessions } : {}),
     ...(Array.isArray(tire.demandes) ? { demandes: tire.demandes } : {}),
     ...(typeof tire.revision === 'number' ? { revision: tire.revision } : {}),
+    ...(typeof tire.disque_en_echec === 'boolean' ? { disque_en_echec: tire.disque_en_echec } : {}),
   };
 }
 

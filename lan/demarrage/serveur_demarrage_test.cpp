@@ -257,8 +257,10 @@ TEST_F(DemarrageTest, ArretPendantUneSynchronisationLenteGardeLePortEtRepondAuxE
                           d.applied_op_uuids.push_back(c.requete.corps);
                           d.revision += 1;
                           ReponseHttp reponse = reponse_json(200, Json{{"ok", true}});
-                          reponse.avant_envoi = enregistrer_ecriture_wifi(
-                              d, d.sessions.size(), c.environnement.base_etat);
+                          auto attente = enregistrer_ecriture_wifi(d, d.sessions.size(),
+                                                                   c.environnement.base_etat);
+                          if (attente && *attente)
+                            reponse.avant_envoi = [a = std::move(*attente)](ReponseHttp&) { a(); };
                           return reponse;
                         }});
   config_->routeur = routeur;

@@ -1,11 +1,13 @@
 #include "lan/routes/routes_donnees.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "lan/etat/environnement.h"
 #include "lan/etat/lecture_json.h"
 #include "lan/fichier_etat/fichier_etat.h"
+#include "lan/http/compression.h"
 
 namespace talmor::lan {
 
@@ -154,6 +156,12 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
                   {{"record", fiche}});
 }
 
+std::string en_hexadecimal(std::uint64_t nombre) {
+  char texte[17];
+  std::snprintf(texte, sizeof texte, "%016llx", static_cast<unsigned long long>(nombre));
+  return texte;
+}
+
 }  // namespace
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
@@ -162,13 +170,37 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   // shared copy into one value first would cost several times the writing.
   // The tables, by far the largest part, are serialised once per revision
   // and sent as they are cached, without a copy.
+  const std::string compte = "{\"compte\":" + json_compact(compte_public(c.session->compte));
+  const std::string milieu = ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                             ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  const auto tables = d.tables_serialisees.texte(d.tables, d.revision);
+  auto fin = std::make_shared<const std::string>(",\"tombstones\":" +
+                                                 json_compact(Json(d.tombstones)) + "}");
+  // The tag names the answer's bytes: the reader's page sends back the one it
+  // holds and, when nothing in them changed, is told so in a few bytes.
+  const std::string etiquette =
+      std::to_string(d.revision) + "-" +
+      en_hexadecimal(empreinte_texte(compte + milieu + *fin,
+                                     d.tables_serialisees.empreinte(d.tables, d.revision)));
+  const auto etiquette_tenue = parametre_requete_present(c.requete.requete, "etiquette");
+  if (etiquette_tenue == etiquette) {
+    return reponse_json(200, {{"inchange", true}, {"ok", true}, {"revision", d.revision}});
+  }
+  // Only a page that sends a tag learns the answer's, so any other gets
+  // today's bytes.
+  const std::string tete =
+      etiquette_tenue ? compte + ",\"etiquette\":" + json_compact(Json(etiquette)) + milieu
+                      : compte + milieu;
   ReponseHttp reponse = reponse_json(200, Json::object());
-  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-                  ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
-  reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
-                   std::make_shared<const std::string>(
-                       ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
+  const Encodage encodage = encodage_accepte(c.requete.encodages_acceptes);
+  if (encodage == Encodage::aucun) {
+    reponse.corps = tete;
+    reponse.suite = {tables, fin};
+    return reponse;
+  }
+  reponse.corps.clear();
+  reponse.suite = {d.corps_compresses.obtenir(d.revision, tete, encodage, {tete, *tables, *fin})};
+  reponse.encodage_contenu = std::string(nom_encodage(encodage));
   return reponse;
 }
 

@@ -186,8 +186,8 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   if (etiquette_tenue == etiquette) {
     return reponse_json(200, {{"inchange", true}, {"ok", true}, {"revision", d.revision}});
   }
-  // Only a page that sends a tag learns the answer's, so any other gets
-  // today's bytes.
+  // Only a page that sends a tag learns the answer's: a page that sends none
+  // gets the snapshot's keys alone.
   const std::string tete =
       etiquette_tenue ? compte + ",\"etiquette\":" + json_compact(Json(etiquette)) + milieu
                       : compte + milieu;

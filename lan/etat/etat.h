@@ -14,6 +14,7 @@
 
 #include "lan/etat/cycle_serveur.h"
 #include "lan/etat/lecture_json.h"
+#include "lan/http/corps_compresses.h"
 #include "lan/http/index_fiches.h"
 #include "lan/http/tables_serialisees.h"
 
@@ -40,6 +41,8 @@ struct DonneesWifi {
   Json tables = Json::object();
   // `tables` as the snapshot answer writes it; told of every change to them.
   TablesSerialisees tables_serialisees;
+  // The snapshot answer compressed, per reader, for the current revision.
+  CorpsCompresses corps_compresses;
   // Where each record of `tables` sits; told of every change to them.
   IndexFiches index_fiches;
   // Lets the writes logged together share one sync, and keeps whether the

@@ -93,6 +93,8 @@ std::optional<RequeteWifi> analyser_entete(std::string_view section) {
       if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
     } else if (nom == "content-length") {
       requete.longueur_contenu = lire_longueur_contenu(valeur);
+    } else if (nom == "accept-encoding") {
+      requete.encodages_acceptes = std::string(valeur);
     }
   }
   if (premiere) return std::nullopt;
@@ -106,7 +108,8 @@ std::string decoder_pourcent(std::string_view octets) {
   return commun::remplacer_utf8_invalide(commun::decoder_pourcent(texte));
 }
 
-std::string parametre_requete(std::string_view requete, std::string_view nom) {
+std::optional<std::string> parametre_requete_present(std::string_view requete,
+                                                     std::string_view nom) {
   while (true) {
     auto et = requete.find('&');
     std::string_view morceau = requete.substr(0, et);
@@ -114,9 +117,13 @@ std::string parametre_requete(std::string_view requete, std::string_view nom) {
     if (egal != std::string_view::npos && morceau.substr(0, egal) == nom) {
       return decoder_pourcent(morceau.substr(egal + 1));
     }
-    if (et == std::string_view::npos) return "";
+    if (et == std::string_view::npos) return std::nullopt;
     requete.remove_prefix(et + 1);
   }
+}
+
+std::string parametre_requete(std::string_view requete, std::string_view nom) {
+  return parametre_requete_present(requete, nom).value_or("");
 }
 
 Json lire_corps_json(std::string_view corps) {
@@ -161,11 +168,15 @@ std::size_t longueur_corps(const ReponseHttp& reponse) {
 }
 
 std::string entete_reponse(std::uint16_t statut, std::string_view type_contenu,
-                           std::size_t longueur_corps) {
+                           std::size_t longueur_corps, std::string_view encodage_contenu) {
   std::string texte = "HTTP/1.1 " + std::to_string(statut) + " ";
   texte += raison_http(statut);
   texte += "\r\nContent-Type: ";
   texte += type_contenu;
+  if (!encodage_contenu.empty()) {
+    texte += "\r\nContent-Encoding: ";
+    texte += encodage_contenu;
+  }
   texte += "\r\nContent-Length: " + std::to_string(longueur_corps) +
            "\r\nAccess-Control-Allow-Origin: *"
            "\r\nAccess-Control-Allow-Methods: GET, POST, OPTIONS"

@@ -1,7 +1,8 @@
 // The LAN server's HTTP/1.1 pieces that need no socket: taking a request's
 // header section apart, percent-decoding, query parameters, the JSON body,
 // and the text of an answer. One request and one answer per connection;
-// no keep-alive, chunked encoding or compression.
+// no keep-alive or chunked encoding; a body may go out compressed when the
+// request accepts it (compression.h).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ struct RequeteWifi {
   std::string chemin;   // percent-decoded, up to the first "?"
   std::string requete;  // raw text after the first "?"
   std::string jeton;    // bearer token of the last usable Authorization header
+  std::string encodages_acceptes;  // the last Accept-Encoding value, as sent
   std::uint64_t longueur_contenu = 0;
   std::string corps;
   std::string adresse_pair;  // the peer's IPv4 address, empty when unknown
@@ -42,6 +44,8 @@ struct ReponseHttp {
   // Bytes that follow `corps`, shared with other answers and never copied:
   // a cached text such as the shared tables.
   std::vector<std::shared_ptr<const std::string>> suite = {};
+  // "br" or "gzip" when the body went out compressed; empty otherwise.
+  std::string encodage_contenu = {};
   // What must be done, outside the state lock, before the answer may leave:
   // syncing the log of an accepted write, which replaces the answer with a
   // refusal when the sync fails. The server runs it on a lane of its own,
@@ -70,6 +74,9 @@ std::optional<std::string> jeton_bearer(std::string_view valeur);
 std::string decoder_pourcent(std::string_view octets);
 // The decoded value of the first "name=value" pair named exactly `nom`; "" when none.
 std::string parametre_requete(std::string_view requete, std::string_view nom);
+// The same, telling an absent pair from an empty value.
+std::optional<std::string> parametre_requete_present(std::string_view requete,
+                                                     std::string_view nom);
 
 // The body as one JSON value; an empty object when it is not valid JSON or
 // nests deeper than profondeur_json_max.
@@ -78,9 +85,10 @@ Json lire_corps_json(std::string_view corps);
 std::string json_compact(const Json& valeur);
 
 std::string_view raison_http(std::uint16_t statut);
-// Status line and the fixed header lines (CORS, no-store, close), blank line included.
+// Status line and the fixed header lines (CORS, no-store, close), blank line
+// included; a Content-Encoding line only when `encodage_contenu` is not empty.
 std::string entete_reponse(std::uint16_t statut, std::string_view type_contenu,
-                           std::size_t longueur_corps);
+                           std::size_t longueur_corps, std::string_view encodage_contenu = {});
 
 ReponseHttp reponse_json(std::uint16_t statut, const Json& valeur);
 // {"erreur": message, "ok": false}

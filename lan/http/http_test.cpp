@@ -40,6 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CasParametre{"a=1=2", "a", "1=2"}, CasParametre{"", "a", ""},
                     CasParametre{"a=x+y", "a", "x y"}));
 
+TEST(ParametreRequeteTest, AbsentOuVide) {
+  EXPECT_EQ(parametre_requete_present("a=1", "b"), std::nullopt);
+  EXPECT_EQ(parametre_requete_present("b", "b"), std::nullopt);
+  EXPECT_EQ(parametre_requete_present("a=1&b=", "b"), "");
+  EXPECT_EQ(parametre_requete_present("b=2-x", "b"), "2-x");
+}
+
 struct CasLongueur {
   std::string valeur;
   std::uint64_t attendu;
@@ -110,6 +117,12 @@ TEST(EnteteTest, ContentLengthEnToutesCassesLaDerniereGagne) {
   EXPECT_EQ(entete("Transfer-Encoding: chunked\r\n")->longueur_contenu, 0u);
 }
 
+TEST(EnteteTest, EncodagesAcceptesLeDernierGagne) {
+  EXPECT_EQ(entete("")->encodages_acceptes, "");
+  EXPECT_EQ(entete("accept-encoding:  gzip, br \r\n")->encodages_acceptes, "gzip, br");
+  EXPECT_EQ(entete("Accept-Encoding: br\r\nACCEPT-ENCODING: gzip\r\n")->encodages_acceptes, "gzip");
+}
+
 TEST(EnteteTest, OctetsInvalidesEtLignesSansDeuxPoints) {
   auto r = analyser_entete(
       "GET /\xC3\x28\xFF HTTP/1.1\nsans deux points\n\xFF: \xFE\nContent-Length: 3\n\n");
@@ -156,6 +169,16 @@ TEST(ReponseTest, EnteteFixe) {
             "HTTP/1.1 204 No Content\r\n"
             "Content-Type: text/plain\r\n"
             "Content-Length: 0\r\n"
+            "Access-Control-Allow-Origin: *\r\n"
+            "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
+            "Access-Control-Allow-Headers: Content-Type, Authorization\r\n"
+            "Cache-Control: no-store\r\n"
+            "Connection: close\r\n\r\n");
+  EXPECT_EQ(entete_reponse(200, "application/json", 12, "br"),
+            "HTTP/1.1 200 OK\r\n"
+            "Content-Type: application/json\r\n"
+            "Content-Encoding: br\r\n"
+            "Content-Length: 12\r\n"
             "Access-Control-Allow-Origin: *\r\n"
             "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n"
             "Access-Control-Allow-Headers: Content-Type, Authorization\r\n"

@@ -44,6 +44,7 @@ void TablesSerialisees::mettre_a_jour(const Json& valeur, Table& table) {
 std::shared_ptr<const std::string> TablesSerialisees::texte(const Json& tables,
                                                             std::uint64_t revision) {
   if (revision_ == revision && texte_) return texte_;
+  empreinte_.reset();
   if (tout_change_ || !tables.is_object()) tables_.clear();
   tout_change_ = false;
   if (!tables.is_object()) {
@@ -83,6 +84,25 @@ std::shared_ptr<const std::string> TablesSerialisees::texte(const Json& tables,
   revision_ = revision;
   texte_ = std::move(texte);
   return texte_;
+}
+
+}  // namespace talmor::lan
+
+namespace talmor::lan {
+
+std::uint64_t TablesSerialisees::empreinte(const Json& tables, std::uint64_t revision) {
+  const auto a_jour = texte(tables, revision);
+  if (!empreinte_) empreinte_ = empreinte_texte(*a_jour);
+  return *empreinte_;
+}
+
+std::uint64_t empreinte_texte(std::string_view octets, std::uint64_t depart) {
+  std::uint64_t h = depart;
+  for (const unsigned char octet : octets) {
+    h ^= octet;
+    h *= 1099511628211ull;
+  }
+  return h;
 }
 
 }  // namespace talmor::lan

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talmor::lan {
@@ -23,6 +24,8 @@ class TablesSerialisees {
  public:
   // `tables` as compact JSON with its keys ascending, as of `revision`.
   std::shared_ptr<const std::string> texte(const nlohmann::json& tables, std::uint64_t revision);
+  // The fingerprint of that text (`empreinte_texte`), taken once per revision.
+  std::uint64_t empreinte(const nlohmann::json& tables, std::uint64_t revision);
 
   // A write replaced the record at `position` of `table`, or appended one
   // there, at the end.
@@ -46,6 +49,12 @@ class TablesSerialisees {
   bool tout_change_ = true;
   std::optional<std::uint64_t> revision_;
   std::shared_ptr<const std::string> texte_;
+  std::optional<std::uint64_t> empreinte_;  // of texte_
 };
+
+inline constexpr std::uint64_t kEmpreinteVide = 14695981039346656037ull;
+// FNV-1a over 64 bits, going on from `depart`: cheap, and enough to tell two
+// answers apart; never used where a guess would matter.
+std::uint64_t empreinte_texte(std::string_view octets, std::uint64_t depart = kEmpreinteVide);
 
 }  // namespace talmor::lan

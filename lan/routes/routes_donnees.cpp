@@ -1,11 +1,13 @@
 #include "lan/routes/routes_donnees.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "lan/etat/environnement.h"
 #include "lan/etat/lecture_json.h"
 #include "lan/fichier_etat/fichier_etat.h"
+#include "lan/http/compression.h"
 
 namespace talmor::lan {
 
@@ -173,6 +175,12 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
                   {{"record", fiche}});
 }
 
+std::string en_hexadecimal(std::uint64_t nombre) {
+  char texte[17];
+  std::snprintf(texte, sizeof texte, "%016llx", static_cast<unsigned long long>(nombre));
+  return texte;
+}
+
 }  // namespace
 
 ReponseHttp route_snapshot(ContexteRoute& c) {
@@ -182,15 +190,43 @@ ReponseHttp route_snapshot(ContexteRoute& c) {
   // shared copy into one value first would cost several times the writing.
   // The tables, by far the largest part, are serialised once per revision
   // and sent as they are cached, without a copy.
-  ReponseHttp reponse = reponse_json(200, Json::object());
-  reponse.corps = "{\"compte\":" + json_compact(compte_public(c.session->compte)) +
-                  ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
-                  ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
-  reponse.suite = {d.tables_serialisees.texte(d.tables, d.revision),
-                   std::make_shared<const std::string>(
-                       ",\"tombstones\":" + json_compact(Json(d.tombstones)) + "}")};
+  const std::string compte = "{\"compte\":" + json_compact(compte_public(c.session->compte));
+  const std::string milieu = ",\"ok\":true,\"revision\":" + std::to_string(d.revision) +
+                             ",\"structure\":" + json_compact(d.structure) + ",\"tables\":";
+  const auto tables = d.tables_serialisees.texte(d.tables, d.revision);
+  auto fin = std::make_shared<const std::string>(",\"tombstones\":" +
+                                                 json_compact(Json(d.tombstones)) + "}");
+  // The tag names the answer's bytes: the reader's page sends back the one it
+  // holds and, when nothing in them changed, is told so in a few bytes.
+  const std::string etiquette =
+      std::to_string(d.revision) + "-" +
+      en_hexadecimal(empreinte_texte(compte + milieu + *fin,
+                                     d.tables_serialisees.empreinte(d.tables, d.revision)));
+  const auto etiquette_tenue = parametre_requete_present(c.requete.requete, "etiquette");
   // Writes not yet on the disk are shown only once they are.
-  attendre_disque(reponse, attente_ecritures_journalisees(d));
+  const AttenteDisque attente = attente_ecritures_journalisees(d);
+  if (etiquette_tenue == etiquette) {
+    ReponseHttp inchange =
+        reponse_json(200, {{"inchange", true}, {"ok", true}, {"revision", d.revision}});
+    attendre_disque(inchange, attente);
+    return inchange;
+  }
+  // Only a page that sends a tag learns the answer's: a page that sends none
+  // gets the snapshot's keys alone.
+  const std::string tete =
+      etiquette_tenue ? compte + ",\"etiquette\":" + json_compact(Json(etiquette)) + milieu
+                      : compte + milieu;
+  ReponseHttp reponse = reponse_json(200, Json::object());
+  attendre_disque(reponse, attente);
+  const Encodage encodage = encodage_accepte(c.requete.encodages_acceptes);
+  if (encodage == Encodage::aucun) {
+    reponse.corps = tete;
+    reponse.suite = {tables, fin};
+    return reponse;
+  }
+  reponse.corps.clear();
+  reponse.suite = {d.corps_compresses.obtenir(d.revision, tete, encodage, {tete, *tables, *fin})};
+  reponse.encodage_contenu = std::string(nom_encodage(encodage));
   return reponse;
 }
 

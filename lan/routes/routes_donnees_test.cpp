@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "lan/essais/decompression.h"
 #include "lan/essais/disque_essai.h"
 #include "lan/essais/etat_wifi_essai.h"
 #include "lan/fichier_etat/fichier_etat.h"
@@ -52,6 +55,108 @@ TEST(RouteSnapshot, DonneToutAMemeUnLecteur) {
                                        {"structure", banc.d.structure},
                                        {"tables", banc.d.tables},
                                        {"tombstones", banc.d.tombstones}}));
+  // Without a tag or an accepted coding, the answer is today's, byte for byte.
+  EXPECT_EQ(reponse.encodage_contenu, "");
+  EXPECT_EQ(reponse.corps + *reponse.suite.at(0) + *reponse.suite.at(1),
+            "{\"compte\":" + compte_public(banc.compte).dump() +
+                ",\"ok\":true,\"revision\":5,\"structure\":{\"nomOrganisme\":\"Ferme\"},"
+                "\"tables\":{\"autre\":[],\"recoltes_terres_vives\":[{\"id\":\"r1\"}]},"
+                "\"tombstones\":[{\"id\":\"r0\",\"table\":\"recoltes_terres_vives\"}]}");
+}
+
+// A collaborator's page polling with the tag it holds.
+struct BancCopie : BancDonnees {
+  BancCopie() {
+    compte = redacteur("operateur");
+    d.tables = {{kTable, {{{"id", "r1"}, {"poids", 3}}}}};
+    d.revision = 7;
+  }
+  ReponseHttp lire_copie(const std::string& requete_brute, const std::string& encodages = "") {
+    RequeteWifi requete;
+    requete.methode = "GET";
+    requete.requete = requete_brute;
+    requete.encodages_acceptes = encodages;
+    return appeler(route_snapshot, requete, &compte);
+  }
+  // The tag of the whole answer for the page that holds nothing yet.
+  std::string etiquette() { return corps_json(lire_copie("etiquette=")).at("etiquette"); }
+};
+
+TEST(RouteSnapshot, EtiquetteTenueInchangeeOuCopieEntiere) {
+  BancCopie banc;
+  const Json entiere = corps_json(banc.lire_copie("etiquette="));
+  const std::string etiquette = entiere.at("etiquette");
+  EXPECT_TRUE(etiquette.starts_with("7-")) << etiquette;
+  EXPECT_EQ(entiere.at("tables"), banc.d.tables);
+  EXPECT_EQ(entiere.at("revision"), 7);
+
+  const ReponseHttp inchangee = banc.lire_copie("etiquette=" + etiquette);
+  EXPECT_EQ(inchangee.statut, 200);
+  EXPECT_EQ(inchangee.corps + (inchangee.suite.empty() ? "" : *inchangee.suite[0]),
+            "{\"inchange\":true,\"ok\":true,\"revision\":7}");
+  EXPECT_EQ(banc.lire_copie("etiquette=7-0000000000000000").corps.size() > 100, true)
+      << "une autre étiquette reçoit la copie entière";
+}
+
+TEST(RouteSnapshot, EtiquetteSuitCeQueLaCopieDit) {
+  struct Cas {
+    const char* nom;
+    std::function<void(BancCopie&)> changer;
+  };
+  const std::vector<Cas> cas = {
+      {"ecriture", [](BancCopie& b) { b.muter(ecriture("op1", {{"id", "r2"}})); }},
+      {"revision_seule", [](BancCopie& b) { b.d.revision += 1; }},
+      // What the server changes without a new revision still shows.
+      {"compte", [](BancCopie& b) { b.compte["nom_complet"] = "Awa D."; }},
+      {"autre_lecteur", [](BancCopie& b) { b.compte["id"] = "c2"; }},
+      {"tables_remplacees_meme_revision",
+       [](BancCopie& b) {
+         b.d.tables[kTable][0]["poids"] = 4;
+         b.d.tables_serialisees.tout_changer();
+       }},
+  };
+  for (const Cas& un : cas) {
+    BancCopie banc;
+    const std::string avant = banc.etiquette();
+    un.changer(banc);
+    const Json apres = corps_json(banc.lire_copie("etiquette=" + avant));
+    EXPECT_FALSE(apres.contains("inchange")) << un.nom;
+    EXPECT_NE(apres.value("etiquette", ""), avant) << un.nom;
+  }
+}
+
+TEST(RouteSnapshot, CompresseeUneFoisParRevisionEtParLecteur) {
+  BancCopie banc;
+  for (int i = 0; i < 300; ++i) banc.d.tables[kTable].push_back({{"id", "p" + std::to_string(i)}});
+  const ReponseHttp claire = banc.lire_copie("");
+  const std::string texte = claire.corps + *claire.suite.at(0) + *claire.suite.at(1);
+  for (const auto& [encodages, encodage] :
+       {std::pair{"gzip, deflate", Encodage::gzip}, std::pair{"gzip, deflate, br", Encodage::brotli}}) {
+    const ReponseHttp compressee = banc.lire_copie("", encodages);
+    EXPECT_EQ(compressee.encodage_contenu, nom_encodage(encodage));
+    ASSERT_EQ(compressee.suite.size(), 1u);
+    EXPECT_EQ(compressee.corps, "");
+    EXPECT_EQ(essai::decompresser(*compressee.suite[0], encodage), texte) << encodages;
+    EXPECT_LT(longueur_corps(compressee), texte.size() / 5);
+    // The same reader again: the very bytes made the first time.
+    EXPECT_EQ(banc.lire_copie("", encodages).suite[0], compressee.suite[0]);
+  }
+  // A page holding a tag gets it inside the compressed body too.
+  const ReponseHttp etiquetee = banc.lire_copie("etiquette=", "br");
+  EXPECT_TRUE(Json::parse(essai::decompresser(*etiquetee.suite.at(0), Encodage::brotli))
+                  .contains("etiquette"));
+  // The unchanged answer is a few bytes, never compressed.
+  const std::string etiquette = banc.etiquette();
+  const ReponseHttp inchangee = banc.lire_copie("etiquette=" + etiquette, "br");
+  EXPECT_EQ(inchangee.encodage_contenu, "");
+  EXPECT_LT(longueur_corps(inchangee), 60u);
+
+  const auto avant = banc.lire_copie("", "br").suite[0];
+  banc.muter(ecriture("op1", {{"id", "r9"}}));
+  const ReponseHttp apres = banc.lire_copie("", "br");
+  EXPECT_NE(apres.suite[0], avant);
+  EXPECT_TRUE(essai::decompresser(*apres.suite[0], Encodage::brotli).find("\"r9\"") !=
+              std::string::npos);
 }
 
 struct CasRefus {

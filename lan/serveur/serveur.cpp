@@ -350,7 +350,8 @@ class Boucle {
   void commencer_ecriture(std::uint64_t numero, Connexion& c, ReponseHttp reponse,
                           Instant maintenant) {
     // HEAD announces the length of the body it leaves out.
-    c.entete = entete_reponse(reponse.statut, reponse.type_contenu, longueur_corps(reponse));
+    c.entete = entete_reponse(reponse.statut, reponse.type_contenu, longueur_corps(reponse),
+                               reponse.encodage_contenu);
     if (c.requete->methode != "HEAD") {
       c.corps = std::move(reponse.corps);
       c.suite = std::move(reponse.suite);

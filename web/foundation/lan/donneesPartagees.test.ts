@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { envoyerMutation, lireSnapshotWifi } from './donneesPartagees';
+import { envoyerMutation, lireSnapshotDepuis, lireSnapshotWifi } from './donneesPartagees';
 import { lireJetonWifi, lireReconnexion, memoriserJetonWifi, memoriserReconnexion } from './etatCollaborateur';
 import { messagesWifi } from './messages';
 import { installerNavigateur, repondre, scripterFetch, type Etape } from '../essais/navigateurEssai';
@@ -74,6 +74,25 @@ describe('lireSnapshotWifi', () => {
   ])('%s gives the offline refusal, without the horsLigne key', async (_cas, etape) => {
     scripterFetch(etape);
     expect(await lireSnapshotWifi('jt')).toEqual({ ok: false, erreur: messagesWifi.snapshotHorsReseau });
+  });
+});
+
+describe('lireSnapshotDepuis', () => {
+  test('sends the tag held, encoded, and reads "unchanged"', async () => {
+    const appels = scripterFetch(repondre(200, { ok: true, inchange: true, revision: 9 }), repondre(200, { ...SNAPSHOT, etiquette: '9-f0' }));
+    expect(await lireSnapshotDepuis('jt', '9-f0 &')).toEqual({ ok: true, inchange: true, revision: 9 });
+    expect(await lireSnapshotDepuis('jt', '')).toEqual({ ...SNAPSHOT_LU, etiquette: '9-f0' });
+    expect(appels.map((a) => [a.url, a.entetes.authorization, a.cache])).toEqual([
+      ['/api/wifi/snapshot?etiquette=9-f0%20%26', 'Bearer jt', 'no-store'],
+      ['/api/wifi/snapshot?etiquette=', 'Bearer jt', 'no-store'],
+    ]);
+  });
+
+  test('a refused session is cured by a reconnection as for any read, the tag sent again', async () => {
+    memoriserReconnexion(RECORD);
+    const appels = scripterFetch(repondre(401, {}), RECONNECTE, repondre(200, { ok: true, inchange: true }));
+    expect(await lireSnapshotDepuis('vieux', '3-aa')).toEqual({ ok: true, inchange: true });
+    expect(appels.map((a) => a.url)).toEqual(['/api/wifi/snapshot?etiquette=3-aa', '/api/wifi/reconnexion', '/api/wifi/snapshot?etiquette=3-aa']);
   });
 });
 

@@ -8,8 +8,8 @@ import { echanger, enTeteJeton, erreurOu, type EchangeHttp } from './echangeHttp
 import { lireReconnexion } from './etatCollaborateur';
 import { urlApiWifi } from './localisation';
 import { messagesWifi } from './messages';
-import { horsLigneMutation, horsLigneSnapshot, trierMutation, trierSnapshot } from './reponses';
-import type { MutationEnFile, ResultatMutation, ResultatSnapshot, RevoqueWifi } from './types';
+import { horsLigneMutation, horsLigneSnapshot, trierMutation, trierSnapshot, trierSnapshotEtiquete } from './reponses';
+import type { MutationEnFile, RefusWifi, ResultatMutation, ResultatSnapshot, ResultatSnapshotEtiquete, RevoqueWifi } from './types';
 
 interface Regles<R> {
   envoyer: (jeton: string) => Promise<EchangeHttp>;
@@ -65,20 +65,33 @@ async function envoyerAvecReconnexion<R>(jeton: string, regles: Regles<R>): Prom
   return revoque(erreurOu(premier.corps, messagesWifi.revoquee));
 }
 
-export function lireSnapshotWifi(jeton: string, compte?: string): Promise<ResultatSnapshot> {
-  return envoyerAvecReconnexion<ResultatSnapshot>(jeton, {
+function lireSnapshot<R extends ResultatSnapshotEtiquete>(jeton: string, chemin: string, trier: (echange: EchangeHttp) => R, compte?: string): Promise<R | RefusWifi | RevoqueWifi> {
+  return envoyerAvecReconnexion<R | RefusWifi>(jeton, {
     envoyer: (j) =>
-      echanger(urlApiWifi('/api/wifi/snapshot'), {
+      echanger(urlApiWifi(chemin), {
         method: 'GET',
         headers: { ...enTeteJeton(j), Accept: 'application/json' },
         cache: 'no-store',
       }),
     refuse: (statut) => statut === 401 || statut === 403,
-    trier: trierSnapshot,
+    trier,
     horsLigne: horsLigneSnapshot,
     erreurDeLaReconnexion: true,
     compte,
   });
+}
+
+export function lireSnapshotWifi(jeton: string, compte?: string): Promise<ResultatSnapshot> {
+  return lireSnapshot(jeton, '/api/wifi/snapshot', trierSnapshot, compte);
+}
+
+/**
+ * Reads the shared copy, sending the tag of the copy held (empty when none):
+ * the owner's computer answers `inchange` while that copy is still its own,
+ * and tags every new one it sends.
+ */
+export function lireSnapshotDepuis(jeton: string, etiquette: string, compte?: string): Promise<ResultatSnapshotEtiquete> {
+  return lireSnapshot(jeton, `/api/wifi/snapshot?etiquette=${encodeURIComponent(etiquette)}`, trierSnapshotEtiquete, compte);
 }
 
 export function envoyerMutation(jeton: string, mutation: MutationEnFile, force = false, compte?: string): Promise<ResultatMutation> {

@@ -7,7 +7,7 @@ export {
   reconnecter,
   rejoindreEquipe,
 } from './adhesion';
-export { envoyerMutation, lireSnapshotWifi } from './donneesPartagees';
+export { envoyerMutation, lireSnapshotDepuis, lireSnapshotWifi } from './donneesPartagees';
 export {
   ajouterFileHorsLigne,
   definirModeSecondaire,

@@ -1,7 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import type { EchangeHttp } from './echangeHttp';
 import { messagesWifi } from './messages';
-import { lireSessionOuverte, trierMutation, trierSnapshot } from './reponses';
+import { lireSessionOuverte, trierMutation, trierSnapshot, trierSnapshotEtiquete } from './reponses';
 
 const echange = (statut: number, corps: EchangeHttp['corps']): EchangeHttp => ({ statut, typeContenu: 'application/json', corps });
 const FICHE = { id: 'p1', nom: 'Bas-fond', version_enregistrement: 3 };
@@ -34,6 +34,22 @@ describe('trierSnapshot', () => {
     const liste = [FICHE, { ...FICHE, id: 'p2' }];
     const lu = trierSnapshot(echange(200, { ok: true, tables: { t: liste } }));
     expect(lu.ok && lu.tables?.t).toBe(liste);
+  });
+});
+
+describe('trierSnapshotEtiquete', () => {
+  test.each<[string, EchangeHttp, object]>([
+    ['unchanged: the copy held stays', echange(200, { ok: true, inchange: true, revision: 7 }), { ok: true, inchange: true, revision: 7 }],
+    ['a new copy keeps its tag', echange(200, { ok: true, etiquette: '8-ab', revision: 8, tables: { t: [FICHE] } }), { ok: true, etiquette: '8-ab', revision: 8, tables: { t: [FICHE] } }],
+    ['a tag of another shape is left out', echange(200, { ok: true, etiquette: 8 }), { ok: true }],
+    ['"unchanged" on a refusal is still a refusal', echange(200, { ok: false, inchange: true, erreur: 'Non.' }), { ok: false, erreur: 'Non.' }],
+    ['a body that is not JSON: off the network', echange(502, null), { ok: false, erreur: messagesWifi.snapshotHorsReseau }],
+  ])('%s', (_cas, recu, attendu) => {
+    expect(trierSnapshotEtiquete(recu)).toEqual(attendu);
+  });
+
+  test('without a tag sent, "unchanged" is never read', () => {
+    expect(trierSnapshot(echange(200, { ok: true, inchange: true }))).toEqual({ ok: true });
   });
 });
 

@@ -14,6 +14,7 @@ import type {
   ReponseWifi,
   ResultatMutation,
   ResultatSnapshot,
+  ResultatSnapshotEtiquete,
   SessionOuverte,
   SnapshotRecu,
   TablesRecues,
@@ -83,8 +84,18 @@ export function trierSnapshot(echange: EchangeHttp): ResultatSnapshot {
     compte: lireCompteWifi(corps.compte),
     tables: lireTables(corps.tables),
     revision: nombre(corps.revision),
+    etiquette: typeof corps.etiquette === 'string' ? corps.etiquette : undefined,
   };
   return sansVides(snapshot);
+}
+
+/** The answer to a read that sent its tag: `inchange`, or the snapshot as above. */
+export function trierSnapshotEtiquete(echange: EchangeHttp): ResultatSnapshotEtiquete {
+  const { corps } = echange;
+  if (corps?.ok === true && corps.inchange === true) {
+    return sansVides({ ok: true as const, inchange: true as const, revision: nombre(corps.revision) });
+  }
+  return trierSnapshot(echange);
 }
 
 /** The write route's answer once the session was accepted. */

@@ -85,6 +85,15 @@ export interface SnapshotRecu {
   compte?: Compte;
   tables?: TablesRecues;
   revision?: number;
+  /** The answer's tag, sent only to a read that held one (or an empty one). */
+  etiquette?: string;
+}
+
+/** The owner's computer holds the very copy whose tag the read sent: keep it. */
+export interface SnapshotInchange {
+  ok: true;
+  inchange: true;
+  revision?: number;
 }
 
 /** A write the owner's computer accepted: the stored record for an upsert. */
@@ -140,6 +149,8 @@ export type HorsLigneWifi = {
 
 export type ResultatReconnexion = ReconnexionAcceptee | RevoqueWifi | RefusWifi | HorsLigneWifi;
 export type ResultatSnapshot = SnapshotRecu | RevoqueWifi | RefusWifi;
+/** A read that sent the tag of the copy it holds. */
+export type ResultatSnapshotEtiquete = ResultatSnapshot | SnapshotInchange;
 export type ResultatMutation = MutationAcceptee | RevoqueWifi | RefusWifi | ConflitWifi | HorsLigneWifi;
 
 /** The queue as it stands after a change; `ok` false when it could not be stored. */

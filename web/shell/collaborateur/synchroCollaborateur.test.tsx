@@ -125,7 +125,7 @@ describe('la boucle', () => {
   it('sans file : une lecture par tic ; la copie reçue devient tablesRecues avec les comptes', async () => {
     monter(snapshot({ [T]: [p1, { id: 'p-2' }] }), snapshot({ [T]: [] }));
     await tic();
-    expect(routes()).toEqual(['GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['GET /api/wifi/snapshot?etiquette=']);
     expect(banc.etat().tablesRecues[T]).toEqual([p1, { id: 'p-2' }]);
     expect(banc.etat().comptesParModule.module1).toBe(2);
     await tic();
@@ -163,6 +163,35 @@ describe('la boucle', () => {
     expect(couleur()).toBe('rgb(29, 63, 145)');
   });
 
+  it('une copie inchangée chez le patron est gardée telle quelle, sans relecture entière', async () => {
+    const inchangee = repondre(200, { ok: true, inchange: true, revision: 2 });
+    monter(snapshot({ [T]: [p1, { id: 'p-2' }] }, { etiquette: '2-e1' }), inchangee, inchangee);
+    await tic();
+    const copie = banc.etat().tablesRecues;
+    banc.changer({ enLigne: false });
+    await tic();
+    await tic();
+    expect(routes()).toEqual(['GET /api/wifi/snapshot?etiquette=', 'GET /api/wifi/snapshot?etiquette=2-e1', 'GET /api/wifi/snapshot?etiquette=2-e1']);
+    expect(banc.etat().tablesRecues).toBe(copie);
+    expect(banc.etat().comptesParModule.module1).toBe(2);
+    expect(statut()).toBe('Connecté · Awa Diallo (Opérateur)');
+  });
+
+  it('une copie changée ici depuis la lecture (saisie hors ligne, file envoyée) est relue entière', async () => {
+    monter(snapshot(undefined, { etiquette: '2-e1' }), horsLigne, snapshot(undefined, { etiquette: '2-e1' }));
+    await tic();
+    // Off the network the write shows in the copy at once: the tag no longer names it.
+    await envoyer(creer('p-9', 'Verger'));
+    await act(() => banc.operations.rafraichirSnapshotCollaborateur('jt'));
+    expect(routes()).toEqual(['GET /api/wifi/snapshot?etiquette=', 'POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot?etiquette=']);
+    expect(banc.etat().tablesRecues[T]).toEqual([fiche('p-9', 'Verger'), p1]);
+    // The queued write refused on its way: the copy read again shows it gone, though the owner's tag is the same.
+    appels = scripterFetch(repondre(403, { ok: false, erreur: 'Non.' }), snapshot(undefined, { etiquette: '2-e1' }));
+    await act(() => banc.operations.viderFileHorsLigne('jt'));
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot?etiquette=']);
+    expect(banc.etat().tablesRecues[T]).toEqual([p1]);
+  });
+
   it('une révocation à la lecture finit la session avec le texte du serveur ; la boucle s’arrête', async () => {
     monter(repondre(401, { ok: false, erreur: 'Session révoquée par le patron.' }));
     await tic();
@@ -191,7 +220,7 @@ describe('une écriture', () => {
   it('acceptée : la copie est relue aussitôt', async () => {
     monter(accepte(), snapshot({ [T]: [p1, fiche('p-9', 'Verger')] }));
     await envoyer(creer('p-9', 'Verger'));
-    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot?etiquette=']);
     expect(banc.etat().comptesParModule.module1).toBe(2);
   });
 
@@ -242,7 +271,7 @@ describe('une écriture', () => {
     enFile(mutation('op-1'));
     monter(accepte(), snapshot(), accepte(), snapshot());
     await envoyer(creer('p-9', 'Verger'));
-    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot', 'POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot?etiquette=', 'POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot?etiquette=']);
   });
 });
 
@@ -259,7 +288,7 @@ describe('la file hors ligne', () => {
       'POST /api/wifi/mutate op-p-A-A',
       'POST /api/wifi/mutate op-p-B-B',
       'POST /api/wifi/mutate op-p-C-C',
-      'GET /api/wifi/snapshot',
+      'GET /api/wifi/snapshot?etiquette=',
     ]);
     expect(compteur()).toBeNull();
     expect(lireFileHorsLigne()).toEqual([]);
@@ -271,7 +300,7 @@ describe('la file hors ligne', () => {
     await tic();
     expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-2', 'op-3', 'op-4', 'op-5']);
     expect(compteur()).toBe('· 4 opération(s) en attente');
-    expect(routes()).not.toContain('GET /api/wifi/snapshot');
+    expect(routes()).not.toContain('GET /api/wifi/snapshot?etiquette=');
   });
 
   it('un 409 en file sort de la file et ouvre le conflit avec la fiche du poste patron', async () => {
@@ -373,7 +402,7 @@ describe('la file hors ligne', () => {
     fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
     fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-1', 'GET /api/wifi/snapshot?etiquette=']);
     fireEvent.click(screen.getByTestId('btn-sync-wifi-maintenant'));
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(routes()).toHaveLength(3);
@@ -402,11 +431,11 @@ describe('deux comptes sur un appareil', () => {
     expect(autres()).toBe('2 opération(s) de Moussa Keita en attente : elles partiront quand ce compte se reconnectera sur cet appareil.');
     // The loop refreshes instead of sending them, and the copy shows only what the owner's computer holds.
     await tic();
-    expect(routes()).toEqual(['GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['GET /api/wifi/snapshot?etiquette=']);
     expect(banc.etat().tablesRecues[T]).toEqual([p1]);
     // A new write goes out at once, not held behind them.
     expect(await envoyer(creer('p-9', 'Verger'))).toMatchObject({ ok: true });
-    expect(routes().slice(1)).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot']);
+    expect(routes().slice(1)).toEqual(['POST /api/wifi/mutate op-p-9-Verger', 'GET /api/wifi/snapshot?etiquette=']);
     expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-m1', 'op-m2']);
   });
 
@@ -442,7 +471,7 @@ describe('deux comptes sur un appareil', () => {
     banc.changer({ jetonSession: 'jt', utilisateurCourant: compte });
     appels = scripterFetch(accepte(), snapshot());
     await tic();
-    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-A-A', 'GET /api/wifi/snapshot']);
+    expect(routes()).toEqual(['POST /api/wifi/mutate op-p-A-A', 'GET /api/wifi/snapshot?etiquette=']);
     expect(appels[0].entetes.authorization).toBe('Bearer jt');
     expect(lireFileHorsLigne()).toEqual([]);
     expect(autres()).toBeNull();

@@ -19,9 +19,25 @@ import {
 } from '../services/collaborateur/echangesCollaborateur';
 import { compterTables } from '../services/comptage/compterFiches';
 
-/** The root's state, and the flush under way on this page, if any. */
+/** The copy a read produced and the owner's tag for it. */
+export interface CopieEtiquetee {
+  etiquette: string;
+  tables: TablesRecues;
+}
+
+/** The root's state, the flush under way on this page, if any, and the last copy read. */
 export interface RacineCollaborateur extends EtatPartage<EtatRacine> {
   vidageEnCours: { current: Promise<void> | null };
+  copieLue: { current: CopieEtiquetee | null };
+}
+
+/**
+ * The tag to send: the last read's, while the copy shown is still that read's.
+ * A write laid over it here, or queued writes sent since, make a whole read due.
+ */
+function etiquetteTenue(racine: RacineCollaborateur): string {
+  const lue = racine.copieLue.current;
+  return lue && lue.tables === racine.lireEtat().tablesRecues ? lue.etiquette : '';
 }
 
 const utilisateurDe = (racine: RacineCollaborateur) => () => racine.lireEtat().utilisateurCourant;
@@ -46,7 +62,7 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
   if (!jeton) return;
   racine.mettreAJour({ miseAJourEnCours: true });
   try {
-    const lecture = await lireCopiePartagee(jeton, utilisateurDe(racine));
+    const lecture = await lireCopiePartagee(jeton, utilisateurDe(racine), etiquetteTenue(racine));
     if (!racine.lireEtat().jetonSession) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
@@ -58,12 +74,18 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
       racine.mettreAJour({ enLigne: false });
       return;
     }
+    if (lecture.type === 'inchangee') {
+      racine.mettreAJour({ enLigne: true });
+      return;
+    }
     racine.mettreAJour({
       enLigne: true,
       ...(lecture.structure ? { structureCourante: lecture.structure } : {}),
       ...(lecture.compte ? { utilisateurCourant: lecture.compte } : {}),
     });
     if (lecture.tables) changerCopie(racine, lecture.tables);
+    const tables = racine.lireEtat().tablesRecues;
+    racine.copieLue.current = lecture.etiquette ? { etiquette: lecture.etiquette, tables } : null;
   } finally {
     racine.mettreAJour({ miseAJourEnCours: false });
   }
@@ -77,6 +99,8 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
     return;
   }
   const { file, horsLigne, conflits, refus } = envoi;
+  // A sent write may have been refused: only a whole read shows it gone.
+  racine.copieLue.current = null;
   if (horsLigne) racine.mettreAJour({ enLigne: false });
   racine.mettreAJour((etat) => ({
     fileHorsLigneAffichee: file,

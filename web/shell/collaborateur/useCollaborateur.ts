@@ -11,6 +11,7 @@ import {
   fileDeLaSession,
   rafraichirSnapshotCollaborateur,
   viderFileHorsLigne,
+  type CopieEtiquetee,
   type RacineCollaborateur,
 } from './synchroCollaborateur';
 
@@ -32,7 +33,8 @@ interface Parametres extends EtatPartage<EtatRacine> {
 
 export function useCollaborateur({ lireEtat, mettreAJour, actif }: Parametres): OperationsCollaborateur {
   const vidageEnCours = useRef<Promise<void> | null>(null);
-  const racine: RacineCollaborateur = useMemo(() => ({ lireEtat, mettreAJour, vidageEnCours }), [lireEtat, mettreAJour]);
+  const copieLue = useRef<CopieEtiquetee | null>(null);
+  const racine: RacineCollaborateur = useMemo(() => ({ lireEtat, mettreAJour, vidageEnCours, copieLue }), [lireEtat, mettreAJour]);
 
   const synchroniser = useCallback(async () => {
     const jeton = racine.lireEtat().jetonSession;

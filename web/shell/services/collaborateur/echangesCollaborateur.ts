@@ -7,7 +7,7 @@ import {
   ecrireFileHorsLigne,
   envoyerMutation,
   lireFileHorsLigne,
-  lireSnapshotWifi,
+  lireSnapshotDepuis,
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
@@ -46,20 +46,29 @@ function conflitWifi(mutation: MutationWifi, reponse: ResultatMutation): Conflit
   return { table: mutation.table, id: local.id, local, distant: reponse.current, source: 'wifi' };
 }
 
-/** The shared copy as read: the session ended, the owner unreachable, or what the answer held. */
+/**
+ * The shared copy as read: the session ended, the owner unreachable, the copy
+ * held still the owner's, or what the answer held with its tag.
+ */
 export type LectureCopie =
   | { type: 'revoquee'; message: string }
   | { type: 'injoignable' }
-  | { type: 'lue'; structure?: Structure; compte?: Compte; tables?: TablesRecues };
+  | { type: 'inchangee' }
+  | { type: 'lue'; etiquette: string; structure?: Structure; compte?: Compte; tables?: TablesRecues };
 
-/** Reads the shared copy; the account's queued writes show over it. */
-export async function lireCopiePartagee(jeton: string, utilisateur: () => Compte | null): Promise<LectureCopie> {
-  const reponse = await lireSnapshotWifi(jeton, nomCompte(utilisateur()));
+/**
+ * Reads the shared copy, sending the tag of the copy held (empty for none); the
+ * account's queued writes show over a new one.
+ */
+export async function lireCopiePartagee(jeton: string, utilisateur: () => Compte | null, etiquette = ''): Promise<LectureCopie> {
+  const reponse = await lireSnapshotDepuis(jeton, etiquette, nomCompte(utilisateur()));
   if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeLecture };
   if (reponse.ok !== true) return { type: 'injoignable' };
+  if ('inchange' in reponse) return { type: 'inchangee' };
   const { compte, structure, tables } = reponse;
   return {
     type: 'lue',
+    etiquette: reponse.etiquette ?? '',
     ...(structure ? { structure: completerStructure(structure) } : {}),
     ...(compte ? { compte } : {}),
     // The queue of the account the answer names, as the root will then show it.

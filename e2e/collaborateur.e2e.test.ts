@@ -174,6 +174,14 @@ describe('login, reads and writes', () => {
     ];
     const file = await page.evaluate((ms) => ms.map((m) => window.talmorLan.ajouterFileHorsLigne(m).ok), mutations);
     expect(file).toEqual([true, true, true, true]);
+    // The second edit of p-1 takes the first one's place and base version: the
+    // owner's computer meets one write, against the version received from it.
+    const enFile = await page.evaluate(() => window.talmorLan.lireFileHorsLigne().map((m) => [m.op_uuid, m.base_version ?? null]));
+    expect(enFile).toEqual([
+      ['op-2', null],
+      ['op-3', 2],
+      ['op-4', null],
+    ]);
 
     await demarrer();
     // The shell's replay: in queue order, each answered write leaves the queue.
@@ -189,13 +197,13 @@ describe('login, reads and writes', () => {
       return { resultats, reste: lan.lireFileHorsLigne() };
     }, jeton);
     expect(reponses.reste).toEqual([]);
-    expect(reponses.resultats.map((r) => r.ok)).toEqual([true, true, true, true]);
+    expect(reponses.resultats.map((r) => r.ok)).toEqual([true, true, true]);
 
     const tirees = await harnais.commande({ commande: 'tirer' });
-    expect((tirees.mutations as { op_uuid: string }[]).map((m) => m.op_uuid)).toEqual(['op-1', 'op-2', 'op-3', 'op-4']);
+    expect((tirees.mutations as { op_uuid: string }[]).map((m) => m.op_uuid)).toEqual(['op-2', 'op-3', 'op-4']);
     const snapshot = await page.evaluate((j) => window.talmorLan.lireSnapshotWifi(j), jeton);
     expect(snapshot).toMatchObject({
-      tables: { [TABLE_PARCELLES]: [expect.objectContaining({ id: 'p-1', nom: 'Parcelle hors ligne, corrigée', version_enregistrement: 4 })] },
+      tables: { [TABLE_PARCELLES]: [expect.objectContaining({ id: 'p-1', nom: 'Parcelle hors ligne, corrigée', version_enregistrement: 3 })] },
     });
   });
 });

@@ -1,6 +1,6 @@
 // The owner's sharing cycle: pull what the collaborators did from the LAN
 // server, apply it to the store in their names, then hand the server a fresh
-// snapshot. Cycles never overlap; a local change made while one runs asks for
+// snapshot when what it holds changed. Cycles never overlap; a local change made while one runs asks for
 // exactly one more after it, so the change reaches the server without waiting
 // for the next tick. What a cycle learns (the server's state, the merged
 // accounts and invitations) it gives as it goes; the root shows it.
@@ -15,7 +15,7 @@ import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
 import type { Structure } from '../../../foundation/store/types';
-import { construireSnapshotWifi } from './snapshotWifi';
+import { creerSnapshotSuivi, memesPieces, texteSnapshot, type PiecesSnapshot } from './snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
 
@@ -45,6 +45,8 @@ export interface CyclePartage {
   tic(): Promise<void>;
   /** Work that must not interleave with a cycle, such as a snapshot the team screen publishes. */
   exclusif<T>(travail: () => Promise<T>): Promise<T>;
+  /** Stops following the store; the next cycle reads and hands over everything again. */
+  fermer(): void;
 }
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
@@ -124,6 +126,21 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     }
   };
 
+  const snapshot = creerSnapshotSuivi();
+  // What the server last received from this page, and its revision right after.
+  let remis: { pieces: PiecesSnapshot; revision: number } | null = null;
+
+  /**
+   * Hands the server the snapshot when it differs from the one last handed over, or
+   * when `forcer` says the server's copy moved otherwise. An idle cycle reads nothing.
+   */
+  async function remettreSnapshot(forcer: boolean): Promise<void> {
+    const pieces = await snapshot.actualiser(racine.lireEtat());
+    if (!forcer && remis !== null && memesPieces(pieces, remis.pieces)) return;
+    const { revision } = await publierSnapshotWifi(texteSnapshot(pieces));
+    remis = { pieces, revision };
+  }
+
   /** Applies the lot part by part, each part dropped from it once applied. */
   async function appliquerLot(enAttente: LotTire): Promise<void> {
     let reste = enAttente;
@@ -161,10 +178,14 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     // server that no longer runs, but what it handed over is applied all the same.
     if (racine.lireEtat().etatServeurWifi.actif) racine.surResultat({ type: 'tirage', tire });
     await memoriser(ajouterAuLot(lot, tire));
+    // Writes the server replayed on its copy are handed back in the owner's numbering. Only
+    // accepted writes and snapshots raise the server's revision: with none pulled, any other
+    // revision than the one our hand-over left means its copy was replaced (a new start).
+    const forcer = lot.mutations.length > 0 || tire.revision !== remis?.revision;
     // Counts and open lists hear each applied write from the store itself.
     await appliquerLot(lot);
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
-    if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
+    if (racine.lireEtat().etatServeurWifi.actif) await remettreSnapshot(forcer);
   }
 
   function lancer(relancerSiOccupe: boolean): Promise<void> {
@@ -196,5 +217,9 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     synchroniserPosteMaitre: () => lancer(true),
     tic: () => lancer(false),
     exclusif: (travail) => enFile(travail),
+    fermer: () => {
+      snapshot.fermer();
+      remis = null;
+    },
   };
 }

@@ -82,9 +82,10 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
                                             const std::string& snapshot_json,
                                             std::shared_ptr<const ConfigurationServeur> config) {
   const EnvironnementWifi& env = config->environnement;
-  if (auto snapshot = lire_snapshot_wifi(snapshot_json); snapshot.ok()) {
+  if (auto lu = lire_snapshot_wifi(snapshot_json); lu.ok()) {
+    Json snapshot = std::move(lu).valeur();
     std::lock_guard verrou(runtime.donnees->verrou);
-    appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot.valeur());
+    appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot);
     recharger_etat_wifi(runtime.donnees->valeur, env.base_etat, env.horloge());
   }
   if (runtime.actif->load()) return etat_serveur_wifi(runtime, env);

@@ -181,6 +181,8 @@ describe('la remise de l’instantané', () => {
     ['une fiche enregistrée', [TABLE], () => fiches.enregistrerFiche(TABLE, ficheEssai('p7'), 'patron', false), () => expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p7'])],
     ['une écriture tirée', [TABLE], () => (serveur.mutations = [upsert('p1', 'awa')]), () => expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1'])],
     ['un compte', [], () => enregistrerComptes([compteEssai('awa', 'operateur')]), () => expect(dernierSnapshot().comptes.map((c) => c.id)).toEqual(['awa'])],
+    // The server's list may differ from the merged one: the owner's is handed back.
+    ['une liste de comptes tirée que la fusion laisse telle quelle', [], () => (serveur.comptes_maj = []), () => expect(dernierSnapshot().comptes).toEqual([])],
     [
       'une invitation',
       [],

@@ -178,10 +178,11 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     // server that no longer runs, but what it handed over is applied all the same.
     if (racine.lireEtat().etatServeurWifi.actif) racine.surResultat({ type: 'tirage', tire });
     await memoriser(ajouterAuLot(lot, tire));
-    // Writes the server replayed on its copy are handed back in the owner's numbering. Only
-    // accepted writes and snapshots raise the server's revision: with none pulled, any other
-    // revision than the one our hand-over left means its copy was replaced (a new start).
-    const forcer = lot.mutations.length > 0 || tire.revision !== remis?.revision;
+    // What the server changed on its copy is handed back as the owner's store took it (writes
+    // in the owner's numbering, lists as merged). Only accepted writes and snapshots raise the
+    // server's revision: with none pulled, any other revision than the one our hand-over left
+    // means its copy was replaced (a new start).
+    const forcer = !lotEstVide(lot) || tire.revision !== remis?.revision;
     // Counts and open lists hear each applied write from the store itself.
     await appliquerLot(lot);
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.

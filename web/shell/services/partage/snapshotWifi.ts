@@ -45,11 +45,16 @@ const entete =
   `,"identifiant_paquet":${JSON.stringify(configApplication.identifiantPaquet)},"structure":`;
 const clesTables = tablesPartageables.map((table) => `${JSON.stringify(table)}:`);
 
-/** The snapshot's text, keys in the order the server's readers expect; the pieces are joined once. */
+/**
+ * The snapshot's text, keys in the order the server's readers expect. Concatenated, not
+ * joined: the engine links the pieces without copying them, and the one copy is made
+ * when the bridge writes its message.
+ */
 export function texteSnapshot(pieces: PiecesSnapshot): string {
   const [structure, comptes, invitations, ...suite] = pieces;
-  const tables = suite.slice(0, clesTables.length).map((piece, i) => clesTables[i] + piece);
-  return [entete, structure, ',"comptes":', comptes, ',"invitations":', invitations, ',"tables":{', tables.join(','), '},"tombstones":', suite[clesTables.length], '}'].join('');
+  let tables = '';
+  clesTables.forEach((cle, i) => (tables += (i === 0 ? '' : ',') + cle + suite[i]));
+  return entete + structure + ',"comptes":' + comptes + ',"invitations":' + invitations + ',"tables":{' + tables + '},"tombstones":' + suite[clesTables.length] + '}';
 }
 
 export const memesPieces = (a: PiecesSnapshot, b: PiecesSnapshot): boolean => a === b || (a.length === b.length && a.every((piece, i) => piece === b[i]));

@@ -1,8 +1,8 @@
 // The owner's sharing cycle: pull what the collaborators did from the LAN
 // server, apply it to the store in their names, then hand the server a fresh
-// snapshot when what it holds changed. Cycles never overlap; a local change made while one runs asks for
-// exactly one more after it, so the change reaches the server without waiting
-// for the next tick. What a cycle learns (the server's state, the merged
+// snapshot when what it holds changed. Cycles never overlap; a local change
+// made while one runs asks for exactly one more after it, so the change
+// reaches the server without waiting for the next tick. What a cycle learns (the server's state, the merged
 // accounts and invitations) it gives as it goes; the root shows it.
 import { estHoteNatif } from '../../../foundation/hote/hote';
 import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';

@@ -253,12 +253,14 @@ test('retirer le collaborateur pendant un cycle de partage : le retrait tient et
   liberer();
   await patron.getByText("Awa Diallo a été retiré de l'équipe immédiatement.").waitFor(ATTENTE);
 
-  // Later cycles keep it, and the server's copy has it.
+  // The server's copy has it, and later cycles keep it (an unchanged copy is not handed over again).
   const versionServeur = () => (pont.dernierSnapshot?.comptes as { identifiant: string; actif: boolean; reconnect_secret?: string }[] | undefined)?.find((compte) => compte.identifiant === 'awa_diallo');
-  pont.dernierSnapshot = null;
   await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
-  pont.dernierSnapshot = null;
-  await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
+  let tirages = 0;
+  pont.avantTirage = async () => void (tirages += 1);
+  await expect.poll(() => tirages, ATTENTE).toBeGreaterThanOrEqual(2);
+  pont.avantTirage = undefined;
+  expect(versionServeur()).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await compteAwa()).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await retirer.textContent()).toBe('Réactiver');
   expect(route.erreurs).toEqual([]);

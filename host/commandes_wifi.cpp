@@ -44,8 +44,10 @@ std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationSer
             return lan::etat_serveur_wifi(runtime, configuration->environnement);
           },
           arg_runtime()),
-      synchrone(
-          "maj_snapshot_wifi",
+      // Parsing and swapping in the whole shared copy takes longer than a frame: off the
+      // window's thread, on the worker pool.
+      asynchrone(
+          "maj_snapshot_wifi", interruption_tache,
           [](const lan::WifiRuntime& runtime, const std::string& snapshot) {
             return lan::maj_snapshot_wifi(runtime, snapshot);
           },

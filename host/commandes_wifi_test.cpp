@@ -83,6 +83,41 @@ TEST_F(CommandesWifi, EtatSnapshotTirageDecisionRevocation) {
   EXPECT_EQ(envoyer("revoquer_session_wifi", {{"token", "t"}}), Reponse::rien());
 }
 
+// The window's thread only hands the snapshot on: while a collaborator's
+// request holds the state, the call returns at once and the answer comes
+// from another thread once the state is free.
+TEST_F(CommandesWifi, SnapshotAppliqueHorsDuFilDeLaFenetre) {
+  std::promise<void> tenu;
+  std::promise<void> appel_rendu;
+  std::thread requete([&] {
+    std::lock_guard verrou(runtime_.donnees->verrou);
+    tenu.set_value();
+    // A command run on the caller's thread would wait for the lock: it is let go in the end.
+    appel_rendu.get_future().wait_for(3s);
+  });
+  tenu.get_future().wait();
+
+  auto promesse = std::make_shared<std::promise<std::pair<Reponse, std::thread::id>>>();
+  auto reponse = promesse->get_future();
+  acheminer_appel(table_, {"maj_snapshot_wifi",
+                           {{"snapshotJson", R"({"tables":{"t":[{"id":"a"}]}})"}},
+                           [promesse](Reponse recue) {
+                             promesse->set_value({std::move(recue), std::this_thread::get_id()});
+                           },
+                           &app_});
+  const bool rendu_avant_la_reponse = reponse.wait_for(0s) != std::future_status::ready;
+  appel_rendu.set_value();
+  requete.join();
+
+  EXPECT_TRUE(rendu_avant_la_reponse);
+  ASSERT_EQ(reponse.wait_for(10s), std::future_status::ready);
+  const auto [recue, fil] = reponse.get();
+  EXPECT_EQ(recue, Reponse::texte("{\"ok\":true,\"revision\":2}"));
+  EXPECT_NE(fil, std::this_thread::get_id());
+  std::lock_guard verrou(runtime_.donnees->verrou);
+  EXPECT_EQ(runtime_.donnees->valeur.tables, (Json{{"t", {{{"id", "a"}}}}}));
+}
+
 TEST_F(CommandesWifi, ArgumentsRefuses) {
   struct Cas {
     const char* commande;

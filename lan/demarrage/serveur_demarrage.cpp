@@ -83,9 +83,10 @@ Resultat<std::string> demarrer_serveur_wifi(const WifiRuntime& runtime, std::uin
                                             const std::string& snapshot_json,
                                             std::shared_ptr<const ConfigurationServeur> config) {
   const EnvironnementWifi& env = config->environnement;
-  if (auto snapshot = lire_snapshot_wifi(snapshot_json); snapshot.ok()) {
+  if (auto lu = lire_snapshot_wifi(snapshot_json); lu.ok()) {
+    Json snapshot = std::move(lu).valeur();
     std::lock_guard verrou(runtime.donnees->verrou);
-    appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot.valeur());
+    appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot);
     // A line of the log that cannot be read is skipped alone; its count is
     // the only trace left of it.
     if (const std::size_t illisibles =

@@ -142,12 +142,17 @@ void revoquer_session_wifi(const WifiRuntime& runtime, const std::string& jeton,
 
 Resultat<std::string> maj_snapshot_wifi(const WifiRuntime& runtime,
                                         const std::string& snapshot_json) {
-  auto snapshot = lire_snapshot_wifi(snapshot_json);
-  if (!snapshot.ok()) return Erreur{snapshot.erreur()};
-  std::lock_guard verrou(runtime.donnees->verrou);
-  DonneesWifi& d = runtime.donnees->valeur;
-  appliquer_snapshot_wifi(d, snapshot.valeur());
-  return "{\"ok\":true,\"revision\":" + std::to_string(d.revision) + "}";
+  auto lu = lire_snapshot_wifi(snapshot_json);
+  if (!lu.ok()) return Erreur{lu.erreur()};
+  Json snapshot = std::move(lu).valeur();
+  std::uint64_t revision = 0;
+  {
+    std::lock_guard verrou(runtime.donnees->verrou);
+    appliquer_snapshot_wifi(runtime.donnees->valeur, snapshot);
+    revision = runtime.donnees->valeur.revision;
+  }
+  // `snapshot` now holds the replaced copy, freed here without the lock.
+  return "{\"ok\":true,\"revision\":" + std::to_string(revision) + "}";
 }
 
 }  // namespace talmor::lan

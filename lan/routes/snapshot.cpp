@@ -1,6 +1,7 @@
 #include "lan/routes/snapshot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lan/etat/lecture_json.h"
 #include "lan/rejeu/rejeu.h"
@@ -13,7 +14,10 @@ void remplacer_texte(std::string& champ, const Json& s, const char* cle) {
   if (const std::string* texte = lire_texte(s, cle)) champ = *texte;
 }
 
-std::vector<Json> copie_liste(const Json& liste) { return liste.get<std::vector<Json>>(); }
+// `liste` takes the snapshot's list, which takes the old one.
+void echanger_liste(std::vector<Json>& liste, Json& valeur) {
+  std::swap(liste, valeur.get_ref<Json::array_t&>());
+}
 
 // A session whose account is gone or inactive in the new list is revoked.
 void revoquer_sessions_orphelines(DonneesWifi& d) {
@@ -25,29 +29,28 @@ void revoquer_sessions_orphelines(DonneesWifi& d) {
 
 }  // namespace
 
-void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
+void appliquer_snapshot_wifi(DonneesWifi& d, Json& s) {
   remplacer_texte(d.app_nom, s, "app_nom");
   remplacer_texte(d.app_version, s, "app_version");
   remplacer_texte(d.identifiant_paquet, s, "identifiant_paquet");
   if (s.is_object()) {
-    if (s.contains("structure") && s["structure"].is_object()) d.structure = s["structure"];
+    if (s.contains("structure") && s["structure"].is_object()) std::swap(d.structure, s["structure"]);
     // While a change flag is set the server's own list wins until the pull.
     if (!d.comptes_maj && s.contains("comptes") && s["comptes"].is_array()) {
-      d.comptes = copie_liste(s["comptes"]);
+      echanger_liste(d.comptes, s["comptes"]);
       revoquer_sessions_orphelines(d);
     }
     if (!d.invitations_maj && s.contains("invitations") && s["invitations"].is_array()) {
-      d.invitations = copie_liste(s["invitations"]);
+      echanger_liste(d.invitations, s["invitations"]);
     }
     if (s.contains("tables") && s["tables"].is_object()) {
-      Json tables = s["tables"];
-      rejouer_mutations(tables, d.mutations);
-      d.tables = std::move(tables);
+      rejouer_mutations(s["tables"], d.mutations);
+      std::swap(d.tables, s["tables"]);
       d.tables_serialisees.tout_changer();
       d.index_fiches.tout_changer();
     }
     if (s.contains("tombstones") && s["tombstones"].is_array())
-      d.tombstones = copie_liste(s["tombstones"]);
+      echanger_liste(d.tombstones, s["tombstones"]);
   }
   d.revision += 1;
 }

@@ -8,8 +8,10 @@
 namespace talmor::lan {
 
 // Applies one parsed snapshot to the state; the caller holds the lock.
-// Never fails: a key of the wrong type leaves its part as it was.
-void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s);
+// Never fails: a key of the wrong type leaves its part as it was. The parts
+// are moved out of `s`, which gets back what they replaced, so that the
+// lock is held for a swap and the old copy is freed once it is released.
+void appliquer_snapshot_wifi(DonneesWifi& d, Json& s);
 
 // Parses the owner's snapshot text; the French error names the fault.
 Resultat<Json> lire_snapshot_wifi(const std::string& texte);

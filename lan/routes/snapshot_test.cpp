@@ -77,7 +77,7 @@ struct BancSnapshot {
 
 TEST(AppliquerSnapshot, RemplaceLaCopieEtRejoueLaFile) {
   BancSnapshot banc;
-  const Json s = {{"app_nom", "TALMOR Pro"},
+  Json s = {{"app_nom", "TALMOR Pro"},
                   {"app_version", 220},
                   {"identifiant_paquet", "com.talmor.pro"},
                   {"structure", {{"nomOrganisme", "Ferme"}}},
@@ -85,12 +85,13 @@ TEST(AppliquerSnapshot, RemplaceLaCopieEtRejoueLaFile) {
                   {"invitations", Json::array()},
                   {"tables", {{kTable, {{{"id", "owner"}}}}}},
                   {"tombstones", {{{"table", kTable}, {"id", "z"}}}}};
+  const Json envoye = s;
   appliquer_snapshot_wifi(banc.d, s);
   EXPECT_EQ(banc.d.app_nom, "TALMOR Pro");
   EXPECT_EQ(banc.d.app_version, "1.2.0");
   EXPECT_EQ(banc.d.identifiant_paquet, "com.talmor.pro");
-  EXPECT_EQ(banc.d.structure, s["structure"]);
-  EXPECT_EQ(banc.d.comptes, s["comptes"].get<std::vector<Json>>());
+  EXPECT_EQ(banc.d.structure, envoye["structure"]);
+  EXPECT_EQ(banc.d.comptes, envoye["comptes"].get<std::vector<Json>>());
   EXPECT_TRUE(banc.d.invitations.empty());
   EXPECT_EQ(banc.d.tables, (Json{{kTable, {{{"id", "owner"}}, {{"id", "collab"}}}}}));
   EXPECT_EQ(banc.d.mutations.size(), 1u);
@@ -99,6 +100,9 @@ TEST(AppliquerSnapshot, RemplaceLaCopieEtRejoueLaFile) {
   EXPECT_EQ(banc.d.sessions[1]["revoquee"], true);
   EXPECT_EQ(banc.d.sessions[2]["revoquee"], true);  // no compte_id, no account with id ""
   EXPECT_EQ(banc.d.revision, 2u);
+  // The snapshot keeps what was replaced, to be freed once the lock is released.
+  EXPECT_EQ(s["tables"], (Json{{kTable, {{{"id", "ancien"}}}}}));
+  EXPECT_EQ(s["invitations"], (Json{{{"code", "111111"}}}));
 }
 
 TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
@@ -106,7 +110,7 @@ TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
   banc.d.comptes_maj = true;
   banc.d.invitations_maj = true;
   const DonneesWifi avant = banc.d;
-  const Json s = {
+  Json s = {
       {"comptes", Json::array()}, {"invitations", Json::array()}, {"structure", "texte"}};
   appliquer_snapshot_wifi(banc.d, s);
   appliquer_snapshot_wifi(banc.d, s);

@@ -9,7 +9,7 @@ import { ApplicationRacine } from '../racine/ApplicationRacine';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { CLE_SESSION_UID } from '../racine/demarrage';
 import { lecturesBaseLocale } from '../services/demarrage/lecturesBase';
-import { installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
+import { commandesRecues, installerHoteWifiEssai, type ServeurWifiEssai } from '../essais/hoteWifiEssai';
 import { lireFiche } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
@@ -96,8 +96,10 @@ describe('demandes pour rejoindre l’équipe', () => {
       ['koffi', 'APPROBATION_WIFI', 'Awa Diallo', 'demande-awa-'],
       ['koffi', 'REFUS_WIFI', 'Moussa Traoré', 'demande-mous'],
     ]);
-    // Each decision is followed by a cycle that publishes a snapshot.
-    expect(serveur.snapshots.length).toBeGreaterThanOrEqual(2);
+    // Each decision is followed by a cycle, which pulls what it changed on the server.
+    const commandes = commandesRecues(serveur);
+    const decisions = commandes.flatMap((commande, i) => (commande === 'decider_demande_wifi' ? [i] : []));
+    expect(decisions.map((i) => commandes.indexOf('tirer_mutations_wifi', i) > i)).toEqual([true, true]);
   });
 
   it('une décision que le serveur refuse le dit sur l’écran d’équipe', async () => {

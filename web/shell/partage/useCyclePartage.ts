@@ -31,6 +31,8 @@ export function useCyclePartage({ etat, lireEtat, mettreAJour, cycleWifiEnCours 
     () => creerCyclePartage(sourcesDuCycle({ lireEtat, mettreAJour }), cycleWifiEnCours),
     [lireEtat, mettreAJour, cycleWifiEnCours],
   );
+  // The cycle follows the store's changes between ticks; it stops when the root goes.
+  useEffect(() => () => cycle.fermer(), [cycle]);
 
   const partageActif = !etat.modeCollaborateur && etat.etatServeurWifi.actif;
   const { structureCourante, invitationsEquipe } = etat;

@@ -21,10 +21,20 @@ import { creerCyclePartage, etatApresResultat, type EtatCycleRacine, type Source
 import { commandesRecues, installerHoteWifiEssai, type ServeurWifiEssai } from '../../essais/hoteWifiEssai';
 import { effacerEcrituresEcartees, lireEcrituresEcartees } from '../../../foundation/lan-controle/ecrituresEcartees';
 import { CLE_LOT_TIRE, CLE_POSITION_LOT, lireLotStocke } from '../../../foundation/lan-controle/lotTire';
+import { lireTablePartageable } from '../../../foundation/lan-controle/etatPartageable';
+import { ecrireParametre } from '../../../foundation/store/parametres';
+import { ecrireMeta } from '../../../foundation/store/meta';
+import { CLE_STRUCTURE } from '../../../foundation/store/types';
+import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 vi.mock('../../../foundation/store/fiches', async (original) => {
   const vrai = await original<typeof import('../../../foundation/store/fiches')>();
   return { ...vrai, enregistrerFiche: vi.fn(vrai.enregistrerFiche) };
+});
+
+vi.mock('../../../foundation/lan-controle/etatPartageable', async (original) => {
+  const vrai = await original<typeof import('../../../foundation/lan-controle/etatPartageable')>();
+  return { ...vrai, lireTablePartageable: vi.fn(vrai.lireTablePartageable) };
 });
 
 const vraiEnregistrerFiche = async () =>
@@ -149,6 +159,87 @@ describe('un cycle', () => {
     serveur.mutations = [upsert('p1', 'awa')];
     await nouveauCycle().synchroniserPosteMaitre();
     expect(serveur.invoke).not.toHaveBeenCalled();
+  });
+});
+
+describe('la remise de l’instantané', () => {
+  const remises = () => commandesRecues(serveur).filter((commande) => commande === 'maj_snapshot_wifi').length;
+
+  it('un tic sans changement tire mais ne lit, ne construit ni ne remet rien', async () => {
+    const cycle = nouveauCycle();
+    await cycle.tic();
+    expect(remises()).toBe(1);
+    vi.mocked(lireTablePartageable).mockClear();
+    await cycle.tic();
+    await cycle.tic();
+    expect(commandesRecues(serveur).slice(-2)).toEqual(['tirer_mutations_wifi', 'tirer_mutations_wifi']);
+    expect(remises()).toBe(1);
+    expect(lireTablePartageable).not.toHaveBeenCalled();
+  });
+
+  const changements: [string, string[], () => unknown, () => void][] = [
+    ['une fiche enregistrée', [TABLE], () => fiches.enregistrerFiche(TABLE, ficheEssai('p7'), 'patron', false), () => expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p7'])],
+    ['une écriture tirée', [TABLE], () => (serveur.mutations = [upsert('p1', 'awa')]), () => expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p1'])],
+    ['un compte', [], () => enregistrerComptes([compteEssai('awa', 'operateur')]), () => expect(dernierSnapshot().comptes.map((c) => c.id)).toEqual(['awa'])],
+    // The server's list may differ from the merged one: the owner's is handed back.
+    ['une liste de comptes tirée que la fusion laisse telle quelle', [], () => (serveur.comptes_maj = []), () => expect(dernierSnapshot().comptes).toEqual([])],
+    [
+      'une invitation',
+      [],
+      () => modifierInvitationsStockees(() => [{ code: '555555', statut: 'active', expire_le_ms: 1 } as never], []),
+      () => expect(serveur.snapshots.at(-1)?.invitations).toEqual([{ code: '555555', statut: 'active', expire_le_ms: 1 }]),
+    ],
+    ['l’identité', [], () => ecrireParametre(CLE_STRUCTURE, { nomOrganisme: 'Coopérative' }), () => expect(serveur.snapshots.at(-1)?.structure).toMatchObject({ nomOrganisme: 'Coopérative' })],
+    [
+      'l’identité de la page, sans identité stockée',
+      [],
+      () => (etat = { ...etat, structureCourante: completerStructure({ nomOrganisme: 'En mémoire' }) }),
+      () => expect(serveur.snapshots.at(-1)?.structure).toMatchObject({ nomOrganisme: 'En mémoire' }),
+    ],
+    ['un serveur redémarré', [], () => (serveur.revision += 1), () => expect(dernierSnapshot().tables[TABLE]).toEqual([])],
+    ['un serveur qui a perdu sa copie', [], () => (serveur.revision = 1), () => expect(dernierSnapshot().tables[TABLE]).toEqual([])],
+  ];
+  it.each(changements)('%s : une remise, en relisant seulement les tables touchées, puis plus rien', async (_cas, tablesRelues, changer, verifier) => {
+    const cycle = nouveauCycle();
+    await cycle.tic();
+    vi.mocked(lireTablePartageable).mockClear();
+    await changer();
+    await cycle.tic();
+    expect(remises()).toBe(2);
+    verifier();
+    expect(vi.mocked(lireTablePartageable).mock.calls.map(([table]) => table)).toEqual(tablesRelues);
+    await cycle.tic();
+    expect(remises()).toBe(2);
+  });
+
+  it('un changement du magasin qui ne touche pas l’instantané est relu mais pas remis', async () => {
+    const cycle = nouveauCycle();
+    await cycle.tic();
+    await ecrireMeta('autre_ligne', 1);
+    await cycle.tic();
+    expect(remises()).toBe(1);
+  });
+
+  it('une remise refusée est reprise au tic suivant', async () => {
+    const cycle = nouveauCycle();
+    await cycle.tic();
+    serveur.echecs.maj_snapshot_wifi = 'Snapshot JSON invalide : essai';
+    await fiches.enregistrerFiche(TABLE, ficheEssai('p8'), 'patron', false);
+    await cycle.tic();
+    delete serveur.echecs.maj_snapshot_wifi;
+    await cycle.tic();
+    expect(remises()).toBe(3);
+    expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p8']);
+  });
+
+  it('fermé, le cycle relit et remet tout au tic suivant', async () => {
+    const cycle = nouveauCycle();
+    await cycle.tic();
+    cycle.fermer();
+    vi.mocked(lireTablePartageable).mockClear();
+    await cycle.tic();
+    expect(remises()).toBe(2);
+    expect(vi.mocked(lireTablePartageable).mock.calls.map(([table]) => table)).toEqual(modulesMetier.map((m) => m.table));
   });
 });
 

@@ -1,8 +1,8 @@
 // The owner's sharing cycle: pull what the collaborators did from the LAN
 // server, apply it to the store in their names, then hand the server a fresh
-// snapshot. Cycles never overlap; a local change made while one runs asks for
-// exactly one more after it, so the change reaches the server without waiting
-// for the next tick. What a cycle learns (the server's state, the merged
+// snapshot when what it holds changed. Cycles never overlap; a local change
+// made while one runs asks for exactly one more after it, so the change
+// reaches the server without waiting for the next tick. What a cycle learns (the server's state, the merged
 // accounts and invitations) it gives as it goes; the root shows it.
 import { estHoteNatif } from '../../../foundation/hote/hote';
 import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';
@@ -15,7 +15,7 @@ import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
 import type { Structure } from '../../../foundation/store/types';
-import { construireSnapshotWifi } from './snapshotWifi';
+import { creerSnapshotSuivi, memesPieces, texteSnapshot, type PiecesSnapshot } from './snapshotWifi';
 
 export const AUTEUR_COLLABORATEUR_INCONNU = 'collab_wifi';
 
@@ -45,6 +45,8 @@ export interface CyclePartage {
   tic(): Promise<void>;
   /** Work that must not interleave with a cycle, such as a snapshot the team screen publishes. */
   exclusif<T>(travail: () => Promise<T>): Promise<T>;
+  /** Stops following the store; the next cycle reads and hands over everything again. */
+  fermer(): void;
 }
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
@@ -125,6 +127,21 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     }
   };
 
+  const snapshot = creerSnapshotSuivi();
+  // What the server last received from this page, and its revision right after.
+  let remis: { pieces: PiecesSnapshot; revision: number } | null = null;
+
+  /**
+   * Hands the server the snapshot when it differs from the one last handed over, or
+   * when `forcer` says the server's copy moved otherwise. An idle cycle reads nothing.
+   */
+  async function remettreSnapshot(forcer: boolean): Promise<void> {
+    const pieces = await snapshot.actualiser(racine.lireEtat());
+    if (!forcer && remis !== null && memesPieces(pieces, remis.pieces)) return;
+    const { revision } = await publierSnapshotWifi(texteSnapshot(pieces));
+    remis = { pieces, revision };
+  }
+
   /** Applies the lot part by part, each part dropped from it once applied. */
   async function appliquerLot(enAttente: LotTire): Promise<void> {
     let reste = enAttente;
@@ -162,10 +179,15 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     // server that no longer runs, but what it handed over is applied all the same.
     if (racine.lireEtat().etatServeurWifi.actif) racine.surResultat({ type: 'tirage', tire });
     await memoriser(ajouterAuLot(lot, tire));
+    // What the server changed on its copy is handed back as the owner's store took it (writes
+    // in the owner's numbering, lists as merged). Only accepted writes and snapshots raise the
+    // server's revision: with none pulled, any other revision than the one our hand-over left
+    // means its copy was replaced (a new start).
+    const forcer = !lotEstVide(lot) || tire.revision !== remis?.revision;
     // Counts and open lists hear each applied write from the store itself.
     await appliquerLot(lot);
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
-    if (racine.lireEtat().etatServeurWifi.actif) await publierSnapshotWifi(await construireSnapshotWifi(racine.lireEtat()));
+    if (racine.lireEtat().etatServeurWifi.actif) await remettreSnapshot(forcer);
   }
 
   function lancer(relancerSiOccupe: boolean): Promise<void> {
@@ -197,5 +219,9 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     synchroniserPosteMaitre: () => lancer(true),
     tic: () => lancer(false),
     exclusif: (travail) => enFile(travail),
+    fermer: () => {
+      snapshot.fermer();
+      remis = null;
+    },
   };
 }

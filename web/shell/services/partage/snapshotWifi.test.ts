@@ -6,12 +6,14 @@ import type { Compte } from '../../../foundation/secrets/compte';
 import { enregistrerResultatFormation } from '../../../foundation/formation/resultatsFormation';
 import { ecrireParametre } from '../../../foundation/store/parametres';
 import { CLE_STRUCTURE, completerStructure } from '../../../foundation/store/types';
-import { construireSnapshotWifi } from './snapshotWifi';
+import { construireSnapshotWifi, creerSnapshotSuivi, texteSnapshot } from './snapshotWifi';
 import { placerFiches } from '../../../foundation/store/fichesBrutes';
 import { viderBase } from '../../../foundation/essais/viderBase';
 import { enregistrerComptes, modifierInvitationsStockees } from '../../../foundation/roles/equipeStockee';
 import { compteStocke } from '../../../foundation/essais/compteStocke';
 import { ecrireListeTombstones } from '../../../foundation/store/tombstones';
+import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
+import { configApplication } from '../../../foundation/configuration/configApplication';
 import { ficheEssai } from '../../../foundation/essais/ficheEssai';
 
 const [parcelles, travaux] = modulesMetier;
@@ -105,5 +107,57 @@ describe('l’instantané partagé', () => {
     expect(snapshot.invitations.map((i: Invitation) => i.code)).toEqual(['999999']);
     expect(snapshot.comptes).toEqual([]);
     expect(snapshot.tombstones).toEqual([]);
+  });
+});
+
+describe('l’instantané suivi d’un changement à l’autre', () => {
+  it('relu seulement où le magasin a changé, il donne le texte d’une construction complète, octet pour octet', async () => {
+    await placerFiches(parcelles.table, [ficheEssai('p1'), ficheEssai('p2')]);
+    await placerFiches(travaux.table, [ficheEssai('t1')]);
+    await enregistrerComptes([compte('patron', 'proprietaire')]);
+    const suivi = creerSnapshotSuivi();
+    const changements = [
+      async () => undefined,
+      () => enregistrerFiche(parcelles.table, ficheEssai('p3', { nom_parcelle: 'Bas-fond « nord »' }), 'patron', false),
+      () => supprimerFiches(travaux.table, ['t1'], 'patron'),
+      () => enregistrerComptes([compte('awa', 'operateur', { reconnect_secret: 'r' })]),
+      () => modifierInvitationsStockees(() => [invitation('123456')], []),
+      () => ecrireParametre(CLE_STRUCTURE, { nomOrganisme: 'Coopérative' }),
+    ];
+    try {
+      for (const changer of changements) {
+        await changer();
+        const texte = texteSnapshot(await suivi.actualiser(etatRacine));
+        expect(texte).toBe(await construireSnapshotWifi(etatRacine));
+        const lu = JSON.parse(texte);
+        expect(texte).toBe(
+          JSON.stringify({
+            app_nom: configApplication.nom,
+            app_version: configApplication.version,
+            identifiant_paquet: configApplication.identifiantPaquet,
+            structure: lu.structure,
+            comptes: lu.comptes,
+            invitations: lu.invitations,
+            tables: Object.fromEntries(modulesMetier.map((m) => [m.table, lu.tables[m.table]])),
+            tombstones: lu.tombstones,
+          }),
+        );
+      }
+    } finally {
+      suivi.fermer();
+    }
+    const final = JSON.parse(await construireSnapshotWifi(etatRacine));
+    expect(final.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['p1', 'p2', 'p3']);
+    expect(final.tables[travaux.table]).toEqual([]);
+    expect(final.tombstones.map((m: { id: string }) => m.id)).toEqual(['t1']);
+  });
+
+  it('sans changement, rend les mêmes pièces sans rien relire', async () => {
+    const suivi = creerSnapshotSuivi();
+    const premieres = await suivi.actualiser(etatRacine);
+    expect(await suivi.actualiser(etatRacine)).toBe(premieres);
+    expect(await suivi.actualiser({ ...etatRacine })).toBe(premieres);
+    expect(await suivi.actualiser({ ...etatRacine, structureCourante: completerStructure({ nomOrganisme: 'Autre' }) })).not.toBe(premieres);
+    suivi.fermer();
   });
 });

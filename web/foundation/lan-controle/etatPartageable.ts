@@ -8,6 +8,7 @@ import { lireComptes } from '../store/comptes';
 import type { Invitation } from '../roles/invitations';
 import type { Compte } from '../secrets/compte';
 import { baseLocale } from '../store/base';
+import { lireOperationsLan } from '../store/operationsLan';
 import { lireTombstones } from '../store/tombstones';
 import { CLE_STRUCTURE, completerStructure, type Structure, type Tombstone } from '../store/types';
 
@@ -19,6 +20,8 @@ export interface EtatPartageable {
   tombstones: Tombstone[];
   /** Null while the store holds no identity. */
   structure: Structure | null;
+  /** The collaborators' writes the store has taken (their operation ids). */
+  operationsLan: string[];
 }
 
 /** Every record of each module table, training records left out, in catalogue order. */
@@ -32,11 +35,13 @@ async function lireTablesPartageables(): Promise<Record<string, FicheModule[]>> 
 }
 
 export async function lireEtatPartageable(): Promise<EtatPartageable> {
+  // Read before the records: every write it names is then in what follows.
+  const operationsLan = await lireOperationsLan();
   const tables = await lireTablesPartageables();
   const comptes = await lireComptes();
   const invitations = await lireInvitationsStockees();
   const tombstones = await lireTombstones();
   const structureStockee = (await baseLocale.parametres.get(CLE_STRUCTURE))?.valeur;
   const structure = structureStockee !== undefined && structureStockee !== null ? completerStructure(structureStockee) : null;
-  return { tables, comptes, invitations, tombstones, structure };
+  return { tables, comptes, invitations, tombstones, structure, operationsLan };
 }

@@ -60,7 +60,7 @@ describe('l’instantané partagé', () => {
     await placerFiches(travaux.table, [ficheEssai('t1')]);
     await ecrireListeTombstones([{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }]);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));
-    expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
+    expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones', 'operations_lan_appliquees']);
     expect(snapshot).toMatchObject({ app_nom: 'TALMOR Terres Vives Pro', app_version: '2.2.0', identifiant_paquet: 'com.talmor.terres_vives' });
     expect(Object.keys(snapshot.tables)).toEqual(modulesMetier.map((m) => m.table));
     expect(snapshot.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['exemple', 'reelle']);

@@ -28,7 +28,7 @@ function avecExpirationMs(invitation: Invitation): Invitation {
 }
 
 export async function construireSnapshotWifi(etat: EtatSnapshot): Promise<string> {
-  const { tables, comptes, invitations, tombstones, structure } = await lireEtatPartageable();
+  const { tables, comptes, invitations, tombstones, structure, operationsLan } = await lireEtatPartageable();
   return JSON.stringify({
     app_nom: configApplication.nom,
     app_version: configApplication.version,
@@ -38,5 +38,7 @@ export async function construireSnapshotWifi(etat: EtatSnapshot): Promise<string
     invitations: (invitations ?? etat.invitationsEquipe).map(avecExpirationMs),
     tables,
     tombstones,
+    // The server replays none of these over the records above.
+    operations_lan_appliquees: operationsLan,
   });
 }

@@ -162,7 +162,7 @@ void recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& base,
   if (revision) d.revision = std::max(d.revision, *revision);
   if (rejouer_journal(d, chemin_journal(*chemin), revision.value_or(0))) a_rejouer = true;
   if (a_rejouer) {
-    rejouer_mutations(d.tables, d.mutations);
+    rejouer_mutations(d.tables, d.mutations, d.operations_lan_appliquees);
     d.tables_serialisees.tout_changer();
     d.index_fiches.tout_changer();
   }

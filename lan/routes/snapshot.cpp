@@ -39,9 +39,15 @@ void appliquer_snapshot_wifi(DonneesWifi& d, const Json& s) {
     if (!d.invitations_maj && s.contains("invitations") && s["invitations"].is_array()) {
       d.invitations = copie_liste(s["invitations"]);
     }
+    d.operations_lan_appliquees.clear();
+    if (auto it = s.find("operations_lan_appliquees"); it != s.end() && it->is_array()) {
+      for (const Json& id : *it) {
+        if (id.is_string()) d.operations_lan_appliquees.push_back(id.get<std::string>());
+      }
+    }
     if (s.contains("tables") && s["tables"].is_object()) {
       Json tables = s["tables"];
-      rejouer_mutations(tables, d.mutations);
+      rejouer_mutations(tables, d.mutations, d.operations_lan_appliquees);
       d.tables = std::move(tables);
       d.tables_serialisees.tout_changer();
       d.index_fiches.tout_changer();

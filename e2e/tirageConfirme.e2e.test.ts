@@ -71,14 +71,18 @@ test('tué entre le tirage et la confirmation, le serveur redonne chaque écritu
   const jeton = await jetonCollaborateur();
   const premieres = await ecrire(jeton, 'a');
   expect(premieres).toHaveLength(REDACTEURS * ECRITURES_PAR_REDACTEUR);
-  const tirees = ids(await harnais.commande({ commande: 'tirer', garder: true }));
-  expect(new Set(tirees)).toEqual(new Set(premieres));
-
-  // The page confirms what its store took of a first part; more writes arrive meanwhile.
+  // More writers post while the owner pulls and confirms what its store took of a first part.
+  let tirees: string[] = [];
+  const confirmation = async () => {
+    tirees = ids(await harnais.commande({ commande: 'tirer', garder: true }));
+    expect(await harnais.commande({ commande: 'confirmer', opUuids: tirees.slice(0, 60) })).toEqual({ confirmees: 60, ok: true });
+  };
+  const [suivantes] = await Promise.all([ecrire(jeton, 'b'), confirmation()]);
+  const tireesA = tirees.filter((op) => op.startsWith('op-a-'));
+  expect(new Set(tireesA)).toEqual(new Set(premieres));
   const confirmees = tirees.slice(0, 60);
-  expect(await harnais.commande({ commande: 'confirmer', opUuids: confirmees })).toEqual({ confirmees: 60, ok: true });
-  const suivantes = await ecrire(jeton, 'b');
-  expect(ids(await harnais.commande({ commande: 'tirer', garder: true }))).toHaveLength(tirees.length - 60 + suivantes.length);
+  // Killed right after a pull's answer, before its confirmation.
+  expect(ids(await harnais.commande({ commande: 'tirer', garder: true }))).toHaveLength(premieres.length - 60 + suivantes.length);
   await harnais.tuer();
 
   await demarrer();
@@ -87,7 +91,7 @@ test('tué entre le tirage et la confirmation, le serveur redonne chaque écritu
   expect(remises).toHaveLength(attendues.length);
   expect(new Set(remises)).toEqual(new Set(attendues));
   // Each in the order it was accepted, as the owner must apply them.
-  expect(remises.filter((op) => op.startsWith('op-a-'))).toEqual(tirees.slice(60));
+  expect(remises.filter((op) => op.startsWith('op-a-'))).toEqual(tireesA.slice(60));
 
   // A collaborator repeating a write of either part is told it is saved, and nothing is queued twice.
   const repetee = await api('/api/wifi/mutate', { op_uuid: confirmees[0], type: 'upsert', table: TABLE_PARCELLES, record: { id: 'x' } }, jeton);

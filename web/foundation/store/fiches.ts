@@ -77,6 +77,7 @@ export async function enregistrerFiche(
   return ecrireJournalise([table, 'meta'], () =>
     planifierOperationLan(
       operationLan,
+      // Taken already: the record as it stands, or the write as it was stored when deleted since.
       async () => (await stockee()) ?? estampilleStore(fiche, ecriture, undefined, maintenant, formation),
       async () => {
         const ecrite = versionEcrite(table, ecriture, await stockee(), maintenant, utilisateur, formation);

@@ -54,10 +54,16 @@ std::vector<Commande> commandes_wifi(std::shared_ptr<const lan::ConfigurationSer
           arg_runtime(), arg_texte("snapshotJson")),
       synchrone(
           "tirer_mutations_wifi",
-          [configuration](const lan::WifiRuntime& runtime) {
-            return lan::tirer_mutations_wifi(runtime, configuration->environnement);
+          [configuration](const lan::WifiRuntime& runtime, bool garder) {
+            return lan::tirer_mutations_wifi(runtime, configuration->environnement, garder);
           },
-          arg_runtime()),
+          arg_runtime(), arg_booleen_facultatif("garder", false)),
+      synchrone(
+          "confirmer_mutations_wifi",
+          [configuration](const lan::WifiRuntime& runtime, const std::vector<std::string>& ids) {
+            return lan::confirmer_mutations_wifi(runtime, configuration->environnement, ids);
+          },
+          arg_runtime(), arg_textes("opUuids")),
       synchrone(
           "decider_demande_wifi",
           [configuration](const lan::WifiRuntime& runtime, const std::string& id, bool accepter) {

@@ -77,6 +77,10 @@ TEST_F(CommandesWifi, EtatSnapshotTirageDecisionRevocation) {
 
   Json tirees = texte_json(envoyer("tirer_mutations_wifi", Json::object()));
   EXPECT_EQ(tirees["mutations"], Json::array());
+  tirees = texte_json(envoyer("tirer_mutations_wifi", {{"garder", true}}));
+  EXPECT_EQ(tirees["mutations"], Json::array());
+  EXPECT_EQ(texte_json(envoyer("confirmer_mutations_wifi", {{"opUuids", {"o1"}}})),
+            (Json{{"confirmees", 0}, {"ok", true}}));
   EXPECT_EQ(texte_json(envoyer("decider_demande_wifi",
                                {{"demandeId", "x"}, {"accepter", true}}))["revision"],
             2);
@@ -130,6 +134,9 @@ TEST_F(CommandesWifi, ArgumentsRefuses) {
       {"demarrer_serveur_wifi", {{"port", 70000}, {"snapshotJson", "{}"}}, "port"},
       {"demarrer_serveur_wifi", {{"port", -1}, {"snapshotJson", "{}"}}, "port"},
       {"maj_snapshot_wifi", Json::object(), "snapshotJson"},
+      {"tirer_mutations_wifi", {{"garder", "oui"}}, "garder"},
+      {"confirmer_mutations_wifi", {{"opUuids", {"o1", 2}}}, "opUuids"},
+      {"confirmer_mutations_wifi", {{"opUuids", "o1"}}, "opUuids"},
   };
   for (const auto& c : cas) {
     auto reponse = envoyer(c.commande, c.arguments);

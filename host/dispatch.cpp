@@ -84,11 +84,26 @@ Resultat<std::string> LecteurTexte::lire(const Appel& appel) const {
 }
 
 Resultat<bool> LecteurBooleen::lire(const Appel& appel) const {
+  if (defaut && !(appel.arguments.is_object() && appel.arguments.contains(cle))) return *defaut;
   auto valeur = trouver(cle, appel);
   if (!valeur.ok()) return Erreur{valeur.erreur()};
   if (!valeur.valeur()->is_boolean())
     return mauvais_type(cle, appel, *valeur.valeur(), "a boolean");
   return valeur.valeur()->get<bool>();
+}
+
+Resultat<std::vector<std::string>> LecteurTextes::lire(const Appel& appel) const {
+  auto valeur = trouver(cle, appel);
+  if (!valeur.ok()) return Erreur{valeur.erreur()};
+  const Json& liste = *valeur.valeur();
+  constexpr std::string_view attendu = "a sequence of strings";
+  if (!liste.is_array()) return mauvais_type(cle, appel, liste, attendu);
+  std::vector<std::string> textes;
+  for (const Json& element : liste) {
+    if (!element.is_string()) return mauvais_type(cle, appel, element, attendu);
+    textes.push_back(element.get<std::string>());
+  }
+  return textes;
 }
 
 Resultat<std::uint16_t> LecteurPort::lire(const Appel& appel) const {

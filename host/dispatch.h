@@ -79,6 +79,15 @@ struct LecteurTexte {
 struct LecteurBooleen {
   using Type = bool;
   std::string_view cle;
+  // Set for an argument older pages do not send: its value when the key is absent.
+  std::optional<bool> defaut;
+  Resultat<Type> lire(const Appel& appel) const;
+};
+
+// A JSON array of strings.
+struct LecteurTextes {
+  using Type = std::vector<std::string>;
+  std::string_view cle;
   Resultat<Type> lire(const Appel& appel) const;
 };
 
@@ -101,7 +110,11 @@ struct LecteurApp {
 };
 
 inline LecteurTexte arg_texte(std::string_view cle) { return {cle}; }
-inline LecteurBooleen arg_booleen(std::string_view cle) { return {cle}; }
+inline LecteurBooleen arg_booleen(std::string_view cle) { return {cle, std::nullopt}; }
+inline LecteurBooleen arg_booleen_facultatif(std::string_view cle, bool defaut) {
+  return {cle, defaut};
+}
+inline LecteurTextes arg_textes(std::string_view cle) { return {cle}; }
 inline LecteurPort arg_port(std::string_view cle) { return {cle}; }
 inline LecteurRuntime arg_runtime() { return {}; }
 inline LecteurApp arg_app() { return {}; }

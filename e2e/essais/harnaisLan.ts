@@ -165,6 +165,15 @@ export class HarnaisLan {
     });
   }
 
+  /** The program killed at once, as a power cut would end it: nothing is saved on the way out. */
+  tuer(): Promise<void> {
+    return new Promise((resoudre) => {
+      if (this.processus.exitCode !== null || this.processus.signalCode !== null) return resoudre();
+      this.processus.once('exit', () => resoudre());
+      this.processus.kill('SIGKILL');
+    });
+  }
+
   /** Closing standard input stops the server and ends the program. */
   fermer(): Promise<void> {
     return new Promise((resoudre) => {

@@ -36,10 +36,11 @@ export async function brancherPontHarnais(contexte: BrowserContext, harnais: Har
       pont.dernierSnapshot = JSON.parse(String(args.snapshotJson));
       return JSON.stringify(await harnais.commande({ commande: 'snapshot', snapshot: pont.dernierSnapshot }));
     },
-    tirer_mutations_wifi: async () => {
+    tirer_mutations_wifi: async (args) => {
       await pont.avantTirage?.();
-      return JSON.stringify(await harnais.commande({ commande: 'tirer' }));
+      return JSON.stringify(await harnais.commande({ commande: 'tirer', garder: args.garder === true }));
     },
+    confirmer_mutations_wifi: async (args) => JSON.stringify(await harnais.commande({ commande: 'confirmer', opUuids: args.opUuids })),
     decider_demande_wifi: async (args) => etatLocal(await harnais.commande({ commande: 'decider', demandeId: args.demandeId, accepter: args.accepter })),
     revoquer_session_wifi: async (args) => {
       await harnais.commande({ commande: 'revoquer', token: args.token });

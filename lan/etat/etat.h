@@ -36,6 +36,10 @@ struct DonneesWifi {
   std::vector<Json> demandes;
   std::vector<Json> mutations;
   std::vector<std::string> applied_op_uuids;
+  // The operation ids of collaborators' writes the owner's last snapshot
+  // says its store holds: replaying one of them could only bring back an
+  // older version of a record the owner has changed since.
+  std::vector<std::string> operations_lan_appliquees;
   std::string ip = "127.0.0.1";
   Json structure = Json::object();
   Json tables = Json::object();

@@ -222,7 +222,7 @@ std::size_t recharger_etat_wifi(DonneesWifi& d, const std::optional<fs::path>& b
     synchronisation_de(d).signaler_echec();
   const Rejeu rejeu = rejouer_journal(d, journal, revision.value_or(0));
   if (a_rejouer || rejeu.rejoue) {
-    rejouer_mutations(d.tables, d.mutations);
+    rejouer_mutations(d.tables, d.mutations, d.operations_lan_appliquees);
     d.tables_serialisees.tout_changer();
     d.index_fiches.tout_changer();
   }

@@ -13,6 +13,8 @@
 //       connect to http://127.0.0.1:<port>, since url_base names the LAN address)
 //   {"commande":"etat"}                                    -> EtatServeurWifi
 //   {"commande":"tirer"}                                   -> MutationsTirees
+//       (with "garder":true the writes stay queued until confirmed)
+//   {"commande":"confirmer","opUuids":["..."]}             -> {"confirmees":n,"ok":true}
 //   {"commande":"decider","demandeId":"dem-...","accepter":true} -> EtatServeurWifi
 //   {"commande":"revoquer","token":"..."}                  -> {"ok":true}
 //   {"commande":"snapshot","snapshot":{...}}               -> {"ok":true,"revision":n}
@@ -62,7 +64,13 @@ Json executer(const Json& ordre, const WifiRuntime& runtime,
         demarrer_serveur_wifi(runtime, ordre.value("port", 65535), snapshot, config));
   }
   if (commande == "etat") return Json::parse(etat_serveur_wifi(runtime, env));
-  if (commande == "tirer") return Json::parse(tirer_mutations_wifi(runtime, env));
+  if (commande == "tirer") {
+    return Json::parse(tirer_mutations_wifi(runtime, env, ordre.value("garder", false)));
+  }
+  if (commande == "confirmer") {
+    return Json::parse(confirmer_mutations_wifi(
+        runtime, env, ordre.value("opUuids", std::vector<std::string>{})));
+  }
   if (commande == "decider") {
     return Json::parse(decider_demande_wifi(runtime, ordre.value("demandeId", ""),
                                             ordre.value("accepter", false), env));

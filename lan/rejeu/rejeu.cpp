@@ -1,5 +1,7 @@
 #include "lan/rejeu/rejeu.h"
 
+#include <unordered_set>
+
 #include "lan/etat/lecture_json.h"
 #include "lan/http/index_fiches.h"
 
@@ -29,11 +31,14 @@ void rejouer(const std::string& table, Json& liste, const Json& m, IndexFiches& 
 
 }  // namespace
 
-void rejouer_mutations(Json& tables, const std::vector<Json>& mutations) {
+void rejouer_mutations(Json& tables, const std::vector<Json>& mutations,
+                       const std::vector<std::string>& operations_lan_appliquees) {
   IndexFiches index;
+  const std::unordered_set<std::string> detenues(operations_lan_appliquees.begin(),
+                                                 operations_lan_appliquees.end());
   for (const Json& m : mutations) {
     const std::string table = texte_ou(m, "table");
-    if (table.empty()) continue;
+    if (table.empty() || detenues.contains(texte_ou(m, "op_uuid"))) continue;
     if (!tables.contains(table)) tables[table] = Json::array();
     Json& liste = tables[table];
     if (!liste.is_array()) continue;

@@ -10,7 +10,9 @@
 namespace talmor::lan {
 
 // Oldest first; a write naming no table, or a table that is not a list, is
-// skipped.
-void rejouer_mutations(Json& tables, const std::vector<Json>& mutations);
+// skipped, and so is one the owner's store already holds
+// (`operations_lan_appliquees`), which the tables already carry.
+void rejouer_mutations(Json& tables, const std::vector<Json>& mutations,
+                       const std::vector<std::string>& operations_lan_appliquees);
 
 }  // namespace talmor::lan

@@ -1,6 +1,7 @@
 #include "lan/routes/commandes.h"
 
 #include <mutex>
+#include <unordered_set>
 
 #include "commun/texte.h"
 #include "lan/etat/jetons.h"
@@ -87,20 +88,22 @@ std::string etat_serveur_wifi(const WifiRuntime& runtime, const EnvironnementWif
   return json_compact(construire_etat_serveur_wifi(runtime.donnees->valeur, actif, env.horloge()));
 }
 
-std::string tirer_mutations_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env) {
+std::string tirer_mutations_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env,
+                                 bool garder) {
   std::lock_guard verrou(runtime.donnees->verrou);
   DonneesWifi& d = runtime.donnees->valeur;
   const std::uint64_t maintenant = env.horloge();
+  Json mutations = garder ? Json(d.mutations) : Json(std::move(d.mutations));
+  if (!garder) d.mutations.clear();
   Json tirees = {{"comptes_maj", nullptr},     {"demandes", demandes_en_attente(d, maintenant)},
-                 {"invitations_maj", nullptr}, {"mutations", Json(std::move(d.mutations))},
+                 {"invitations_maj", nullptr}, {"mutations", std::move(mutations)},
                  {"revision", d.revision},     {"sessions", sessions_actives(d, maintenant)}};
-  d.mutations.clear();
-  // The unpulled writes are kept on disk; once handed over they must not
-  // come back after a restart. Writes the disk may lack (after a failure)
-  // are handed over only once a whole save holds them.
-  if ((!tirees["mutations"].empty() || disque_en_echec(d)) &&
-      !enregistrer_etat_wifi(d, env.base_etat)) {
-    d.mutations = std::move(tirees["mutations"].get_ref<Json::array_t&>());
+  // A page that does not confirm gets the writes once: they leave the queue,
+  // and must not come back after a restart. Writes the disk may lack (after
+  // a failure) are handed over only once a whole save holds them.
+  const bool a_enregistrer = (!garder && !tirees["mutations"].empty()) || disque_en_echec(d);
+  if (a_enregistrer && !enregistrer_etat_wifi(d, env.base_etat)) {
+    if (!garder) d.mutations = std::move(tirees["mutations"].get_ref<Json::array_t&>());
     tirees["mutations"] = Json::array();
   }
   tirees["disque_en_echec"] = disque_en_echec(d);
@@ -113,6 +116,20 @@ std::string tirer_mutations_wifi(const WifiRuntime& runtime, const Environnement
     tirees["invitations_maj"] = d.invitations;
   }
   return json_compact(tirees);
+}
+
+std::string confirmer_mutations_wifi(const WifiRuntime& runtime, const EnvironnementWifi& env,
+                                     const std::vector<std::string>& op_uuids) {
+  const std::unordered_set<std::string> confirmees(op_uuids.begin(), op_uuids.end());
+  std::lock_guard verrou(runtime.donnees->verrou);
+  DonneesWifi& d = runtime.donnees->valeur;
+  const auto retirees = std::erase_if(d.mutations, [&](const Json& m) {
+    return confirmees.contains(texte_ou(m, "op_uuid"));
+  });
+  // Should this save fail, the file still holds them: handed over again after
+  // a restart, they are recognised by the owner's store.
+  if (retirees > 0) enregistrer_etat_wifi(d, env.base_etat);
+  return json_compact({{"confirmees", retirees}, {"ok", true}});
 }
 
 std::string decider_demande_wifi(const WifiRuntime& runtime, const std::string& demande_id,

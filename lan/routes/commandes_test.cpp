@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "lan/essais/disque_essai.h"
 #include "lan/essais/etat_wifi_essai.h"
 #include "lan/fichier_etat/fichier_etat.h"
 #include "lan/routes/routes_connexion.h"
+#include "lan/routes/routes_donnees.h"
 
 namespace talmor::lan {
 namespace {
@@ -32,7 +36,34 @@ struct BancCommandes : EtatWifiEssai {
                    {"cree_le_ms", kDebut}}};
   }
   Json etat() { return Json::parse(etat_serveur_wifi(runtime, env)); }
-  Json tirer() { return Json::parse(tirer_mutations_wifi(runtime, env)); }
+  Json tirer(bool garder = false) {
+    return Json::parse(tirer_mutations_wifi(runtime, env, garder));
+  }
+  Json confirmer(const std::vector<std::string>& ids) {
+    return Json::parse(confirmer_mutations_wifi(runtime, env, ids));
+  }
+  // A collaborator's write accepted by the route, logged as the server logs it.
+  void accepter_ecriture(const std::string& op) {
+    Json redacteur = {{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "gestionnaire"}};
+    const Json m = {{"op_uuid", op},
+                    {"type", "upsert"},
+                    {"table", "recoltes_terres_vives"},
+                    {"record", {{"id", "r-" + op}}}};
+    ASSERT_EQ(poster(route_mutate, m, &redacteur).statut, 200);
+  }
+  // The queue a restarted program reads back from the state folder.
+  std::vector<std::string> file_apres_redemarrage() const {
+    DonneesWifi apres;
+    recharger_etat_wifi(apres, env.base_etat, maintenant);
+    WifiRuntime relance;
+    relance.donnees->valeur = std::move(apres);
+    return ids(Json::parse(tirer_mutations_wifi(relance, env, true))["mutations"]);
+  }
+  static std::vector<std::string> ids(const Json& mutations) {
+    std::vector<std::string> liste;
+    for (const Json& m : mutations) liste.push_back(m.value("op_uuid", ""));
+    return liste;
+  }
   Json decider(const std::string& id, bool accepter) {
     return Json::parse(decider_demande_wifi(runtime, id, accepter, env));
   }
@@ -73,7 +104,7 @@ TEST(TirerMutations, VideLaFileEtLesDrapeaux) {
   banc.d.comptes_maj = true;
   banc.d.invitations_maj = true;
   banc.d.revision = 8;
-  Json tirees = banc.tirer();
+  Json tirees = banc.tirer();  // a page that never confirms: handed over once
   EXPECT_EQ(tirees["mutations"], Json::array({{{"op_uuid", "o1"}}}));
   EXPECT_EQ(tirees["comptes_maj"], Json(banc.d.comptes));
   EXPECT_EQ(tirees["invitations_maj"], Json(banc.d.invitations));
@@ -112,6 +143,65 @@ TEST(TirerMutations, UnEnregistrementEchoueNeLivreRienEtLeDit) {
   EXPECT_EQ(tirees["mutations"], Json(file));
   EXPECT_EQ(tirees["disque_en_echec"], false);
   EXPECT_EQ(banc.etat()["disque_en_echec"], false);
+}
+
+using Ids = std::vector<std::string>;
+
+TEST(TirerMutations, GardeesJusquALaConfirmation) {
+  BancCommandes banc;
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);  // as the collaborator's session did
+  banc.accepter_ecriture("o1");
+  banc.accepter_ecriture("o2");
+  const std::uint64_t revision = banc.d.revision;
+  EXPECT_EQ(BancCommandes::ids(banc.tirer(true)["mutations"]), (Ids{"o1", "o2"}));
+  banc.accepter_ecriture("o3");
+  // Every pull hands over again what is not confirmed, in order of acceptance.
+  EXPECT_EQ(BancCommandes::ids(banc.tirer(true)["mutations"]), (Ids{"o1", "o2", "o3"}));
+  EXPECT_EQ(banc.d.revision, revision + 1);
+  // Killed before any confirmation: all come back.
+  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o1", "o2", "o3"}));
+
+  EXPECT_EQ(banc.confirmer({"o2", "o1"}), (Json{{"confirmees", 2}, {"ok", true}}));
+  EXPECT_EQ(BancCommandes::ids(banc.tirer(true)["mutations"]), (Ids{"o3"}));
+  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o3"}));
+  // The applied ids stay: a repeat of a confirmed write is still recognised.
+  EXPECT_EQ(banc.d.applied_op_uuids, (Ids{"o1", "o2", "o3"}));
+}
+
+TEST(ConfirmerMutations, IdsInconnusSansEffet) {
+  BancCommandes banc;
+  banc.accepter_ecriture("o1");
+  std::filesystem::remove_all(banc.dossier);  // any save would show
+  for (const Ids& ids : {Ids{}, Ids{"inconnue"}, Ids{"", "O1", "o1 "}}) {
+    EXPECT_EQ(banc.confirmer(ids), (Json{{"confirmees", 0}, {"ok", true}}));
+  }
+  EXPECT_EQ(BancCommandes::ids(banc.d.mutations), (Ids{"o1"}));
+  EXPECT_FALSE(banc.fichier_ecrit());
+}
+
+TEST(ConfirmerMutations, EnregistrementEchoueLesEcrituresReviennent) {
+  BancCommandes banc;
+  banc.accepter_ecriture("o1");
+  banc.accepter_ecriture("o2");
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+  banc.tirer(true);
+  // The state file cannot be replaced: a folder stands at its name.
+  const auto chemin = *chemin_etat_wifi(banc.env.base_etat, banc.d.identifiant_paquet);
+  std::ifstream lu(chemin, std::ios::binary);
+  const std::string precedent{std::istreambuf_iterator<char>(lu), {}};
+  lu.close();
+  std::filesystem::remove(chemin);
+  std::filesystem::create_directory(chemin);
+  EXPECT_EQ(banc.confirmer({"o1"})["confirmees"], 1);
+  // The disk now counts as failing: o2 is handed over only once a whole save holds it.
+  const Json tirees = banc.tirer(true);
+  EXPECT_EQ(BancCommandes::ids(tirees["mutations"]), Ids{});
+  EXPECT_EQ(tirees["disque_en_echec"], true);
+
+  // The failed save left the previous file: after a restart o1 is handed over again.
+  std::filesystem::remove(chemin);
+  std::ofstream(chemin, std::ios::binary) << precedent;
+  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o1", "o2"}));
 }
 
 TEST(DeciderDemande, AccepterOuvreUneSessionEtCreeLeSecret) {

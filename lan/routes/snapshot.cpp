@@ -43,8 +43,14 @@ void appliquer_snapshot_wifi(DonneesWifi& d, Json& s) {
     if (!d.invitations_maj && s.contains("invitations") && s["invitations"].is_array()) {
       echanger_liste(d.invitations, s["invitations"]);
     }
+    d.operations_lan_appliquees.clear();
+    if (auto it = s.find("operations_lan_appliquees"); it != s.end() && it->is_array()) {
+      for (const Json& id : *it) {
+        if (id.is_string()) d.operations_lan_appliquees.push_back(id.get<std::string>());
+      }
+    }
     if (s.contains("tables") && s["tables"].is_object()) {
-      rejouer_mutations(s["tables"], d.mutations);
+      rejouer_mutations(s["tables"], d.mutations, d.operations_lan_appliquees);
       std::swap(d.tables, s["tables"]);
       d.tables_serialisees.tout_changer();
       d.index_fiches.tout_changer();

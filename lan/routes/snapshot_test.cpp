@@ -28,6 +28,7 @@ TEST(RejouerMutations, ReappliqueLesEcrituresNonTirees) {
     Json tables;
     std::vector<Json> file;
     Json attendu;
+    std::vector<std::string> detenues = {};
   } cas[] = {
       {"ajout_en_fin",
        {{kTable, {{{"id", "a"}}}}},
@@ -55,9 +56,15 @@ TEST(RejouerMutations, ReappliqueLesEcrituresNonTirees) {
         {{"type", "upsert"}, {"table", kTable}},
         {{"type", "autre"}, {"table", "t2"}}},
        {{"liste", 3}, {kTable, Json::array()}, {"t2", Json::array()}}},
+      // The owner's store holds the write and changed the record since.
+      {"detenue_par_le_proprietaire",
+       {{kTable, {{{"id", "a"}, {"v", 3}}}}},
+       {upsert(kTable, {{"id", "a"}, {"v", 2}}), suppression(kTable, "a")},
+       {{kTable, {{{"id", "a"}, {"v", 3}}}}},
+       {"o"}},
   };
   for (auto& c : cas) {
-    rejouer_mutations(c.tables, c.file);
+    rejouer_mutations(c.tables, c.file, c.detenues);
     EXPECT_EQ(c.tables, c.attendu) << c.nom;
   }
 }
@@ -120,6 +127,31 @@ TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
   EXPECT_EQ(banc.d.tables, avant.tables);  // no tables: nothing replayed
   EXPECT_EQ(banc.d.structure, avant.structure);
   EXPECT_EQ(banc.d.revision, 3u);
+}
+
+TEST(AppliquerSnapshot, UneEcritureQueLeProprietaireDetientNEstPasRejouee) {
+  essai::EtatWifiEssai banc;
+  // Handed over, stored by the owner, changed again by the owner; not yet confirmed.
+  banc.d.mutations = {upsert(kTable, {{"id", "r"}, {"v", 1}})};
+  const Json plus_recente = {{kTable, {{{"id", "r"}, {"v", 2}}}}};
+  const Json s = {{"tables", plus_recente}, {"operations_lan_appliquees", {"autre", "o"}}};
+  // Each application takes its snapshot's parts: each gets its own copy.
+  const auto appliquer = [](DonneesWifi& d, Json copie) { appliquer_snapshot_wifi(d, copie); };
+  appliquer(banc.d, s);
+  EXPECT_EQ(banc.d.tables, plus_recente);
+  EXPECT_EQ(banc.d.mutations.size(), 1u);  // still handed over until confirmed
+
+  // The same after a restart, where the queue comes back from the file.
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+  DonneesWifi apres;
+  appliquer(apres, s);
+  recharger_etat_wifi(apres, banc.env.base_etat, essai::kDebut);
+  EXPECT_EQ(apres.tables, plus_recente);
+  EXPECT_EQ(apres.mutations.size(), 1u);
+
+  // A snapshot that does not say what the owner holds has the write replayed.
+  appliquer(banc.d, {{"tables", plus_recente}});
+  EXPECT_EQ(banc.d.tables, (Json{{kTable, {{{"id", "r"}, {"v", 1}}}}}));
 }
 
 TEST(MajSnapshot, TexteInvalideOuNonObjet) {

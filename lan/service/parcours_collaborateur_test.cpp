@@ -128,7 +128,7 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
     EXPECT_EQ(perimee.statut, 409);
     EXPECT_EQ(perimee.json()["current"]["version_enregistrement"], 4);
 
-    const Json tirees = Json::parse(tirer_mutations_wifi(proprietaire.runtime, proprietaire.env));
+    const Json tirees = Json::parse(tirer_mutations_wifi(proprietaire.runtime, proprietaire.env, false));
     ASSERT_EQ(tirees["mutations"].size(), 1u);
     EXPECT_EQ(tirees["mutations"][0]["op_uuid"], "op-1");
     EXPECT_EQ(tirees["mutations"][0]["utilisateur"], "awa");
@@ -148,7 +148,7 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
   auto repetee =
       envoyer_http(apres.port, "POST", "/api/wifi/mutate", mutation("op-1").dump(), jeton);
   EXPECT_EQ(repetee.json()["idempotent"], true) << repetee.corps;
-  const Json tirees = Json::parse(tirer_mutations_wifi(apres.runtime, apres.env));
+  const Json tirees = Json::parse(tirer_mutations_wifi(apres.runtime, apres.env, false));
   ASSERT_EQ(tirees["mutations"].size(), 1u);
   EXPECT_EQ(tirees["mutations"][0]["op_uuid"], "op-3");
   fs::remove_all(dossier);

@@ -1,5 +1,5 @@
-// Collaborators' writes the owner's store can never take. The server has let go
-// of them once pulled, and retrying one at every cycle would hold up every
+// Collaborators' writes the owner's store can never take. The server lets go
+// of them once the owner confirms them, and retrying one at every cycle would hold up every
 // write after it and every snapshot for good: so each is set aside in a stored
 // list with its reason and journalled, until the owner dismisses the list from
 // the team screen. A failure that may pass (quota, a closed or aborted database)
@@ -9,6 +9,7 @@ import type { ObjetWifi } from './types';
 import { tablesModules } from '../modules/catalogue';
 import { baseLocale } from '../store/base';
 import { ecrireMeta, lireMeta } from '../store/meta';
+import { planifierOperationLan } from '../store/operationsLan';
 import { estObjet } from '../store/types';
 
 export const CLE_ECRITURES_ECARTEES = 'ecritures_wifi_ecartees';
@@ -72,17 +73,24 @@ export async function lireEcrituresEcartees(): Promise<EcritureEcartee[]> {
   return Array.isArray(valeur) ? (valeur as EcritureEcartee[]) : [];
 }
 
-/** Adds the write to the stored list and journals it, in one transaction. */
+/** Adds the write to the stored list and journals it, in one transaction; a write handed over again is set aside once. */
 export async function ecarterEcriture(mutation: ObjetWifi, raison: string, auteur: string): Promise<void> {
-  await ecrireJournalise(['meta'], async () => {
-    const liste = await lireEcrituresEcartees();
-    const ecartee: EcritureEcartee = { mutation, raison, auteur, ecartee_le: new Date().toISOString() };
-    return {
-      resultat: undefined,
-      acte: { utilisateur: auteur, action: ACTION_ECRITURE_ECARTEE, cible: cibleMutation(mutation), details: raison },
-      ecrire: () => ecrireMeta(CLE_ECRITURES_ECARTEES, [...liste, ecartee]),
-    };
-  });
+  const operation = typeof mutation.op_uuid === 'string' ? mutation.op_uuid : undefined;
+  await ecrireJournalise(['meta'], () =>
+    planifierOperationLan(
+      operation,
+      async () => undefined,
+      async () => {
+        const liste = await lireEcrituresEcartees();
+        const ecartee: EcritureEcartee = { mutation, raison, auteur, ecartee_le: new Date().toISOString() };
+        return {
+          resultat: undefined,
+          acte: { utilisateur: auteur, action: ACTION_ECRITURE_ECARTEE, cible: cibleMutation(mutation), details: raison },
+          ecrire: () => ecrireMeta(CLE_ECRITURES_ECARTEES, [...liste, ecartee]),
+        };
+      },
+    ),
+  );
   signalerEcrituresEcartees();
 }
 

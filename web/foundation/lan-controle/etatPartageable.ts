@@ -7,6 +7,7 @@ import type { FicheModule } from '../modules/types';
 import { lireInvitationsStockees } from '../roles/equipeStockee';
 import { lireComptes } from '../store/comptes';
 import { baseLocale } from '../store/base';
+import { lireOperationsLan } from '../store/operationsLan';
 import { lireTombstones } from '../store/tombstones';
 import { CLE_STRUCTURE, completerStructure, type Structure } from '../store/types';
 
@@ -28,6 +29,8 @@ export const partiesPartageables = {
   comptes: lireComptes,
   invitations: lireInvitationsStockees,
   tombstones: lireTombstones,
+  // The collaborators' writes the store has taken: read before the tables, so every one it names is in them.
+  operationsLan: lireOperationsLan,
 };
 
 export type PartiePartageable = keyof typeof partiesPartageables;
@@ -39,7 +42,7 @@ export const tablesPartageables: readonly string[] = modulesMetier.map((module) 
 const partiesParTableStore: Record<string, readonly PartiePartageable[]> = {
   [baseLocale.parametres.name]: ['structure'],
   [baseLocale.comptes.name]: ['comptes'],
-  [baseLocale.meta.name]: ['invitations', 'tombstones'],
+  [baseLocale.meta.name]: ['invitations', 'tombstones', 'operationsLan'],
 };
 
 /** What a committed change of these store tables may have changed: shared parts and module tables. */

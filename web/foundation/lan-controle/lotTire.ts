@@ -1,8 +1,9 @@
-// What one pull of the LAN server handed over and the owner's store has not
-// taken yet. The server forgets a write once pulled, and a snapshot sent before
-// the write is applied would erase it from the shared copy: so the lot is kept
-// in memory and mirrored in the store until every part of it is applied, and a
-// cycle that stopped half-way (store failure, closed page) resumes it in order.
+// What the pulls of the LAN server handed over and the owner's store has not
+// taken yet. The server hands a write over again until the owner confirms it,
+// and a snapshot sent before the write is applied would show the shared copy
+// without it: so the lot is kept in memory and mirrored in the store until every
+// part of it is applied, and a cycle that stopped half-way (store failure,
+// closed page) resumes it in order.
 import type { MutationsTirees, ObjetWifi } from './types';
 import { baseLocale } from '../store/base';
 import { ecrireMeta, lireMeta } from '../store/meta';
@@ -26,10 +27,17 @@ export const lotEstVide = (lot: LotTire) => lot.mutations.length === 0 && lot.co
 
 const listeOuNull = (valeur: unknown): ObjetWifi[] | null => (Array.isArray(valeur) ? (valeur as ObjetWifi[]) : null);
 
-/** A new pull after what is still waiting: its writes come after, its lists are the newer ones. */
+const operation = (mutation: ObjetWifi) => (typeof mutation.op_uuid === 'string' ? mutation.op_uuid : '');
+
+/**
+ * A new pull after what is still waiting: its writes come after, but those the lot holds
+ * already (handed over again, not confirmed yet) keep their place; its lists are the newer ones.
+ */
 export function ajouterAuLot(lot: LotTire, tire: Partial<MutationsTirees>): LotTire {
+  const enAttente = new Set(lot.mutations.map(operation).filter((id) => id !== ''));
+  const nouvelles = (Array.isArray(tire.mutations) ? tire.mutations : []).filter((m) => !enAttente.has(operation(m)));
   return {
-    mutations: [...lot.mutations, ...(Array.isArray(tire.mutations) ? tire.mutations : [])],
+    mutations: [...lot.mutations, ...nouvelles],
     comptes_maj: listeOuNull(tire.comptes_maj) ?? lot.comptes_maj,
     invitations_maj: listeOuNull(tire.invitations_maj) ?? lot.invitations_maj,
   };

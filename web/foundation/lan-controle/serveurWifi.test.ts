@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, test, vi } from 'vitest';
 import {
   arreterServeurWifi,
+  confirmerMutationsWifi,
   decouvrirMaitreWifi,
   deciderDemandeWifi,
   demarrerServeurWifi,
@@ -38,7 +39,8 @@ const controles = [
   ['publierSnapshotWifi', () => publierSnapshotWifi('{}'), 'maj_snapshot_wifi', { snapshotJson: '{}' }, '{"ok":true,"revision":9}', { ok: true, revision: 9 }],
   ['deciderDemandeWifi', () => deciderDemandeWifi('d1', false), 'decider_demande_wifi', { demandeId: 'd1', accepter: false }, JSON.stringify(ETAT_HOTE), ETAT_HOTE],
   ['decouvrirMaitreWifi', () => decouvrirMaitreWifi('com.talmor.terres_vives', '004217'), 'decouvrir_maitre_wifi', { pkg: 'com.talmor.terres_vives', code: '004217' }, '{"ok":true,"url_base":"http://127.0.0.1:47820"}', { ok: true, url_base: 'http://127.0.0.1:47820' }],
-  ['tirerMutationsWifi', () => tirerMutationsWifi(), 'tirer_mutations_wifi', undefined, JSON.stringify(TIRAGE_HOTE), TIRAGE_HOTE],
+  ['tirerMutationsWifi', () => tirerMutationsWifi(), 'tirer_mutations_wifi', { garder: true }, JSON.stringify(TIRAGE_HOTE), TIRAGE_HOTE],
+  ['confirmerMutationsWifi', () => confirmerMutationsWifi(['o1']), 'confirmer_mutations_wifi', { opUuids: ['o1'] }, '{"confirmees":1,"ok":true}', { confirmees: 1, ok: true }],
   ['revoquerSessionWifi', () => revoquerSessionWifi('abc'), 'revoquer_session_wifi', { token: 'abc' }, null, { ok: true }],
 ] as const;
 
@@ -110,6 +112,7 @@ describe('outside the desktop host', () => {
     ['deciderDemandeWifi', () => deciderDemandeWifi('d1', true), etatServeurWifiParDefaut],
     ['decouvrirMaitreWifi', () => decouvrirMaitreWifi('pkg', '123456'), { ok: false }],
     ['tirerMutationsWifi', () => tirerMutationsWifi(), { mutations: [], sessions: [], revision: 0 }],
+    ['confirmerMutationsWifi', () => confirmerMutationsWifi(['o1']), { ok: true, confirmees: 0 }],
     ['revoquerSessionWifi', () => revoquerSessionWifi('abc'), { ok: true }],
   ])('%s gives its fixed answer', async (_nom, appeler, attendu) => {
     expect(await appeler()).toEqual(attendu);

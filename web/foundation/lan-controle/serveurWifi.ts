@@ -4,6 +4,7 @@ import { hoteBureau, type HoteBureau } from '../hote/hote';
 import type {
   EtatServeurWifi,
   MutationsTirees,
+  ReponseConfirmationWifi,
   ReponseDecouverteWifi,
   ReponsePublicationWifi,
 } from './types';
@@ -73,10 +74,18 @@ export async function decouvrirMaitreWifi(pkg: string, code = ''): Promise<Repon
   }
 }
 
+/** The server hands its writes over again at every pull until `confirmerMutationsWifi` names them. */
 export async function tirerMutationsWifi(): Promise<MutationsTirees> {
   const hote = hoteBureau();
   if (!hote) return { mutations: [], sessions: [], revision: 0 };
-  return appelerJson(hote, 'tirer_mutations_wifi');
+  return appelerJson(hote, 'tirer_mutations_wifi', { garder: true });
+}
+
+/** The owner's store holds these writes (by operation id): the server lets them go. */
+export async function confirmerMutationsWifi(opUuids: string[]): Promise<ReponseConfirmationWifi> {
+  const hote = hoteBureau();
+  if (!hote) return { ok: true, confirmees: 0 };
+  return appelerJson(hote, 'confirmer_mutations_wifi', { opUuids });
 }
 
 export async function revoquerSessionWifi(token: string): Promise<{ ok: true }> {

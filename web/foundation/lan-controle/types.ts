@@ -31,6 +31,12 @@ export interface ReponsePublicationWifi {
   revision: number;
 }
 
+export interface ReponseConfirmationWifi {
+  ok: boolean;
+  /** How many of the named writes the server still held. */
+  confirmees: number;
+}
+
 export interface ReponseDecouverteWifi {
   ok: boolean;
   url_base?: string;

@@ -6,6 +6,7 @@ import { ecrireJournalise } from '../journal/journal';
 import { estampilleStore, identifiantVide, texteOuUuid, type FicheDonnee } from '../modules/enveloppe';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
+import { planifierOperationLan } from './operationsLan';
 import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
@@ -59,27 +60,37 @@ function versionEcrite(
 /**
  * Writes one module record: a new version over the stored one, or the stored record
  * unchanged when it already holds this operation id. Outside training the record's
- * marker goes and a journal entry is added, all in one transaction.
+ * marker goes and a journal entry is added, all in one transaction. A collaborator's
+ * write pulled from the LAN server names its `operationLan`: taken once only.
  */
 export async function enregistrerFiche(
   table: string,
   fiche: FicheDonnee,
   utilisateur: string,
   formation = false,
+  operationLan?: string,
 ): Promise<FicheModule> {
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
   const ecriture = aEcrire(fiche);
-  return ecrireJournalise([table, 'meta'], async () => {
-    const ecrite = versionEcrite(table, ecriture, await fiches.get(ecriture.id), maintenant, utilisateur, formation);
-    if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
-    if (!ecrite.acte) return { resultat: ecrite.fiche, ecrire: () => fiches.put(ecrite.fiche) };
-    return {
-      resultat: ecrite.fiche,
-      acte: ecrite.acte,
-      ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
-    };
-  });
+  const stockee = () => fiches.get(ecriture.id);
+  return ecrireJournalise([table, 'meta'], () =>
+    planifierOperationLan(
+      operationLan,
+      // Taken already: the record as it stands, or the write as it was stored when deleted since.
+      async () => (await stockee()) ?? estampilleStore(fiche, ecriture, undefined, maintenant, formation),
+      async () => {
+        const ecrite = versionEcrite(table, ecriture, await stockee(), maintenant, utilisateur, formation);
+        if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
+        if (!ecrite.acte) return { resultat: ecrite.fiche, ecrire: () => fiches.put(ecrite.fiche) };
+        return {
+          resultat: ecrite.fiche,
+          acte: ecrite.acte,
+          ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
+        };
+      },
+    ),
+  );
 }
 
 /**
@@ -121,24 +132,32 @@ export async function enregistrerFiches(
 
 /**
  * Deletes records by id (an id without record is no error), leaves a marker for each
- * and journals the deletion, in one transaction. Returns the number of distinct ids.
+ * and journals the deletion, in one transaction. Returns the number of distinct ids,
+ * 0 for a collaborator's delete (`operationLan`) the store has taken already.
  */
 export async function supprimerFiches(
   table: string,
   ids: readonly (string | number)[],
   utilisateur: string,
+  operationLan?: string,
 ): Promise<number> {
   if (ids.length === 0) return 0;
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
   const textes = [...new Set(ids.map(String))];
   const marqueurs = textes.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: utilisateur }));
-  return ecrireJournalise([table, 'meta'], async () => ({
-    resultat: textes.length,
-    acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
-    ecrire: async () => {
-      await fiches.bulkDelete(textes);
-      await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
-    },
-  }));
+  return ecrireJournalise([table, 'meta'], () =>
+    planifierOperationLan(
+      operationLan,
+      async () => 0,
+      async () => ({
+        resultat: textes.length,
+        acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
+        ecrire: async () => {
+          await fiches.bulkDelete(textes);
+          await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
+        },
+      }),
+    ),
+  );
 }

@@ -1,5 +1,5 @@
-// Test support: a desktop host whose eight LAN commands work on a small
-// in-memory server, so that the owner's page runs its real LAN controls.
+// Test support: a desktop host whose LAN commands work on a small in-memory
+// server, so that the owner's page runs its real LAN controls.
 import { vi } from 'vitest';
 import type { ObjetWifi } from '../../foundation/lan-controle/types';
 
@@ -8,8 +8,10 @@ export interface ServeurWifiEssai {
   revision: number;
   sessions: ObjetWifi[];
   demandes: ObjetWifi[];
-  /** Accepted writes waiting for the owner's pull. */
+  /** Accepted writes waiting for the owner's pull, or for its confirmation when it pulls to keep them. */
   mutations: ObjetWifi[];
+  /** The operation ids of each confirmation, in order. */
+  confirmations: string[][];
   comptes_maj: ObjetWifi[] | null;
   invitations_maj: ObjetWifi[] | null;
   /** Every snapshot received, parsed, oldest first. */
@@ -36,6 +38,7 @@ export function installerHoteWifiEssai(): ServeurWifiEssai {
     sessions: [],
     demandes: [],
     mutations: [],
+    confirmations: [],
     comptes_maj: null,
     invitations_maj: null,
     snapshots: [],
@@ -72,7 +75,7 @@ export function installerHoteWifiEssai(): ServeurWifiEssai {
       serveur.revision += 1;
       return JSON.stringify({ ok: true, revision: serveur.revision });
     },
-    tirer_mutations_wifi: async () => {
+    tirer_mutations_wifi: async (args) => {
       await serveur.avantTirage?.();
       const tire = {
         comptes_maj: serveur.comptes_maj,
@@ -82,10 +85,17 @@ export function installerHoteWifiEssai(): ServeurWifiEssai {
         revision: serveur.revision,
         sessions: serveur.sessions,
       };
-      serveur.mutations = [];
+      if (args.garder !== true) serveur.mutations = [];
       serveur.comptes_maj = null;
       serveur.invitations_maj = null;
       return JSON.stringify(tire);
+    },
+    confirmer_mutations_wifi: (args) => {
+      const ids = (args.opUuids as string[]).map(String);
+      serveur.confirmations.push(ids);
+      const avant = serveur.mutations.length;
+      serveur.mutations = serveur.mutations.filter((m) => !ids.includes(String(m.op_uuid)));
+      return JSON.stringify({ confirmees: avant - serveur.mutations.length, ok: true });
     },
     decider_demande_wifi: (args) => {
       const demandeId = String(args.demandeId);

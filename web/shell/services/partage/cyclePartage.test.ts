@@ -82,7 +82,7 @@ describe('un cycle', () => {
     await placerFiches(TABLE, [{ id: 'p9', op_uuid: 'x', version_enregistrement: 3, cree_le: 'a', modifie_le: 'a', est_exemple: false, est_formation: false }]);
     serveur.mutations = [
       upsert('p1', 'awa'),
-      upsert('p1', 'awa', { nom_parcelle: 'Bas-fond', op_uuid: 'op-2' }),
+      { ...upsert('p1', 'awa', { nom_parcelle: 'Bas-fond', op_uuid: 'op-2' }), op_uuid: 'op-2' },
       { op_uuid: 'd', type: 'delete', table: TABLE, id: 'p9', utilisateur: 'moussa' },
       { op_uuid: 'e', type: 'delete', table: TABLE, id: 'inconnue' },
       { op_uuid: 'f', type: 'inconnu', table: TABLE },
@@ -285,6 +285,55 @@ describe('écritures tirées mais pas encore appliquées', () => {
     serveur.echecs.tirer_mutations_wifi = 'Serveur occupé';
     await nouveauCycle().synchroniserPosteMaitre();
     expect(serveur.snapshots).toHaveLength(0);
+  });
+});
+
+describe('une écriture remise une seconde fois par le serveur', () => {
+  it('arrêt entre l’application et la confirmation : après le redémarrage elle ne change rien, même sur une fiche modifiée depuis', async () => {
+    serveur.mutations = [upsert('p1', 'awa'), { op_uuid: 'op-d', type: 'delete', table: TABLE, id: 'p9', utilisateur: 'moussa' }];
+    serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
+    await nouveauCycle().synchroniserPosteMaitre();
+    // Not confirmed: no snapshot either, which would have them replayed.
+    expect(serveur.snapshots).toHaveLength(0);
+    expect(serveur.mutations).toHaveLength(2);
+    delete serveur.echecs.confirmer_mutations_wifi;
+    const stockee = await lireFiche(TABLE, 'p1');
+    await fiches.enregistrerFiche(TABLE, { ...stockee, nom_parcelle: 'Modifiée par le patron', op_uuid: 'op-patron' }, 'patron');
+
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Modifiée par le patron', version_enregistrement: 2 });
+    expect(await journal()).toEqual([
+      ['awa', 'CREATION', `${TABLE}:p1`, 'version=1'],
+      ['moussa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1'],
+      ['patron', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
+    ]);
+    expect(await lireTombstones()).toHaveLength(1);
+    expect(serveur.confirmations.at(-1)).toEqual(['op-p1-awa', 'op-d']);
+    expect(serveur.mutations).toEqual([]);
+    expect(dernierSnapshot()).toMatchObject({ operations_lan_appliquees: ['op-p1-awa', 'op-d'] });
+    expect(dernierSnapshot().tables[TABLE]).toMatchObject([{ id: 'p1', nom_parcelle: 'Modifiée par le patron' }]);
+  });
+
+  it('remise avant d’être appliquée, elle ne prend qu’une place dans le lot', async () => {
+    serveur.mutations = [upsert('p1', 'awa'), upsert('p2', 'awa')];
+    vi.mocked(fiches.enregistrerFiche).mockRejectedValueOnce(new Error('disque plein'));
+    const cycle = nouveauCycle();
+    await cycle.synchroniserPosteMaitre();
+    expect(serveur.mutations).toHaveLength(2);
+    await cycle.synchroniserPosteMaitre();
+    expect((await journal()).map((e) => e[2])).toEqual([`${TABLE}:p1`, `${TABLE}:p2`]);
+    expect(serveur.confirmations).toEqual([['op-p1-awa', 'op-p2-awa']]);
+  });
+
+  it('mise de côté une fois, elle ne l’est pas une seconde', async () => {
+    serveur.mutations = [{ op_uuid: 'op-x', type: 'inconnu', table: TABLE, utilisateur: 'awa' }];
+    serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
+    await nouveauCycle().synchroniserPosteMaitre();
+    delete serveur.echecs.confirmer_mutations_wifi;
+    await nouveauCycle().synchroniserPosteMaitre();
+    expect(await lireEcrituresEcartees()).toHaveLength(1);
+    expect(await journal()).toHaveLength(1);
+    expect(serveur.mutations).toEqual([]);
   });
 });
 

@@ -7,7 +7,7 @@
 import { estHoteNatif } from '../../../foundation/hote/hote';
 import { defautMutation, ecarterEcriture, raisonRefusMagasin } from '../../../foundation/lan-controle/ecrituresEcartees';
 import { ajouterAuLot, lireLotStocke, lotEstVide, stockerLot, stockerPosition, type LotTire } from '../../../foundation/lan-controle/lotTire';
-import { publierSnapshotWifi, tirerMutationsWifi } from '../../../foundation/lan-controle/serveurWifi';
+import { confirmerMutationsWifi, publierSnapshotWifi, tirerMutationsWifi } from '../../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi, MutationsTirees, ObjetWifi } from '../../../foundation/lan-controle/types';
 import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../../foundation/roles/equipeStockee';
 import { lireComptes } from '../../../foundation/store/comptes';
@@ -53,8 +53,8 @@ const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
 /**
  * Applies one pulled write, or sets it aside when it is malformed or its content is
- * refused by the store. Any other failure rejects, and the write waits in the lot for
- * the next cycle.
+ * refused by the store; a write the store took already (handed over again) changes
+ * nothing. Any other failure rejects, and the write waits in the lot for the next cycle.
  */
 async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
   const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
@@ -64,9 +64,10 @@ async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
     return;
   }
   const table = texte(mutation.table);
+  const operation = texte(mutation.op_uuid) || undefined;
   try {
-    if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false);
-    else await supprimerFiches(table, [String(mutation.id)], auteur);
+    if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false, operation);
+    else await supprimerFiches(table, [String(mutation.id)], auteur, operation);
   } catch (erreur) {
     const refus = raisonRefusMagasin(erreur);
     if (refus === null) throw erreur;
@@ -142,13 +143,15 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     remis = { pieces, revision };
   }
 
-  /** Applies the lot part by part, each part dropped from it once applied. */
-  async function appliquerLot(enAttente: LotTire): Promise<void> {
+  /** Applies the lot part by part, each part dropped from it once applied and its operation id noted in `prises`. */
+  async function appliquerLot(enAttente: LotTire, prises: string[]): Promise<void> {
     let reste = enAttente;
     // Counted from the head of the lot as last stored whole.
     let position = 0;
     while (reste.mutations.length > 0) {
       await appliquerMutation(reste.mutations[0]);
+      const operation = texte(reste.mutations[0].op_uuid);
+      if (operation !== '') prises.push(operation);
       reste = { ...reste, mutations: reste.mutations.slice(1) };
       lot = reste;
       position += 1;
@@ -185,7 +188,14 @@ export function creerCyclePartage(racine: SourcesCycle, enCours: { current: bool
     // means its copy was replaced (a new start).
     const forcer = !lotEstVide(lot) || tire.revision !== remis?.revision;
     // Counts and open lists hear each applied write from the store itself.
-    await appliquerLot(lot);
+    const prises: string[] = [];
+    try {
+      await appliquerLot(lot, prises);
+    } finally {
+      // What the store holds leaves the server's queue, also when a later write failed:
+      // the snapshot below must not have those writes replayed over newer versions.
+      if (prises.length > 0) await confirmerMutationsWifi(prises);
+    }
     // Only once nothing pulled is left unapplied: the snapshot replaces the server's copy.
     if (racine.lireEtat().etatServeurWifi.actif) await remettreSnapshot(forcer);
   }

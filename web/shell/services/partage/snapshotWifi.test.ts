@@ -62,7 +62,7 @@ describe('l’instantané partagé', () => {
     await placerFiches(travaux.table, [ficheEssai('t1')]);
     await ecrireListeTombstones([{ table: parcelles.table, id: 'z', deleted_at: 'd', deleted_by: 'awa' }]);
     const snapshot = JSON.parse(await construireSnapshotWifi(etatRacine));
-    expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
+    expect(Object.keys(snapshot)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones', 'operations_lan_appliquees']);
     expect(snapshot).toMatchObject({ app_nom: 'TALMOR Terres Vives Pro', app_version: '2.2.0', identifiant_paquet: 'com.talmor.terres_vives' });
     expect(Object.keys(snapshot.tables)).toEqual(modulesMetier.map((m) => m.table));
     expect(snapshot.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['exemple', 'reelle']);
@@ -120,6 +120,7 @@ describe('l’instantané suivi d’un changement à l’autre', () => {
       async () => undefined,
       () => enregistrerFiche(parcelles.table, ficheEssai('p3', { nom_parcelle: 'Bas-fond « nord »' }), 'patron', false),
       () => supprimerFiches(travaux.table, ['t1'], 'patron'),
+      () => enregistrerFiche(parcelles.table, ficheEssai('p4'), 'awa', false, 'op-lan-p4'),
       () => enregistrerComptes([compte('awa', 'operateur', { reconnect_secret: 'r' })]),
       () => modifierInvitationsStockees(() => [invitation('123456')], []),
       () => ecrireParametre(CLE_STRUCTURE, { nomOrganisme: 'Coopérative' }),
@@ -140,6 +141,7 @@ describe('l’instantané suivi d’un changement à l’autre', () => {
             invitations: lu.invitations,
             tables: Object.fromEntries(modulesMetier.map((m) => [m.table, lu.tables[m.table]])),
             tombstones: lu.tombstones,
+            operations_lan_appliquees: lu.operations_lan_appliquees,
           }),
         );
       }
@@ -147,7 +149,8 @@ describe('l’instantané suivi d’un changement à l’autre', () => {
       suivi.fermer();
     }
     const final = JSON.parse(await construireSnapshotWifi(etatRacine));
-    expect(final.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['p1', 'p2', 'p3']);
+    expect(final.tables[parcelles.table].map((f: { id: string }) => f.id).sort()).toEqual(['p1', 'p2', 'p3', 'p4']);
+    expect(final.operations_lan_appliquees).toEqual(['op-lan-p4']);
     expect(final.tables[travaux.table]).toEqual([]);
     expect(final.tombstones.map((m: { id: string }) => m.id)).toEqual(['t1']);
   });

@@ -37,7 +37,7 @@ function avecExpirationMs(invitation: Invitation): Invitation {
   return { ...invitation, expire_le_ms: Date.parse(invitation.expire_le) };
 }
 
-/** The serialised values of the snapshot's parts, in the text's order: identity, accounts, invitations, each module table, markers. */
+/** The serialised values of the snapshot's parts, in the text's order: identity, accounts, invitations, each module table, markers, the collaborators' writes taken. */
 export type PiecesSnapshot = readonly string[];
 
 const entete =
@@ -54,7 +54,9 @@ export function texteSnapshot(pieces: PiecesSnapshot): string {
   const [structure, comptes, invitations, ...suite] = pieces;
   let tables = '';
   clesTables.forEach((cle, i) => (tables += (i === 0 ? '' : ',') + cle + suite[i]));
-  return entete + structure + ',"comptes":' + comptes + ',"invitations":' + invitations + ',"tables":{' + tables + '},"tombstones":' + suite[clesTables.length] + '}';
+  const [tombstones, operationsLan] = suite.slice(clesTables.length);
+  // The server replays none of the writes last named over the records before them.
+  return entete + structure + ',"comptes":' + comptes + ',"invitations":' + invitations + ',"tables":{' + tables + '},"tombstones":' + tombstones + ',"operations_lan_appliquees":' + operationsLan + '}';
 }
 
 export const memesPieces = (a: PiecesSnapshot, b: PiecesSnapshot): boolean => a === b || (a.length === b.length && a.every((piece, i) => piece === b[i]));
@@ -74,13 +76,14 @@ async function lirePartie<P extends PartiePartageable>(memoire: Memoire, partie:
 async function relire(memoire: Memoire, parties: Iterable<PartiePartageable>, tables: Iterable<string>, etat: EtatSnapshot): Promise<PiecesSnapshot> {
   for (const partie of parties) await lirePartie(memoire, partie);
   for (const table of tables) memoire.tables.set(table, JSON.stringify(await lireTablePartageable(table)));
-  const { structure, comptes = [], invitations, tombstones = [] } = memoire.lues;
+  const { structure, comptes = [], invitations, tombstones = [], operationsLan = [] } = memoire.lues;
   return [
     JSON.stringify(structure ?? etat.structureCourante),
     JSON.stringify(comptes.map(comptePartage)),
     JSON.stringify((invitations ?? etat.invitationsEquipe).map(avecExpirationMs)),
     ...tablesPartageables.map((table) => memoire.tables.get(table) ?? '[]'),
     JSON.stringify(tombstones),
+    JSON.stringify(operationsLan),
   ];
 }
 

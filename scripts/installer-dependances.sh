@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 paquets=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev nlohmann-json3-dev libbrotli-dev libssl-dev
+  zlib1g-dev # gzip for the shared copy: browsers offer brotli only over https, and phones reach the LAN server over plain http
   libwebkit2gtk-4.1-dev libx11-dev
   xvfb xauth curl xdg-utils chromium
   webkit2gtk-driver # WebKitWebDriver, which drives the installed WebKitGTK's MiniBrowser on the WebKit road

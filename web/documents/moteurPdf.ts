@@ -64,7 +64,14 @@ function parDefaut<T>(module: T): T {
   return avecDefaut.default ?? module;
 }
 
-const importerMoteur = () => Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]);
+export const MOTEUR_PDF_INJOIGNABLE = "le moteur PDF n'a pas pu être chargé ; réessayez une fois la connexion rétablie";
+
+// The browser's own reason for a failed fetch is in English and names a file:
+// the user is told what could not be loaded instead.
+const importerMoteur = () =>
+  Promise.all([import('pdfmake/build/pdfmake'), import('pdfmake/build/vfs_fonts')]).catch(() => {
+    throw new Error(MOTEUR_PDF_INJOIGNABLE);
+  });
 
 /**
  * Fetches the engine and its fonts ahead, without preparing them, for a page whose

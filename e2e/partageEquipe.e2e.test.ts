@@ -7,6 +7,7 @@ import { afterAll, beforeAll, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lireTable } from './essais/basePage';
 import { HarnaisLan } from './essais/harnaisLan';
+import { creerParcelle } from './essais/collaborateurLan';
 import { creerProprietaire, TAILLES } from './essais/pageApplication';
 import { brancherPontHarnais, type PontHarnais } from './essais/pontHarnais';
 import { routeChromium } from './essais/routeChromium';
@@ -63,18 +64,6 @@ async function lireQrCode(page: Page): Promise<string> {
   const lu = jsQR(Uint8ClampedArray.from(pixels), largeur, largeur);
   if (!lu) throw new Error('QR Code illisible');
   return lu.data;
-}
-
-/** A plot through the module form, as the collaborator types it. */
-async function creerParcelle(page: Page, nomParcelle: string) {
-  await page.getByRole('button', { name: `Ajouter ${PARCELLES.objetCentral}` }).click();
-  await page.getByRole('heading', { name: `Enregistrer — ${PARCELLES.objetCentral}` }).waitFor();
-  await page.locator('#f-nom_parcelle').fill(nomParcelle);
-  await page.locator('#f-superficie_hectares').fill('3');
-  await page.locator('#f-densite_pieds').fill('1200');
-  await page.locator('#f-cout_mise_en_place').fill('150000');
-  await page.getByRole('button', { name: 'Enregistrer', exact: true }).click();
-  await expect.poll(() => page.locator('.talmor-alert-info').first().textContent(), ATTENTE).toContain('Enregistrement créé avec succès.');
 }
 
 /** Opens the record's form from the desktop list and types a new name, without saving. */
@@ -159,7 +148,7 @@ test('le collaborateur ouvre le lien du QR Code, demande à rejoindre ; le propr
 test('la parcelle créée par le collaborateur arrive chez le propriétaire : magasin, journal à son nom, liste ouverte', async () => {
   await ouvrirParcelles(patron);
   await ouvrirParcelles(collaborateur);
-  await creerParcelle(collaborateur, 'Colline est');
+  await creerParcelle(collaborateur, 'Colline est', 'Enregistrement créé avec succès.', ATTENTE);
   // The owner's open list shows it without leaving the screen.
   await patron.locator('tr', { hasText: 'Colline est' }).waitFor(ATTENTE);
   const fiche = await fichePatron('Colline est');

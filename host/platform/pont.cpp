@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "commun/platform/alea.h"
 #include "host/liens/navigation.h"
@@ -24,10 +25,22 @@ constexpr std::string_view script_pont = R"JS((() => {
   const poster = canal.postMessage.bind(canal);
   const jeton = '@JETON@';
   const texteErreur = (e) => (e && typeof e.message === 'string' ? e.message : String(e));
+  // A long text argument (the sharing snapshot: megabytes) travels raw after
+  // the JSON header and a NUL, which JSON.stringify never emits: it is neither
+  // escaped here nor parsed again by the shell. The header names its key.
+  const longueurBrute = 65536;
+  const ecrire = (commande, args) => {
+    const brut = args !== null && typeof args === 'object' && !Array.isArray(args)
+      ? Object.keys(args).find((cle) => typeof args[cle] === 'string' && args[cle].length >= longueurBrute)
+      : undefined;
+    if (brut === undefined) return JSON.stringify({ jeton, commande, arguments: args });
+    const { [brut]: texte, ...reste } = args;
+    return JSON.stringify({ jeton, commande, arguments: reste, brut }) + '\u0000' + texte;
+  };
   const invoke = (commande, args) => {
     let message;
     try {
-      message = JSON.stringify({ jeton, commande: String(commande), arguments: args === undefined ? {} : args });
+      message = ecrire(String(commande), args === undefined ? {} : args);
     } catch (e) {
       return Promise.reject(texteErreur(e));
     }
@@ -79,13 +92,30 @@ Repondeur repondeur(WebKitScriptMessageReply* reponse, JSCContext* contexte) {
   };
 }
 
+// The call as the script writes it: the JSON header alone, or the header, a
+// NUL and the raw text of the argument the header's "brut" names. Anything
+// else is discarded, and so refused.
+Json lire_appel(std::string_view message) {
+  const auto nul = message.find('\0');
+  Json appel = Json::parse(message.substr(0, nul), nullptr, false);
+  if (nul == std::string_view::npos || !appel.is_object()) return appel;
+  const Json brut = appel.value("brut", Json());
+  if (!brut.is_string() || !appel.value("arguments", Json()).is_object())
+    return Json(Json::value_t::discarded);
+  appel["arguments"][brut.get<std::string>()] = std::string(message.substr(nul + 1));
+  return appel;
+}
+
 gboolean recevoir(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reponse,
                   gpointer donnees) {
   const auto* pont = static_cast<const Pont*>(donnees);
   const char* adresse = webkit_web_view_get_uri(pont->vue);
-  Json appel = Json::parse(
-      std::unique_ptr<char, decltype(&g_free)>(jsc_value_to_string(message), &g_free).get(),
-      nullptr, false);
+  // As bytes: the raw text may hold a NUL of its own.
+  const std::unique_ptr<GBytes, decltype(&g_bytes_unref)> octets(
+      jsc_value_to_string_as_bytes(message), &g_bytes_unref);
+  gsize taille = 0;
+  const auto* texte = static_cast<const char*>(g_bytes_get_data(octets.get(), &taille));
+  Json appel = lire_appel(std::string_view(texte ? texte : "", texte ? taille : 0));
   if (!adresse || !adresse_de_l_application(adresse) || !appel.is_object() ||
       appel.value("jeton", Json()) != Json(pont->jeton) ||
       !appel.value("commande", Json()).is_string()) {

@@ -184,12 +184,13 @@ TEST_F(Fenetre, UnMessageSansLeJetonDuPontEstRefuse) {
             (Issue{false, "true"}));
 }
 
-// A long text argument travels raw beside the call's header: it must arrive
-// byte for byte, whatever it holds, and the other arguments with it.
+// A long text argument travels raw beside the call's header, in pieces: it
+// must arrive byte for byte, whatever it holds, and the other arguments with
+// it. A surrogate pair straddles the first pieces' boundary (2^19 characters).
 TEST_F(Fenetre, UnLongTexteArriveIntactAvecLesAutresArguments) {
   EXPECT_EQ(page_->executer(R"JS(
-      const motif = 'Récolte « 7,5 t » "maïs" \\ \\" \u0000 nul\n\ttab 🌾 {"a":[1]} \u2028 ';
-      const texte = motif.repeat(Math.ceil(200000 / motif.length));
+      const motif = '🌾 Récolte « 7,5 t » "maïs" \\ \\" \u0000 nul\n\ttab {"a":[1]} \u2028 ';
+      const texte = 'a'.repeat((1 << 19) - 1) + motif.repeat(Math.ceil(1200000 / motif.length));
       const fin = 'fin "ici" \\';
       const echo = await window.__TALMOR__.invoke('essai_echo', { texte, fin });
       const court = await window.__TALMOR__.invoke('essai_echo', { texte: motif, fin });
@@ -206,7 +207,8 @@ TEST_F(Fenetre, UnMessageBrutSansLeJetonDuPontEstRefuse) {
       for (const message of [entete({}) + '\u0000' + 'a'.repeat(100000),
                              entete({ jeton: '0123456789abcdef0123456789abcdef' }) + '\u0000texte',
                              entete({ jeton: null, brut: 5 }) + '\u0000texte',
-                             '\u0000' + entete({})]) {
+                             '\u0000' + entete({}),
+                             JSON.stringify({ piece: 0 }) + '\u0000texte']) {
         try { await canal.postMessage(message); refus.push(null); } catch (e) { refus.push(e.message); }
       }
       return refus.every((texte) => texte === 'Appel refusé : origine non autorisée');)JS"),

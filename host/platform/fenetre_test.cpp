@@ -24,12 +24,15 @@ fs::path dossier_donnees_essai() {
   return dossier;
 }
 
-// The program's commands plus two stand-ins: one with arguments to refuse,
-// one answered from a worker thread.
+// The program's commands plus three stand-ins: one with arguments to refuse,
+// one answered from a worker thread, one that gives back a long text.
 std::vector<Commande> commandes_essai() {
   std::vector<Commande> commandes(commandes_programme().begin(), commandes_programme().end());
   commandes.push_back(synchrone(
       "essai_nom", [](const std::string& nom) { return "Bonjour " + nom; }, arg_texte("nom")));
+  commandes.push_back(synchrone(
+      "essai_echo", [](const std::string& texte, const std::string& fin) { return texte + fin; },
+      arg_texte("texte"), arg_texte("fin")));
   commandes.push_back(asynchrone(
       "essai_tache", interruption_tache,
       [](const std::string& nom) -> Resultat<std::string> {
@@ -179,6 +182,38 @@ TEST_F(Fenetre, UnMessageSansLeJetonDuPontEstRefuse) {
       }
       return refus.every((texte) => texte === 'Appel refusé : origine non autorisée');)JS"),
             (Issue{false, "true"}));
+}
+
+// A long text argument travels raw beside the call's header, in pieces: it
+// must arrive byte for byte, whatever it holds, and the other arguments with
+// it. A surrogate pair straddles the first pieces' boundary (2^19 characters).
+TEST_F(Fenetre, UnLongTexteArriveIntactAvecLesAutresArguments) {
+  EXPECT_EQ(page_->executer(R"JS(
+      const motif = '🌾 Récolte « 7,5 t » "maïs" \\ \\" \u0000 nul\n\ttab {"a":[1]} \u2028 ';
+      const texte = 'a'.repeat((1 << 19) - 1) + motif.repeat(Math.ceil(1200000 / motif.length));
+      const fin = 'fin "ici" \\';
+      const echo = await window.__TALMOR__.invoke('essai_echo', { texte, fin });
+      const court = await window.__TALMOR__.invoke('essai_echo', { texte: motif, fin });
+      return [echo === texte + fin, texte.length > 65536, court === motif + fin];)JS"),
+            (Issue{false, "[true,true,true]"}));
+}
+
+TEST_F(Fenetre, UnMessageBrutSansLeJetonDuPontEstRefuse) {
+  page_->runtime().actif->store(true);
+  EXPECT_EQ(page_->executer(R"JS(
+      const canal = window.webkit.messageHandlers.talmor;
+      const entete = (champs) => JSON.stringify({ commande: 'arreter_serveur_wifi', arguments: {}, brut: 'x', ...champs });
+      const refus = [];
+      for (const message of [entete({}) + '\u0000' + 'a'.repeat(100000),
+                             entete({ jeton: '0123456789abcdef0123456789abcdef' }) + '\u0000texte',
+                             entete({ jeton: null, brut: 5 }) + '\u0000texte',
+                             '\u0000' + entete({}),
+                             JSON.stringify({ piece: 0 }) + '\u0000texte']) {
+        try { await canal.postMessage(message); refus.push(null); } catch (e) { refus.push(e.message); }
+      }
+      return refus.every((texte) => texte === 'Appel refusé : origine non autorisée');)JS"),
+            (Issue{false, "true"}));
+  EXPECT_TRUE(page_->runtime().actif->load());
 }
 
 TEST_F(Fenetre, LaNavigationVersUneAutreOrigineEstRefusee) {

@@ -115,7 +115,9 @@ export function VisualiseurA4(props: ProprietesVisualiseurA4) {
     else etat.current.onFermer();
   }, []);
 
-  useEffect(() => {
+  // Back and Escape are heard from the first paint on (a layout effect runs before it):
+  // a press as soon as the viewer shows closes it rather than reaching the screen behind.
+  useLayoutEffect(() => {
     const surRetour = (evenement: Event) => {
       evenement.preventDefault();
       reculer();
@@ -130,7 +132,7 @@ export function VisualiseurA4(props: ProprietesVisualiseurA4) {
 
   // Escape closes from anywhere in the window, the page behind included; taken while the
   // event goes down, so that no screen below also acts on it.
-  useEffect(() => {
+  useLayoutEffect(() => {
     const surTouche = (evenement: KeyboardEvent) => {
       if (evenement.key !== 'Escape') return;
       evenement.stopPropagation();

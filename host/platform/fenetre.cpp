@@ -172,11 +172,15 @@ FenetrePrincipale ouvrir_fenetre_principale(ConstructeurApplication& constructeu
                          [](gpointer p) { delete static_cast<Navigation*>(p); });
   g_signal_connect(principale.vue, "decide-policy", G_CALLBACK(decider), navigation);
   g_signal_connect(principale.vue, "load-failed", G_CALLBACK(echec_chargement), navigation);
+  WebKitSettings* reglages_vue = webkit_web_view_get_settings(principale.vue);
   // The owner's page tells by this mark that it shows in the program's window,
   // so it can offer the way back to the program's own page.
   webkit_settings_set_user_agent_with_application_details(
-      webkit_web_view_get_settings(principale.vue), "TalmorBureau",
-      contexte.configuration.version.c_str());
+      reglages_vue, "TalmorBureau", contexte.configuration.version.c_str());
+  // The window never goes back to a page it left. Kept in the back/forward
+  // cache, such a page stays frozen with its database work unfinished, and
+  // the next page's opening of the same database waits behind it.
+  webkit_settings_set_enable_page_cache(reglages_vue, FALSE);
   installer_pont(principale.vue, constructeur);
   installer_impression(principale.vue);
   gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(principale.vue));

@@ -261,5 +261,81 @@ TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
   retirer_donnees_page(donnees);
 }
 
+// What a page may be doing with its database at the moment the window leaves
+// it: the next page must not wait for it.
+struct TravailInacheve {
+  const char* nom;
+  // Run in the page about to be left, with `nom` the database's name; it
+  // returns once the work is under way and keeps it open for good.
+  const char* engager;
+  // Run in the next page: the same database taken for writing.
+  const char* reprendre;
+};
+
+constexpr TravailInacheve kTravauxInacheves[] = {
+    {"création de la base",
+     R"JS(await new Promise((ok) => {
+           const r = indexedDB.open(nom, 1);
+           r.onupgradeneeded = () => {
+             const fiches = r.result.createObjectStore('fiches');
+             const encore = () => { fiches.put(Date.now(), 1).onsuccess = encore; };
+             encore();
+             ok();
+           };
+         });)JS",
+     R"JS(await new Promise((ok, ko) => {
+           const r = indexedDB.open(nom, 1);
+           r.onupgradeneeded = () => r.result.createObjectStore('fiches');
+           r.onsuccess = () => { r.result.close(); ok(); };
+           r.onerror = () => ko(r.error);
+         });)JS"},
+    {"écriture",
+     R"JS(const base = await new Promise((ok, ko) => {
+           const r = indexedDB.open(nom, 1);
+           r.onupgradeneeded = () => r.result.createObjectStore('fiches');
+           r.onsuccess = () => ok(r.result);
+           r.onerror = () => ko(r.error);
+         });
+         const fiches = base.transaction('fiches', 'readwrite').objectStore('fiches');
+         const encore = () => { fiches.put(Date.now(), 1).onsuccess = encore; };
+         encore();)JS",
+     R"JS(await new Promise((ok, ko) => {
+           const r = indexedDB.open(nom, 1);
+           r.onsuccess = () => {
+             const t = r.result.transaction('fiches', 'readwrite');
+             t.objectStore('fiches').put('Parcelle A', 1);
+             t.oncomplete = () => { r.result.close(); ok(); };
+             t.onerror = () => ko(t.error);
+           };
+           r.onerror = () => ko(r.error);
+         });)JS"},
+};
+
+TEST(PageQuittee, SonTravailInacheveSurLaBaseNeRetientPasLaPageSuivante) {
+  const fs::path donnees = dossier_donnees_essai();
+  PageEssai page(donnees);
+  ASSERT_TRUE(page.attendre_chargement());
+  int numero = 0;
+  for (const TravailInacheve& travail : kTravauxInacheves) {
+    SCOPED_TRACE(travail.nom);
+    const std::string nom = "essai-page-quittee-" + std::to_string(numero);
+    const std::string suivante = "?suivante=" + std::to_string(++numero);
+    const std::string declaration = "const nom = " + Json(nom).dump() + ";";
+    ASSERT_EQ(page.executer(declaration + travail.engager + "return true;"), (Issue{false, "true"}));
+    page.executer("setTimeout(() => location.assign(" + Json(suivante).dump() + ")); return null;");
+    ASSERT_TRUE(page.attendre(
+        [&] { return page.executer("return location.search;").valeur == Json(suivante).dump(); },
+        std::chrono::seconds(30)));
+    // Far less than a second when nothing holds the base; without a limit a
+    // frozen page would hold it until the window closes.
+    EXPECT_EQ(page.executer(declaration + "return await Promise.race([(async () => {" +
+                            travail.reprendre +
+                            "return 'ouverte'; })(), new Promise((ok) => setTimeout(() => "
+                            "ok('retenue'), 1000))]);"),
+              (Issue{false, "\"ouverte\""}));
+  }
+  retirer_donnees_page(donnees);
+}
+
 }  // namespace
 }  // namespace talmor::host

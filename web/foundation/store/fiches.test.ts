@@ -2,7 +2,8 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
 import { BaseLocale, baseLocale } from './base';
-import { enregistrerFiche, enregistrerFiches, supprimerFiches } from './fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, supprimerFiches, type VueFiche } from './fiches';
+import { lireOperationsLan } from './operationsLan';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
@@ -196,6 +197,61 @@ describe('enregistrerFiche', () => {
     expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
     expect(await lireTombstones()).toEqual([marqueur('p1')]);
     expect(await baseLocale.journal.count()).toBe(0);
+  });
+});
+
+describe('enregistrerFicheDepuis', () => {
+  // The stored record: version 2, written by the operation "o2".
+  async function ficheStockee() {
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond nord', op_uuid: 'o2' }, 'awa');
+  }
+
+  test.each<[string, VueFiche, boolean]>([
+    ['la version stockée', { version: 2 }, true],
+    ['une version plus haute', { version: 5 }, true],
+    ['une version plus ancienne', { version: 1 }, false],
+    ["l'opération de la version stockée", { operation: 'o2' }, true],
+    ["l'opération d'une version plus ancienne", { operation: 'o1' }, false],
+    ['aucune fiche, quand il y en a une', { operation: null }, false],
+  ])('vue sur %s : écrite %s', async (_cas, vue, ecrite) => {
+    await ficheStockee();
+    const journal = await baseLocale.journal.count();
+    const issue = await enregistrerFicheDepuis(TABLE, { id: 'p1', surface_ha: 3 }, 'proprietaire', vue);
+    const stockee = await baseLocale.tableFiches(TABLE).get('p1');
+    if (ecrite) {
+      expect(issue).toEqual(stockee);
+      expect(stockee).toMatchObject({ nom_parcelle: 'Bas-fond nord', surface_ha: 3, version_enregistrement: 3 });
+      expect(await baseLocale.journal.count()).toBe(journal + 1);
+    } else {
+      // Nothing written: the stored record is handed back as it stands.
+      expect(issue).toEqual({ plusRecente: stockee });
+      expect(stockee).toMatchObject({ version_enregistrement: 2, op_uuid: 'o2' });
+      expect(stockee).not.toHaveProperty('surface_ha');
+      expect(await baseLocale.journal.count()).toBe(journal);
+    }
+  });
+
+  test('une fiche absente est créée, quelle que soit la vue', async () => {
+    for (const [id, vue] of [['n1', { version: 4 }], ['n2', { operation: null }], ['n3', { operation: 'o9' }]] as const) {
+      expect(await enregistrerFicheDepuis(TABLE, { id }, 'awa', vue)).toMatchObject({ id, version_enregistrement: 1 });
+    }
+  });
+
+  test("une écriture refusée laisse son opération libre ; une écriture déjà prise ne l'est pas une seconde fois", async () => {
+    await ficheStockee();
+    const refus = await enregistrerFicheDepuis(TABLE, { id: 'p1', op_uuid: 'w1' }, 'awa', { operation: 'o1' }, 'w1');
+    expect(refus).toHaveProperty('plusRecente');
+    expect(await lireOperationsLan()).toEqual([]);
+
+    await enregistrerFicheDepuis(TABLE, { id: 'p1', op_uuid: 'w2', surface_ha: 3 }, 'awa', { operation: 'o2' }, 'w2');
+    expect(await lireOperationsLan()).toEqual(['w2']);
+    // Handed over again once the record has moved on: taken already, neither refused nor written again.
+    await enregistrerFiche(TABLE, { id: 'p1', surface_ha: 4 }, 'proprietaire');
+    const journal = await baseLocale.journal.count();
+    const encore = await enregistrerFicheDepuis(TABLE, { id: 'p1', op_uuid: 'w2', surface_ha: 3 }, 'awa', { operation: 'o2' }, 'w2');
+    expect(encore).toMatchObject({ surface_ha: 4, version_enregistrement: 4 });
+    expect(await baseLocale.journal.count()).toBe(journal);
   });
 });
 

@@ -58,6 +58,69 @@ function versionEcrite(
 }
 
 /**
+ * What a writer saw of the record before changing it: the version its form opened on,
+ * or, for a collaborator's write, the operation id of the version the LAN server held
+ * under it (null when it held none).
+ */
+export type VueFiche = { version: number } | { operation: string | null };
+
+/** A stored record without a valid version counts as the first one, as the LAN server reads it. */
+function versionStockee(fiche: FicheModule): number {
+  const version = Number(fiche.version_enregistrement);
+  return Number.isFinite(version) && version > 0 ? version : 1;
+}
+
+/** Whether the stored record is another than the one the writer saw. */
+export function ficheChangeeDepuis(stockee: FicheModule | undefined, vue: VueFiche): boolean {
+  if (stockee === undefined) return false;
+  if ('version' in vue) return versionStockee(stockee) > vue.version;
+  return (typeof stockee.op_uuid === 'string' ? stockee.op_uuid : '') !== (vue.operation ?? null);
+}
+
+/** A write made from an older copy: nothing was written, and the stored record is the one it met. */
+export interface FichePlusRecente {
+  plusRecente: FicheModule;
+}
+
+/** The one write of a record behind `enregistrerFiche` and `enregistrerFicheDepuis`. */
+async function ecrireFiche(
+  table: string,
+  fiche: FicheDonnee,
+  utilisateur: string,
+  formation: boolean,
+  operationLan: string | undefined,
+  vue: VueFiche | undefined,
+): Promise<FicheModule | FichePlusRecente> {
+  const fiches = baseLocale.tableFiches(table);
+  const maintenant = new Date().toISOString();
+  const ecriture = aEcrire(fiche);
+  const stockee = () => fiches.get(ecriture.id);
+  return ecrireJournalise([table, 'meta'], () =>
+    planifierOperationLan<FicheModule | FichePlusRecente>(
+      operationLan,
+      // Taken already: the record as it stands, or the write as it was stored when deleted since.
+      async () => (await stockee()) ?? estampilleStore(fiche, ecriture, undefined, maintenant, formation),
+      async () => {
+        const courante = await stockee();
+        // Its own write is no change: a write handed over again stays taken once.
+        const sienne = courante !== undefined && String(courante.op_uuid) === ecriture.operation;
+        if (vue && !sienne && ficheChangeeDepuis(courante, vue)) {
+          return { resultat: { plusRecente: courante as FicheModule }, refusee: true };
+        }
+        const ecrite = versionEcrite(table, ecriture, courante, maintenant, utilisateur, formation);
+        if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
+        if (!ecrite.acte) return { resultat: ecrite.fiche, ecrire: () => fiches.put(ecrite.fiche) };
+        return {
+          resultat: ecrite.fiche,
+          acte: ecrite.acte,
+          ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
+        };
+      },
+    ),
+  );
+}
+
+/**
  * Writes one module record: a new version over the stored one, or the stored record
  * unchanged when it already holds this operation id. Outside training the record's
  * marker goes and a journal entry is added, all in one transaction. A collaborator's
@@ -70,27 +133,23 @@ export async function enregistrerFiche(
   formation = false,
   operationLan?: string,
 ): Promise<FicheModule> {
-  const fiches = baseLocale.tableFiches(table);
-  const maintenant = new Date().toISOString();
-  const ecriture = aEcrire(fiche);
-  const stockee = () => fiches.get(ecriture.id);
-  return ecrireJournalise([table, 'meta'], () =>
-    planifierOperationLan(
-      operationLan,
-      // Taken already: the record as it stands, or the write as it was stored when deleted since.
-      async () => (await stockee()) ?? estampilleStore(fiche, ecriture, undefined, maintenant, formation),
-      async () => {
-        const ecrite = versionEcrite(table, ecriture, await stockee(), maintenant, utilisateur, formation);
-        if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
-        if (!ecrite.acte) return { resultat: ecrite.fiche, ecrire: () => fiches.put(ecrite.fiche) };
-        return {
-          resultat: ecrite.fiche,
-          acte: ecrite.acte,
-          ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
-        };
-      },
-    ),
-  );
+  // Without a view of an older copy nothing is refused.
+  return (await ecrireFiche(table, fiche, utilisateur, formation, operationLan, undefined)) as FicheModule;
+}
+
+/**
+ * Writes a change made from the copy `vue` describes, as `enregistrerFiche` does,
+ * unless the stored record has changed since: then nothing is written, the operation
+ * id stays free, and the stored record is given back for the writer to choose.
+ */
+export async function enregistrerFicheDepuis(
+  table: string,
+  fiche: FicheDonnee,
+  utilisateur: string,
+  vue: VueFiche,
+  operationLan?: string,
+): Promise<FicheModule | FichePlusRecente> {
+  return ecrireFiche(table, fiche, utilisateur, false, operationLan, vue);
 }
 
 /**

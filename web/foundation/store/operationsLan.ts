@@ -22,20 +22,25 @@ export function ajouterOperationLan(liste: readonly string[], operation: string)
   return [...liste, operation].slice(-OPERATIONS_LAN_RETENUES);
 }
 
+/** A write's plan; `refusee` when the store did not take the write, whose id then stays free. */
+export type PlanOperationLan<T> = PlanEcriture<T> & { refusee?: boolean };
+
 /**
  * Inside a journalled write over the meta table: when the store already took
  * `operation`, nothing is written and `dejaPrise` gives the result; otherwise
- * the write's plan, with the id noted beside it. No operation: the plan as it is.
+ * the write's plan, with the id noted beside it unless the plan refused the
+ * write. No operation: the plan as it is.
  */
 export async function planifierOperationLan<T>(
   operation: string | undefined,
   dejaPrise: () => Promise<T>,
-  planifier: () => Promise<PlanEcriture<T>>,
+  planifier: () => Promise<PlanOperationLan<T>>,
 ): Promise<PlanEcriture<T>> {
   if (!operation) return planifier();
   const liste = await lireOperationsLan();
   if (liste.includes(operation)) return { resultat: await dejaPrise() };
   const plan = await planifier();
+  if (plan.refusee) return plan;
   const noter = () => ecrireMeta(CLE_OPERATIONS_LAN, ajouterOperationLan(liste, operation));
   return { ...plan, ecrire: () => Promise.all([plan.ecrire?.(), noter()]) };
 }

@@ -187,6 +187,63 @@ test('une écriture sur une version dépassée ouvre la fenêtre de conflit chez
   expect(await fichePatron('Colline est (clôturée)')).toBeUndefined();
 });
 
+test.each([
+  ['Prendre la version distante', 'conflit-prendre-distant', 'collaborateur'],
+  ['Garder ma version locale', 'conflit-garder-local', 'proprietaire'],
+  ['Reporter', undefined, 'collaborateur'],
+] as const)(
+  'le formulaire du propriétaire ouvert pendant qu’une modification du collaborateur arrive : « Mettre à jour » ouvre la fenêtre de conflit, « %s »',
+  async (choix, testId, gagnant) => {
+    const avant = (await lireTable(patron, PARCELLES.table)).find((fiche) => String(fiche.nom_parcelle).startsWith('Colline est'));
+    const ancien = String(avant?.nom_parcelle);
+    const nomCollaborateur = `Colline est (${choix.toLowerCase()})`;
+    const entreesFiche = async () =>
+      (await lireTable(patron, 'journal'))
+        .filter((entree) => entree.cible === `${PARCELLES.table}:${avant?.id}`)
+        .sort((a, b) => Number(a.sequence) - Number(b.sequence));
+
+    // The owner's form opens on the stored version and changes the surface, not yet saved.
+    await patron.getByTestId(`nav-${PARCELLES.id}`).first().click();
+    await patron.locator('tr', { hasText: ancien }).getByRole('button', { name: /Modifier/ }).click();
+    await patron.locator('#f-superficie_hectares').fill('7');
+    // Meanwhile Awa renames the plot and the sharing cycle stores her version.
+    await modifierNom(collaborateur, ancien, nomCollaborateur);
+    await collaborateur.getByRole('button', { name: 'Mettre à jour' }).click();
+    await expect.poll(() => fichePatron(nomCollaborateur), ATTENTE).toBeDefined();
+    const sienne = await fichePatron(nomCollaborateur);
+    const journal = await entreesFiche();
+
+    await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+    const modale = patron.getByTestId('modal-conflits-sync');
+    await modale.waitFor(ATTENTE);
+    expect(await modale.textContent()).toContain('Conflit Wi-Fi (HTTP 409)');
+    expect(await modale.textContent()).toContain(nomCollaborateur);
+    await expect
+      .poll(() => patron.locator('.talmor-alert-info').first().textContent())
+      .toContain('Conflit détecté : choisissez la version dans la fenêtre de résolution.');
+    // Nothing is written before the choice.
+    expect(await fichePatron(nomCollaborateur)).toEqual(sienne);
+    if (choix === 'Garder ma version locale') await capturer(patron, 'conflit-proprietaire');
+    await (testId ? modale.getByTestId(testId) : modale.getByRole('button', { name: 'Reporter' })).click();
+    await modale.waitFor({ state: 'detached', ...ATTENTE });
+
+    if (gagnant === 'collaborateur') {
+      expect(await fichePatron(nomCollaborateur)).toEqual(sienne);
+      expect(await entreesFiche()).toEqual(journal);
+    } else {
+      const version = Number(sienne?.version_enregistrement) + 1;
+      await expect.poll(() => fichePatron(ancien), ATTENTE).toMatchObject({ superficie_hectares: 7, version_enregistrement: version });
+      const nouvelles = (await entreesFiche()).slice(journal.length);
+      expect(nouvelles.map((entree) => [entree.utilisateur, entree.action, entree.details])).toEqual([
+        ['koffi', 'CONFLIT_RESOLU_LOCAL', `version=${version}`],
+      ]);
+      // The kept version goes to the collaborators with the next snapshot.
+      await collaborateur.locator('tr', { hasText: ancien }).waitFor(ATTENTE);
+    }
+    expect(route.erreurs).toEqual([]);
+  },
+);
+
 test('un collaborateur qui se déconnecte le reste après un rechargement : il lui faut un nouveau code du patron', async () => {
   // A second collaborator, on a phone of his own, joined by the owner's approval.
   await patron.getByTestId('nav-equipe').click();

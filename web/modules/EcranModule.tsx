@@ -53,7 +53,8 @@ function titreVue(vue: VueModule, edition: boolean, objetCentral: string, nom: s
 }
 
 function EcranModuleOuvert(props: ProprietesEcranModule) {
-  const { config, utilisateur, devise, structure, modeFormation, onMutationExterne, onDonneesModifiees, onDirtyChange, onVueChange } = props;
+  const { config, utilisateur, devise, structure, modeFormation, onMutationExterne, onConflitSync, onDonneesModifiees, onDirtyChange, onVueChange } =
+    props;
   // An account without a role (an older store, a session's account) reads only: no right is granted on a guess.
   const role = props.role;
   const droits = permissionsDuRole(role);
@@ -78,8 +79,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const partagerFiche = (fiche: FicheModule) => partagerFicheWhatsApp(config, structure, devise, fiche, setMessage);
 
   const route: RouteEcriture = useMemo(
-    () => ({ utilisateur, modeFormation, onMutationExterne }),
-    [utilisateur, modeFormation, onMutationExterne],
+    () => ({ utilisateur, modeFormation, onMutationExterne, onConflitSync }),
+    [utilisateur, modeFormation, onMutationExterne, onConflitSync],
   );
 
   useEffect(() => {

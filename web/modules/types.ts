@@ -4,6 +4,7 @@ import type { DemandeEcriture } from '../foundation/lan';
 import type { DescripteurModule, FicheModule } from '../foundation/modules/types';
 import type { FicheDonnee } from '../foundation/store/fiches';
 import type { Structure } from '../foundation/store/types';
+import type { ConflitSynchronisation } from '../foundation/synchro/fusion';
 import type { Orientation } from '../documents';
 
 export type VueModule = 'liste' | 'formulaire' | 'fiche';
@@ -51,6 +52,8 @@ export interface ProprietesEcranModule {
   /** A collaborator's copy of the shared tables; absent on the owner's computer. */
   tablesExternes?: Readonly<Record<string, readonly FicheDonnee[]>>;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  /** On the owner's computer: an edit made from a version older than the stored one, for the conflict dialog. */
+  onConflitSync?: (conflit: ConflitSynchronisation) => void;
   /** What still waits of the collaborator's writes; the banner's offline or conflict line goes with it. */
   ecrituresEnAttente?: EcrituresEnAttente;
   onEntrainerFormulaire?: (moduleId: string) => void;

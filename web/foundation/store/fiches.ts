@@ -82,6 +82,10 @@ export interface FichePlusRecente {
   plusRecente: FicheModule;
 }
 
+export function estPlusRecente(issue: FicheModule | FichePlusRecente): issue is FichePlusRecente {
+  return 'plusRecente' in issue && typeof issue.plusRecente === 'object' && issue.plusRecente !== null;
+}
+
 /** The one write of a record behind `enregistrerFiche` and `enregistrerFicheDepuis`. */
 async function ecrireFiche(
   table: string,

@@ -38,11 +38,48 @@ describe('enregistrement sur le poste du propriétaire', () => {
     expect((await lireEntreesJournal()).length).toBe(1);
   });
 
-  it('une copie ancienne s’enregistre quand même et la version monte depuis la version stockée', async () => {
+  it('une modification faite sur une version plus ancienne n’écrit rien et part à la fenêtre de conflit', async () => {
+    const premiere = await enregistrerFiche(TABLE, { num_bordereau: 'V-1', client: 'Kaya' }, 'awa');
+    const stockee = await enregistrerFiche(TABLE, { id: premiere.id, num_bordereau: 'V-1b' }, 'binta');
+    const journal = (await lireEntreesJournal()).length;
+    const onConflitSync = vi.fn();
+    const formulaire = { id: premiere.id, num_bordereau: 'V-1', client: 'Kaya SARL' };
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, formulaire, 1);
+    expect(resultat).toEqual({ ok: false, conflit: true, message: messagesEcriture.conflit });
+    expect(onConflitSync).toHaveBeenCalledWith({
+      table: TABLE,
+      id: premiere.id,
+      // The form's content over the stored record, at the version the form opened on.
+      local: { ...stockee, ...formulaire, version_enregistrement: 1 },
+      distant: stockee,
+      source: 'wifi',
+    });
+    expect(await lireFichesTable(TABLE)).toEqual([stockee]);
+    expect((await lireEntreesJournal()).length).toBe(journal);
+  });
+
+  it('sans fenêtre de conflit, le refus garde le formulaire ouvert', async () => {
+    const stockee = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    await enregistrerFiche(TABLE, { id: stockee.id, num_bordereau: 'V-1b' }, 'binta');
+    const resultat = await appliquerEnregistrement(proprietaire, TABLE, { id: stockee.id, num_bordereau: 'V-1c' }, 1);
+    expect(resultat).toEqual({ ok: false, message: messagesEcriture.conflit });
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ num_bordereau: 'V-1b', version_enregistrement: 2 }]);
+  });
+
+  it.each<[string, RouteEcriture, number | undefined, number]>([
+    ['une nouvelle fiche', proprietaire, undefined, 3],
+    ['la version stockée', proprietaire, 2, 3],
+    ['une version au-dessus de la stockée', proprietaire, 5, 3],
+    ['une version ancienne en formation', { ...proprietaire, modeFormation: true }, 1, 3],
+  ])('enregistrée sans conflit : %s', async (_cas, route, base, version) => {
     const stockee = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
     await enregistrerFiche(TABLE, { id: stockee.id, num_bordereau: 'V-1b' }, 'awa');
-    const resultat = await appliquerEnregistrement(proprietaire, TABLE, { id: stockee.id, num_bordereau: 'V-1c' }, 1);
-    expect(resultat.record).toMatchObject({ num_bordereau: 'V-1c', version_enregistrement: 3 });
+    const onConflitSync = vi.fn();
+    const record = base === undefined ? { num_bordereau: 'V-2' } : { id: stockee.id, num_bordereau: 'V-1c' };
+    const resultat = await appliquerEnregistrement({ ...route, onConflitSync }, TABLE, record, base);
+    expect(resultat.ok).toBe(true);
+    expect(onConflitSync).not.toHaveBeenCalled();
+    if (base !== undefined) expect(resultat.record).toMatchObject({ num_bordereau: 'V-1c', version_enregistrement: version });
   });
 
   it('une écriture qui échoue dans le magasin est un refus en français, rien n’est écrit', async () => {

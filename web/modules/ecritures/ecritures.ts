@@ -2,7 +2,8 @@
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
 import { estampillePage } from '../../foundation/modules/enveloppe';
-import { enregistrerFiche, enregistrerFiches, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { BilanEnregistrements, DemandeEcriture, ResultatEcriture } from '../types';
 import { messagesEcriture } from './messages';
 
@@ -11,6 +12,8 @@ export interface RouteEcriture {
   utilisateur: string;
   modeFormation: boolean;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
+  /** The shell's conflict dialog, for an edit the store met a newer version of. */
+  onConflitSync?: (conflit: ConflitSynchronisation) => void;
 }
 
 function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Required<Pick<RouteEcriture, 'onMutationExterne'>> {
@@ -41,6 +44,32 @@ async function envoyerEnregistrement(
 }
 
 /**
+ * The store's road for one record. An edit is written only over the version its form
+ * opened on: a collaborator's write the sharing cycle stored meanwhile is never
+ * overwritten unseen, the form's content goes to the shell's conflict dialog instead.
+ * Training writes its own records, which nobody else changes.
+ */
+async function enregistrerDansLaBase(
+  route: RouteEcriture,
+  table: string,
+  record: FicheDonnee,
+  baseVersion: number | undefined,
+): Promise<ResultatEcriture> {
+  if (baseVersion === undefined || route.modeFormation) {
+    return { ok: true, record: await enregistrerFiche(table, record, route.utilisateur, route.modeFormation) };
+  }
+  const issue = await enregistrerFicheDepuis(table, record, route.utilisateur, { version: baseVersion });
+  if (!estPlusRecente(issue)) return { ok: true, record: issue };
+  // Without the dialog the form keeps its values, so nothing typed is lost.
+  if (!route.onConflitSync) return { ok: false, message: messagesEcriture.conflit };
+  const stockee = issue.plusRecente;
+  // Over the stored record, so the comparison shows only what the form holds otherwise.
+  const local = { ...stockee, ...record, version_enregistrement: baseVersion };
+  route.onConflitSync({ table, id: stockee.id, local, distant: stockee, source: 'wifi' });
+  return { ok: false, conflit: true, message: messagesEcriture.conflit };
+}
+
+/**
  * Saves one record. A store that fails to write, or a shell whose send throws instead of
  * answering, gives a refusal with a French sentence, so no caller reports it as saved.
  */
@@ -52,7 +81,7 @@ export async function appliquerEnregistrement(
 ): Promise<ResultatEcriture> {
   if (!routeCollaborateur(route)) {
     try {
-      return { ok: true, record: await enregistrerFiche(table, record, route.utilisateur, route.modeFormation) };
+      return await enregistrerDansLaBase(route, table, record, baseVersion);
     } catch {
       return { ok: false, message: messagesEcriture.echecEnregistrementLocal };
     }

@@ -1,6 +1,7 @@
 // The module screen as the root mounts it: its props taken from the root's state, its
 // reports written back into it.
 import { useCallback, useMemo } from 'react';
+import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { EcranModule } from '../../modules/EcranModule';
 import type { VueModule } from '../../modules/types';
 import type { ContexteRacine } from '../etat/contexteRacine';
@@ -21,6 +22,11 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
     if (courant.modeCollaborateur) void compterFiches();
     else if (courant.etatServeurWifi.actif) void synchroniser();
   }, [compterFiches, lireEtat, synchroniser]);
+  // The owner's edit made from an older copy waits in the dialog the phones' conflicts use.
+  const onConflitSync = useCallback(
+    (conflit: ConflitSynchronisation) => mettreAJour((courant) => ({ conflitsSync: [...courant.conflitsSync, conflit] })),
+    [mettreAJour],
+  );
   const collaborateur = etat.modeCollaborateur;
   const table = contexte.moduleCourant.table;
   const { fileHorsLigneAffichee, conflitsSync } = etat;
@@ -38,6 +44,7 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
       modeFormation={etat.modeFormation}
       tablesExternes={collaborateur ? etat.tablesRecues : undefined}
       onMutationExterne={collaborateur ? operations.envoyerMutationCollaborateur : undefined}
+      onConflitSync={collaborateur ? undefined : onConflitSync}
       ecrituresEnAttente={attentes}
       onEntrainerFormulaire={onEntrainerFormulaire}
       onDonneesModifiees={onDonneesModifiees}

@@ -131,6 +131,32 @@ describe('conflit d’un paquet, sur ce poste', () => {
   });
 });
 
+describe('modification du propriétaire faite sur une version plus ancienne, sur ce poste', () => {
+  // Awa's write stored by the sharing cycle while the owner's form, opened on version 1, stayed open.
+  const distant = fiche('p1', 2, { nom: 'Bas-fond nord', surface: 2 });
+  const saisie = { nom: 'Bas-fond', surface: 3 };
+  const conflit = conflitDe('wifi', { ...distant, ...saisie, version_enregistrement: 1 }, distant);
+
+  it.each([
+    ['local', { nom: 'Bas-fond', surface: 3, version_enregistrement: 3 }, [['CONFLIT_RESOLU_LOCAL', 'version=3']], 'version locale conservée'],
+    ['distant', distant, [], 'version distante appliquée'],
+  ] as const)('« %s » laisse dans la base et le journal ce qu’il dit', async (choix, attendue, entrees, suite) => {
+    await placerFiches(PARCELLES, [distant as never]);
+    const racine = racineEssai({
+      conflitsSync: [conflit],
+      utilisateurCourant: { identifiant: 'patron' } as never,
+      etatServeurWifi: { ...etatServeurWifiInitial, actif: true },
+    });
+    await resoudreConflit(racine, conflit, choix);
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject(attendue);
+    const journal = await lireEntreesJournal();
+    expect(journal.map((entree) => [entree.action, entree.details])).toEqual(entrees);
+    for (const entree of journal) expect(entree).toMatchObject({ utilisateur: 'patron', cible: `${PARCELLES}:p1` });
+    expect(racine.lireEtat()).toMatchObject({ messageEquipe: `Conflit résolu sur p1 (${suite}).`, conflitsSync: [] });
+    expect(envoyer).not.toHaveBeenCalled();
+  });
+});
+
 describe('conflit Wi-Fi, chez un collaborateur', () => {
   const upsert = (op: string, id: string, table = PARCELLES): MutationWifi => ({
     op_uuid: op,

@@ -1,5 +1,6 @@
-// Settling one pending conflict with the user's choice. A package conflict is
-// settled in this store; a LAN conflict on a collaborator is settled on the
+// Settling one pending conflict with the user's choice. A package conflict, and
+// the owner's edit that met a newer stored version, are settled in this store;
+// a LAN conflict on a collaborator is settled on the
 // owner's computer by a forced write, which waits in the offline queue when
 // the network is gone rather than being lost.
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
@@ -94,8 +95,13 @@ export async function reglerConflitWifi(
   return { file, horsLigne };
 }
 
-/** Writes the kept record with its journal entry in `auteur`'s name; gives the sentence to show. */
+/**
+ * Writes the kept record with its journal entry in `auteur`'s name; gives the sentence to show.
+ * A LAN conflict on this store is the owner's own edit meeting a newer stored version: the
+ * distant side is what the store holds, so taking it writes nothing.
+ */
 export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix: ChoixConflit, auteur: string): Promise<string> {
+  if (conflit.source === 'wifi' && choix === 'distant') return messageResolution(conflit, choix);
   const maintenant = new Date();
   await ecrireFicheResolue(conflit.table, String(conflit.id), (stockee) => {
     const fiche = ficheRetenue(conflit, choix, maintenant, stockee);

@@ -105,6 +105,17 @@ describe('fileAvecEcriture', () => {
     ]);
   });
 
+  test('a folded write keeps the operation id of every write it took the place of, which the owner may hold already', () => {
+    const ajouts = [edition('op1', 'PAR-1', 'a', 4), edition('op2', 'PAR-2', 'autre', 1), edition('op3', 'PAR-1', 'b', 5), edition('op4', 'PAR-1', 'c', 5)];
+    const file = ajouts.reduce<MutationEnFile[]>(fileAvecEcriture, []);
+    expect(file.map((m) => [m.op_uuid, m.operations_repliees])).toEqual([
+      ['op2', undefined],
+      ['op4', ['op1', 'op3']],
+    ]);
+    // A write folded in a queue stored before the ids were kept holds none of its own.
+    expect(fileAvecEcriture([edition('op1', 'PAR-1', 'a', 4)], edition('op2', 'PAR-1', 'b', 5))[0].operations_repliees).toEqual(['op1']);
+  });
+
   test('the queue given is left as it was', () => {
     const file = [edition('op1', 'PAR-1', 'a', 1)];
     fileAvecEcriture(file, edition('op2', 'PAR-1', 'b', 2));

@@ -63,3 +63,16 @@ export function fileAvecEcriture(file: readonly MutationEnFile[], mutation: Muta
   return [...reste.slice(0, rang), ...reste.slice(rang + 1), surLaBaseDe(mutation, precedente)];
 }
 
+/**
+ * The queued write to send again after the owner's computer answered it with a
+ * conflict over `stockee`: on that record's version, when it carries one of the
+ * writes this one was folded over (this device's own earlier edit, taken there
+ * without the device learning it). Null for anyone else's version.
+ */
+export function surSaPropreEcriture(mutation: MutationEnFile, stockee: FicheWifi | undefined): MutationEnFile | null {
+  if (!estUpsert(mutation) || typeof stockee?.op_uuid !== 'string') return null;
+  if (!mutation.operations_repliees?.includes(stockee.op_uuid)) return null;
+  const version = stockee.version_enregistrement;
+  if (typeof version !== 'number' || !Number.isSafeInteger(version) || version < 1) return null;
+  return { ...mutation, base_version: version, record: { ...mutation.record, version_enregistrement: version + 1 } };
+}

@@ -4,7 +4,18 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { moduleParcelles } from '../web/foundation/modules/parcelles';
+import {
+  copieServeur,
+  enregistrerNom,
+  HORS_LIGNE,
+  ligneParcelle,
+  nomsTires,
+  ouvrirEdition,
+  ouvrirParcelles,
+  parcelleDuPatron,
+  rejoindreExpress,
+  TELEPHONE,
+} from './essais/collaborateurLan';
 import { CODE_EXPRESS, HarnaisLan, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
 
@@ -15,23 +26,7 @@ import { routeChromium } from './essais/routeChromium';
 // server's copy and on both phones.
 const racine = resolve(import.meta.dirname, '..');
 const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
-const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
-const HORS_LIGNE = 'Hors ligne : opération mise en brouillon local';
 const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
-
-/** A plot of the owner's copy at version 1, with every field the form asks for. */
-const parcelle = (code: string, nom: string) => ({
-  ...moduleParcelles.exemples[0],
-  id: code,
-  code_parcelle: code,
-  nom_parcelle: nom,
-  op_uuid: `op-${code}`,
-  version_enregistrement: 1,
-  cree_le: '2026-12-01T08:00:00.000Z',
-  modifie_le: '2026-12-01T08:00:00.000Z',
-  est_exemple: false,
-  est_formation: false,
-});
 
 // The browser logs each refused request; the cut network and the 409 cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
@@ -42,41 +37,7 @@ let awa: Page;
 let moussa: Page;
 let reseauMoussa: BrowserContext;
 
-const adresse = (chemin: string) => `http://127.0.0.1:${port}${chemin}`;
 const statut = (page: Page) => page.getByTestId('statut-wifi-secondaire').textContent();
-
-/** The plot as the server holds it, read with Awa's session. */
-async function copieServeur(code: string): Promise<Record<string, unknown> | undefined> {
-  const jeton = await awa.evaluate(() => sessionStorage.getItem('talmor-wifi-secondary-token'));
-  const reponse = await fetch(adresse('/api/wifi/snapshot'), { headers: { Authorization: `Bearer ${jeton}` } });
-  const { tables } = (await reponse.json()) as { tables: Record<string, Record<string, unknown>[]> };
-  return tables[TABLE_PARCELLES].find((fiche) => fiche.id === code);
-}
-
-/** The names of the writes the owner's next sharing cycle pulls. */
-async function tirer(): Promise<string[]> {
-  const { mutations } = await harnais.commande({ commande: 'tirer' });
-  return (mutations as { record?: { nom_parcelle?: string } }[]).map((m) => m.record?.nom_parcelle ?? '');
-}
-
-async function ouvrirParcelles(page: Page) {
-  await page.getByTestId('barre-navigation-bas').getByRole('button', { name: moduleParcelles.nomCourt }).click();
-  await page.getByRole('heading', { name: moduleParcelles.nom }).waitFor();
-}
-
-const ligne = (page: Page, code: string) => page.locator('tr', { hasText: code });
-
-async function ouvrirEdition(page: Page, code: string) {
-  await ligne(page, code).getByRole('button', { name: /^Actions pour/ }).click();
-  await page.getByRole('button', { name: "Modifier l'enregistrement" }).click();
-  await page.locator('#f-nom_parcelle').waitFor();
-}
-
-async function enregistrerNom(page: Page, nom: string, messageAttendu: string) {
-  await page.locator('#f-nom_parcelle').fill(nom);
-  await page.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
-  await expect.poll(() => page.locator('.talmor-alert-info').first().textContent()).toContain(messageAttendu);
-}
 
 beforeAll(async () => {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
@@ -84,21 +45,16 @@ beforeAll(async () => {
   await mkdir(CAPTURES, { recursive: true });
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
   const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
-  snapshot.tables[TABLE_PARCELLES] = [parcelle('PAR-LAN-01', 'Bas-fond nord'), parcelle('PAR-LAN-02', 'Colline est')];
+  snapshot.tables[TABLE_PARCELLES] = [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')];
   const etat = await harnais.commande({ commande: 'demarrer', port: 65535, snapshot });
   port = Number(etat.port);
 
   awa = await route.nouvellePage(TELEPHONE);
-  await awa.goto(adresse(`/rejoindre-equipe?invite=${CODE_EXPRESS}`));
-  await awa.getByTestId('btn-verifier-invitation-wifi').click();
-  await awa.getByTestId('bloc-attente-approbation-wifi').waitFor();
-  const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
-  await harnais.commande({ commande: 'decider', demandeId: demande.id, accepter: true });
-  await awa.getByTestId('banniere-wifi-secondaire').waitFor();
+  await rejoindreExpress(awa, harnais, port);
 
   reseauMoussa = await route.nouveauContexte(TELEPHONE);
   moussa = await route.nouvellePage(reseauMoussa);
-  await moussa.goto(adresse('/'));
+  await moussa.goto(`http://127.0.0.1:${port}/`);
   await moussa.getByTestId('onglet-connexion-directe').click();
   await moussa.getByTestId('wifi-login-identifiant').fill('moussa');
   await moussa.getByTestId('wifi-login-mdp').fill(MDP_MOUSSA);
@@ -132,7 +88,7 @@ describe('a plot edited twice off the network while another collaborator saves i
 
     await ouvrirEdition(awa, code);
     await enregistrerNom(awa, `${code} Awa`, 'Modifications enregistrées.');
-    expect(await tirer()).toEqual([`${code} Awa`]);
+    expect(await nomsTires(harnais)).toEqual([`${code} Awa`]);
 
     await reseauMoussa.setOffline(false);
     await moussa.getByTestId('modal-conflits-sync').waitFor({ timeout: 20_000 });
@@ -148,13 +104,13 @@ describe('a plot edited twice off the network while another collaborator saves i
     await moussa.getByTestId('conflit-prendre-distant').click();
     await moussa.getByTestId('modal-conflits-sync').waitFor({ state: 'detached' });
 
-    expect(await copieServeur('PAR-LAN-01')).toMatchObject({ nom_parcelle: 'PAR-LAN-01 Awa', version_enregistrement: 2 });
-    expect(await tirer()).toEqual([]);
-    await expect.poll(() => ligne(moussa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
-    await expect.poll(() => ligne(awa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
+    expect(await copieServeur(awa, port, 'PAR-LAN-01')).toMatchObject({ nom_parcelle: 'PAR-LAN-01 Awa', version_enregistrement: 2 });
+    expect(await nomsTires(harnais)).toEqual([]);
+    await expect.poll(() => ligneParcelle(moussa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
+    await expect.poll(() => ligneParcelle(awa, 'PAR-LAN-01').textContent()).toContain('PAR-LAN-01 Awa');
     // A later refresh does not bring Moussa's edits back.
     await expect.poll(() => statut(moussa), { timeout: 10_000 }).toContain('Connecté');
-    expect(await ligne(moussa, 'PAR-LAN-01').textContent()).not.toContain('Moussa');
+    expect(await ligneParcelle(moussa, 'PAR-LAN-01').textContent()).not.toContain('Moussa');
   });
 
   test('« Garder ma version locale » stores Moussa’s latest edit once, over Awa’s', async () => {
@@ -162,10 +118,10 @@ describe('a plot edited twice off the network while another collaborator saves i
     await moussa.getByTestId('conflit-garder-local').click();
     await moussa.getByTestId('modal-conflits-sync').waitFor({ state: 'detached' });
 
-    expect(await copieServeur('PAR-LAN-02')).toMatchObject({ nom_parcelle: 'PAR-LAN-02 Moussa 2', version_enregistrement: 3 });
-    expect(await tirer()).toEqual(['PAR-LAN-02 Moussa 2']);
-    await expect.poll(() => ligne(moussa, 'PAR-LAN-02').textContent()).toContain('PAR-LAN-02 Moussa 2');
-    await expect.poll(() => ligne(awa, 'PAR-LAN-02').textContent(), { timeout: 15_000 }).toContain('PAR-LAN-02 Moussa 2');
+    expect(await copieServeur(awa, port, 'PAR-LAN-02')).toMatchObject({ nom_parcelle: 'PAR-LAN-02 Moussa 2', version_enregistrement: 3 });
+    expect(await nomsTires(harnais)).toEqual(['PAR-LAN-02 Moussa 2']);
+    await expect.poll(() => ligneParcelle(moussa, 'PAR-LAN-02').textContent()).toContain('PAR-LAN-02 Moussa 2');
+    await expect.poll(() => ligneParcelle(awa, 'PAR-LAN-02').textContent(), { timeout: 15_000 }).toContain('PAR-LAN-02 Moussa 2');
     expect(route.erreurs).toEqual([]);
   });
 });

@@ -4,8 +4,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { creerParcelle, PARCELLES } from './essais/collaborateurLan';
-import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
+import { creerParcelle, PARCELLES, rejoindreExpress, TELEPHONE } from './essais/collaborateurLan';
+import { HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
 import { TAILLES } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
 
@@ -34,7 +34,7 @@ function telephoneSurHarnais(nom: string) {
     await mkdir(CAPTURES, { recursive: true });
     etat.harnais = HarnaisLan.lancer(join(etat.dossier, 'etat'), DIST);
     await etat.harnais.demarrer(await snapshotDeDepart());
-    etat.page = await route.nouvellePage({ viewport: TAILLES.telephone, isMobile: true, hasTouch: true });
+    etat.page = await route.nouvellePage(TELEPHONE);
   });
 
   afterAll(async () => {
@@ -44,12 +44,7 @@ function telephoneSurHarnais(nom: string) {
 
   async function rejoindre() {
     const { page, harnais } = etat;
-    await page.goto(`http://127.0.0.1:${etat.harnais.port}/rejoindre-equipe?invite=${CODE_EXPRESS}`);
-    await page.getByTestId('btn-verifier-invitation-wifi').click();
-    await page.getByTestId('bloc-attente-approbation-wifi').waitFor();
-    const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
-    await harnais.commande({ commande: 'decider', demandeId: demande.id, accepter: true });
-    await page.getByTestId('banniere-wifi-secondaire').waitFor();
+    await rejoindreExpress(page, harnais, harnais.port);
     await expect.poll(() => page.getByTestId('statut-wifi-secondaire').textContent(), { timeout: 10_000 }).toBe('Connecté · Awa Diallo (Opérateur)');
   }
 

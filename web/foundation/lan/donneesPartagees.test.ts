@@ -110,10 +110,11 @@ describe('envoyerMutation', () => {
     expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
   });
 
-  test('a queued write posts without its author, which stays on this device', async () => {
+  test('a queued write posts without its author and folded operation ids, which stay on this device', async () => {
     const appels = scripterFetch(repondre(200, { ok: true, revision: 10 }));
-    const enFile: MutationEnFile = { ...MUTATION, auteur: { id: 'c-awa', nom: 'Awa Diallo' } };
+    const enFile: MutationEnFile = { ...MUTATION, auteur: { id: 'c-awa', nom: 'Awa Diallo' }, operations_repliees: ['op-avant'] };
     await envoyerMutation('jt', enFile);
+    expect(appels[0].corps).toEqual({ ...MUTATION, force: false });
     expect(Object.keys(appels[0].corps as object)).toEqual([...Object.keys(MUTATION), 'force']);
   });
 

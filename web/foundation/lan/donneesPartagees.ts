@@ -95,8 +95,9 @@ export function lireSnapshotDepuis(jeton: string, etiquette: string, compte?: st
 }
 
 export function envoyerMutation(jeton: string, mutation: MutationEnFile, force = false, compte?: string): Promise<ResultatMutation> {
-  // A queued write's author stays on this device: the owner's computer knows the session's account.
-  const { auteur: _auteur, ...envoi } = mutation;
+  // A queued write's author and folded operation ids stay on this device: the owner's
+  // computer knows the session's account, and the write leaves as every server reads it.
+  const { auteur: _auteur, operations_repliees: _repliees, ...envoi } = mutation;
   const corps = JSON.stringify({ ...envoi, force });
   return envoyerAvecReconnexion<ResultatMutation>(jeton, {
     envoyer: (j) =>

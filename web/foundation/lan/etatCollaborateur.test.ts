@@ -135,6 +135,17 @@ describe('offline queue', () => {
     expect(lireFileHorsLigne()).toEqual([{ ...mutation('a'), auteur }, mutation('b'), mutation('c'), mutation('d')]);
   });
 
+  test('a folded write keeps the operation ids it was folded over; ids of another shape read as none, like a queue from before', () => {
+    const stockee = [
+      { ...mutation('a'), operations_repliees: ['op-1', 'op-2'] },
+      mutation('b'),
+      { ...mutation('c'), operations_repliees: 'op-1' },
+      { ...mutation('d'), operations_repliees: ['op-1', 7] },
+    ];
+    nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify(stockee));
+    expect(lireFileHorsLigne()).toEqual([{ ...mutation('a'), operations_repliees: ['op-1', 'op-2'] }, mutation('b'), mutation('c'), mutation('d')]);
+  });
+
   test('elements that are not writes are skipped, so appending never trips on them', () => {
     nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify([null, 3, { op_uuid: 'x' }, mutation('a')]));
     expect(ajouterFileHorsLigne(mutation('b')).file.map((m) => m.op_uuid)).toEqual(['a', 'b']);

@@ -2,7 +2,7 @@
 // base address, the collaborator flag, the reconnect record, the session token
 // (session storage, so it ends with the browser session) and the offline queue.
 import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
-import { estObjet } from '../store/types';
+import { estListeTextes, estObjet } from '../store/types';
 import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
 import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
@@ -100,12 +100,16 @@ function estAuteurFile(valeur: unknown): valeur is AuteurFile {
   return estObjet(valeur) && typeof valeur.id === 'string' && valeur.id !== '' && typeof valeur.nom === 'string';
 }
 
-/** A queued write as read back; an author of another shape counts as none, as in an older queue. */
+/**
+ * A queued write as read back; an author or folded operation ids of another
+ * shape count as none, as in an older queue.
+ */
 function mutationEnFile(valeur: unknown): MutationEnFile | null {
   if (!estObjet(valeur) || typeof valeur.op_uuid !== 'string' || typeof valeur.table !== 'string') return null;
   if (valeur.type !== 'upsert' && valeur.type !== 'delete') return null;
   const mutation = { ...valeur } as unknown as MutationEnFile;
   if (!estAuteurFile(mutation.auteur)) delete mutation.auteur;
+  if (!estListeTextes(mutation.operations_repliees)) delete mutation.operations_repliees;
   return mutation;
 }
 

@@ -1,6 +1,6 @@
 import { describe, expect, test } from 'vitest';
-import { fileAvecEcriture } from './fileHorsLigne';
-import type { MutationEnFile } from './types';
+import { fileAvecEcriture, surSaPropreEcriture } from './fileHorsLigne';
+import type { FicheWifi, MutationEnFile } from './types';
 
 const BRUNO = { id: 'c-bruno', nom: 'Bruno' };
 const CLAIRE = { id: 'c-claire', nom: 'Claire' };
@@ -105,9 +105,46 @@ describe('fileAvecEcriture', () => {
     ]);
   });
 
+  test('a folded write keeps the operation id of every write it took the place of, which the owner may hold already', () => {
+    const ajouts = [edition('op1', 'PAR-1', 'a', 4), edition('op2', 'PAR-2', 'autre', 1), edition('op3', 'PAR-1', 'b', 5), edition('op4', 'PAR-1', 'c', 5)];
+    const file = ajouts.reduce<MutationEnFile[]>(fileAvecEcriture, []);
+    expect(file.map((m) => [m.op_uuid, m.operations_repliees])).toEqual([
+      ['op2', undefined],
+      ['op4', ['op1', 'op3']],
+    ]);
+    // A write folded in a queue stored before the ids were kept holds none of its own.
+    expect(fileAvecEcriture([edition('op1', 'PAR-1', 'a', 4)], edition('op2', 'PAR-1', 'b', 5))[0].operations_repliees).toEqual(['op1']);
+  });
+
   test('the queue given is left as it was', () => {
     const file = [edition('op1', 'PAR-1', 'a', 1)];
     fileAvecEcriture(file, edition('op2', 'PAR-1', 'b', 2));
     expect(resume(file)).toEqual([['op1', 'a', 1, 2, 'c-bruno']]);
+  });
+});
+
+describe('surSaPropreEcriture', () => {
+  // Received at version 1, edited twice: the edit 'b' was folded over 'a' (op1), itself folded over op0.
+  const repliee: MutationEnFile = { ...edition('op2', 'PAR-1', 'b', 1), operations_repliees: ['op0', 'op1'] };
+  const stockee = (op_uuid: unknown, version_enregistrement: unknown = 3): FicheWifi => ({ id: 'PAR-1', nom: 'a', op_uuid, version_enregistrement });
+
+  test.each<[string, MutationEnFile, FicheWifi | undefined, number | null]>([
+    ['the owner holds the edit it was folded over: sent again on that version', repliee, stockee('op1'), 3],
+    ['the owner holds an earlier edit it was folded over: on that version', repliee, stockee('op0', 2), 2],
+    ['the owner holds a copy of it stamped higher by the owner’s own store', repliee, stockee('op1', 7), 7],
+    ["someone else's version is a conflict", repliee, stockee('op-awa'), null],
+    ['a write folded over nothing (or queued before the ids were kept) is a conflict', edition('op2', 'PAR-1', 'b', 1), stockee('op1'), null],
+    ['an answer that names no record is a conflict', repliee, undefined, null],
+    ['a stored record without an operation id is a conflict', repliee, stockee(undefined), null],
+    ['a stored record without a usable version is a conflict', repliee, stockee('op1', '3'), null],
+    ['a delete is never sent again', { ...suppression('op2', 'PAR-1'), operations_repliees: ['op1'] }, stockee('op1'), null],
+  ])('%s', (_cas, mutation, distante, version) => {
+    const reprise = surSaPropreEcriture(mutation, distante);
+    if (version === null) {
+      expect(reprise).toBeNull();
+      return;
+    }
+    // The same write, its content and operation id, on the version the owner holds.
+    expect(reprise).toEqual({ ...mutation, base_version: version, record: { ...mutation.record, version_enregistrement: version + 1 } });
   });
 });

@@ -3,7 +3,10 @@
 // owner, not the one its own unsent write made: the new edit is folded into
 // the queued write it was typed over, which keeps its base version, so the
 // owner's computer meets one write of the latest content and answers a change
-// made there meanwhile with a conflict.
+// made there meanwhile with a conflict. The write folded over may have reached
+// the owner's computer already (sent by a flush under way, or kept there though
+// its answer was lost or refused): the new one keeps that write's operation id,
+// and meeting it stored there is no conflict.
 import type { FicheWifi, MutationEnFile, MutationWifi } from './types';
 
 type Upsert = MutationEnFile & { type: 'upsert'; record: FicheWifi };
@@ -32,7 +35,8 @@ function rangDerniereEcriture(file: readonly MutationEnFile[], mutation: Upsert)
 
 /**
  * The upsert on the base of the queued one before it: that write's base version,
- * and the version the record takes when the owner's computer accepts it.
+ * the version the record takes when the owner's computer accepts it, and the
+ * operation ids of that write and of those it was folded over.
  */
 function surLaBaseDe(mutation: Upsert, precedente: Upsert): MutationEnFile {
   const { base_version: _base, ...sansBase } = mutation;
@@ -40,6 +44,7 @@ function surLaBaseDe(mutation: Upsert, precedente: Upsert): MutationEnFile {
     ...sansBase,
     record: { ...mutation.record, version_enregistrement: precedente.record.version_enregistrement },
     ...(precedente.base_version === undefined ? {} : { base_version: precedente.base_version }),
+    operations_repliees: [...(precedente.operations_repliees ?? []), precedente.op_uuid],
   };
 }
 
@@ -56,4 +61,18 @@ export function fileAvecEcriture(file: readonly MutationEnFile[], mutation: Muta
   const precedente = reste[rang];
   if (!estUpsert(precedente)) return [...reste, mutation];
   return [...reste.slice(0, rang), ...reste.slice(rang + 1), surLaBaseDe(mutation, precedente)];
+}
+
+/**
+ * The queued write to send again after the owner's computer answered it with a
+ * conflict over `stockee`: on that record's version, when it carries one of the
+ * writes this one was folded over (this device's own earlier edit, taken there
+ * without the device learning it). Null for anyone else's version.
+ */
+export function surSaPropreEcriture(mutation: MutationEnFile, stockee: FicheWifi | undefined): MutationEnFile | null {
+  if (!estUpsert(mutation) || typeof stockee?.op_uuid !== 'string') return null;
+  if (!mutation.operations_repliees?.includes(stockee.op_uuid)) return null;
+  const version = stockee.version_enregistrement;
+  if (typeof version !== 'number' || !Number.isSafeInteger(version) || version < 1) return null;
+  return { ...mutation, base_version: version, record: { ...mutation.record, version_enregistrement: version + 1 } };
 }

@@ -22,6 +22,7 @@ export {
   memoriserReconnexion,
   memoriserUrlMaitre,
 } from './etatCollaborateur';
+export { surSaPropreEcriture } from './fileHorsLigne';
 export { analyserInvitation } from './invitation';
 export { detecterModeDemarrage, localiserMaitre, posteProprietaireCertain, urlApiWifi } from './localisation';
 export { mutationDeDemande } from './mutation';

@@ -35,6 +35,11 @@ export interface AuteurFile {
 /** A write in the offline queue; one queued before writes kept their author has none. */
 export interface MutationEnFile extends MutationWifi {
   auteur?: AuteurFile;
+  /**
+   * The operation ids of the queued writes of the record this one was folded
+   * over, which the owner's computer may hold already: kept on this device, never posted.
+   */
+  operations_repliees?: string[];
 }
 
 /** What lets this device open a new session without the owner. */

@@ -82,7 +82,7 @@ const GENRES_STRUCTURE: Record<CleStructure, GenreChamp> = {
 };
 
 function deGenre(genre: GenreChamp, valeur: unknown): boolean {
-  if (genre === 'textes') return Array.isArray(valeur) && valeur.every((ligne) => typeof ligne === 'string');
+  if (genre === 'textes') return estListeTextes(valeur);
   if (genre === 'drapeau') return typeof valeur === 'boolean';
   return typeof valeur === 'string';
 }
@@ -114,6 +114,10 @@ export function completerStructure(stockee: unknown): Structure {
 /** A plain object (not null, not a list). */
 export function estObjet(valeur: unknown): valeur is Record<string, unknown> {
   return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur);
+}
+
+export function estListeTextes(valeur: unknown): valeur is string[] {
+  return Array.isArray(valeur) && valeur.every((texte) => typeof texte === 'string');
 }
 
 /** Keys of the `parametres` and `meta` rows the front-end uses. */

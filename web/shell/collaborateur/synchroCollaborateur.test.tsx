@@ -359,6 +359,79 @@ describe('la file hors ligne', () => {
       expect(lireFileHorsLigne()).toEqual([]);
       expect(banc.etat().tablesRecues[T]).toEqual([awa]);
     });
+
+    describe('la première saisie prise par le poste patron sans que le téléphone le sache', () => {
+      // The first edit as the owner's computer stores it, and the last one stored over it.
+      const premiere = { ...p1, nom: 'Irrigué', op_uuid: 'op-Irrigué', version_enregistrement: 2 };
+      const derniere = { ...p1, nom: 'Drainé', op_uuid: 'op-Drainé', version_enregistrement: 3 };
+      const conflitAvec = (current: object) => repondre(409, { ok: false, conflit: true, current, revision: 3 });
+      const postes = () => appels.filter((a) => a.methode === 'POST').map((a) => a.corps as MutationWifi);
+      const repliee = expect.objectContaining({ op_uuid: 'op-Drainé', base_version: 1, operations_repliees: ['op-Irrigué'] });
+
+      /** The flush sends the first edit and waits for its answer while the second is saved. */
+      async function pendantLEnvoi() {
+        monter(horsLigne);
+        await envoyer(edition('Irrigué', 1));
+        let repondreEnvoi: (r: Response) => void = () => undefined;
+        vi.stubGlobal('fetch', vi.fn(() => new Promise<Response>((r) => (repondreEnvoi = r))));
+        await tic();
+        await envoyer(edition('Drainé', 2));
+        scripterFetch(snapshot({ [T]: [premiere] }));
+        await act(async () => repondreEnvoi(new Response('{"ok":true,"revision":3}', { headers: { 'Content-Type': 'application/json' } })));
+        await act(() => vi.advanceTimersByTimeAsync(0));
+      }
+
+      /** The first edit sent at once, its answer `reponse`; the second saved off the network. */
+      const apres = (reponse: Etape) => async () => {
+        monter(reponse);
+        await deuxEditionsHorsLigne();
+      };
+
+      it.each([
+        ['envoyée par la file pendant la seconde saisie', pendantLEnvoi],
+        ['sa réponse perdue en bord de Wi-Fi', apres(horsLigne)],
+        ['répondue 503 par un disque en échec qui la garde', apres(repondre(503, { ok: false, erreur: messagesWifi.disqueMaitre }))],
+      ])('%s : la dernière saisie repart sur sa version, enregistrée une fois, sans conflit', async (_cas, preparer) => {
+        await preparer();
+        expect(lireFileHorsLigne()).toEqual([repliee]);
+        appels = scripterFetch(conflitAvec(premiere), accepte(derniere), snapshot({ [T]: [derniere] }));
+        await tic();
+        expect(postes().map((m) => [m.op_uuid, m.base_version, m.record?.nom, m.record?.version_enregistrement])).toEqual([
+          ['op-Drainé', 1, 'Drainé', 2],
+          ['op-Drainé', 2, 'Drainé', 3],
+        ]);
+        expect(postes().every((m) => !('operations_repliees' in m))).toBe(true);
+        expect(banc.etat().conflitsSync).toEqual([]);
+        expect(lireFileHorsLigne()).toEqual([]);
+        expect(compteur()).toBeNull();
+        expect(banc.etat().tablesRecues[T]).toEqual([derniere]);
+      });
+
+      it('Awa l’enregistre entre la réponse et le renvoi : le conflit s’ouvre avec sa version', async () => {
+        const awa3 = { ...awa, version_enregistrement: 3 };
+        monter(horsLigne);
+        await deuxEditionsHorsLigne();
+        appels = scripterFetch(conflitAvec(premiere), conflitAvec(awa3), snapshot({ [T]: [awa3] }));
+        await tic();
+        expect(postes().map((m) => m.base_version)).toEqual([1, 2]);
+        expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa3, source: 'wifi' }]);
+        expect(lireFileHorsLigne()).toEqual([]);
+      });
+
+      it('le réseau perdu au renvoi : la saisie reste en file telle quelle et repart au tic suivant', async () => {
+        monter(horsLigne);
+        await deuxEditionsHorsLigne();
+        appels = scripterFetch(conflitAvec(premiere), horsLigne);
+        await tic();
+        expect(lireFileHorsLigne()).toEqual([repliee]);
+        expect(banc.etat().conflitsSync).toEqual([]);
+        appels = scripterFetch(conflitAvec(premiere), accepte(derniere), snapshot({ [T]: [derniere] }));
+        await tic();
+        expect(postes().map((m) => m.base_version)).toEqual([1, 2]);
+        expect(lireFileHorsLigne()).toEqual([]);
+        expect(banc.etat().conflitsSync).toEqual([]);
+      });
+    });
   });
 
   it('une saisie refusée par le poste patron n’est pas perdue en silence : la bannière dit combien et pourquoi', async () => {

@@ -8,6 +8,7 @@ import {
   envoyerMutation,
   lireFileHorsLigne,
   lireSnapshotDepuis,
+  surSaPropreEcriture,
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
@@ -93,6 +94,17 @@ export type EnvoiFile =
   | { type: 'revoquee'; message: string }
   | { type: 'envoyee'; file: MutationWifi[]; horsLigne: boolean; conflits: ConflitSynchronisation[]; refus: { nombre: number; raison: string } };
 
+/**
+ * One queued write sent. A conflict with this device's own earlier edit of the
+ * record, which the owner's computer took before the write was folded over it,
+ * is no conflict: the write goes again on that edit's version.
+ */
+async function envoyerEnFile(jeton: string, mutation: MutationEnFile, compte: string | undefined): Promise<ResultatMutation> {
+  const reponse = await envoyerMutation(jeton, mutation, false, compte);
+  const reprise = 'conflit' in reponse ? surSaPropreEcriture(mutation, reponse.current) : null;
+  return reprise ? envoyerMutation(jeton, reprise, false, compte) : reponse;
+}
+
 /** Sends the account's queued writes in order, until the owner's computer stops answering. */
 export async function envoyerFile(jeton: string, utilisateur: () => Compte | null): Promise<EnvoiFile> {
   const envoyees: MutationWifi[] = [];
@@ -100,7 +112,7 @@ export async function envoyerFile(jeton: string, utilisateur: () => Compte | nul
   const refus = { nombre: 0, raison: '' };
   let horsLigne = false;
   for (const mutation of fileDuCompteConnecte(utilisateur())) {
-    const reponse = await envoyerMutation(jeton, mutation, false, nomCompte(utilisateur()));
+    const reponse = await envoyerEnFile(jeton, mutation, nomCompte(utilisateur()));
     if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeFile };
     if ('horsLigne' in reponse) {
       horsLigne = true;

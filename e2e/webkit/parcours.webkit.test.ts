@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../../web/foundation/modules/types';
 import { moduleVentes } from '../../web/foundation/modules/ventes';
+import { BASE } from '../essais/basePage';
 import { TAILLES } from '../essais/pageApplication';
 import { servirDist } from '../essais/serveurDist';
 import { attendreVisible, cliquerVisible, defautsMiseEnPage, dernierFichier, erreursPage, manqueLargeurListe, surveillerPage } from './pageWebKit';
@@ -171,7 +172,7 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
     );
   });
 
-  test('the record sheet', async () => {
+  async function ouvrirFicheVente() {
     const ouvrir = await session.attendre<object>(
       `const ligne = Array.from(document.querySelectorAll('.talmor-table tbody tr[data-ligne]')).find((tr) => tr.textContent.includes(arguments[0]));
        // A desktop row has its "Ouvrir" button; a phone row opens on a touch of its cells.
@@ -188,8 +189,51 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
       moduleVentes.objetCentral,
       BORDEREAU,
     );
+  }
+
+  /** The sale recorded by the road, read from the page's database; given a record, puts it there first. */
+  function venteStockee(aPoser?: Record<string, unknown>): Promise<Record<string, unknown>> {
+    return session.executerAsync(
+      `const [base, table, bordereau, aPoser, fini] = arguments;
+       const ouverture = indexedDB.open(base);
+       ouverture.onsuccess = () => {
+         const fiches = ouverture.result.transaction(table, 'readwrite').objectStore(table);
+         if (aPoser) fiches.put(aPoser);
+         fiches.getAll().onsuccess = (lecture) => {
+           ouverture.result.close();
+           fini(lecture.target.result.find((fiche) => fiche.num_bordereau === bordereau));
+         };
+       };`,
+      BASE,
+      moduleVentes.table,
+      BORDEREAU,
+      aPoser ?? null,
+    );
+  }
+
+  test('the record sheet', async () => {
+    await ouvrirFicheVente();
     await miseEnPageSaine('fiche');
     await cliquerVisible(session, 'button', 'Fermer');
+  });
+
+  test('an edit made while a newer version was stored meets the conflict dialog; the local version is kept', async () => {
+    await ouvrirFicheVente();
+    await cliquerVisible(session, 'button', 'Modifier');
+    await attendreVisible(session, '#f-acheteur_grossiste');
+    await session.saisir('#f-acheteur_grossiste', 'Coopérative de Bama');
+    // A collaborator's version, stored as the sharing cycle stores it while the form stays open.
+    const stockee = await venteStockee();
+    await venteStockee({ ...stockee, acheteur_grossiste: 'Union de Kéni', op_uuid: 'op-awa', version_enregistrement: Number(stockee.version_enregistrement) + 1 });
+    await cliquerVisible(session, 'form button', 'Mettre à jour');
+    await session.attendre(
+      `return (document.querySelector('[data-testid="modal-conflits-sync"]') || {}).textContent?.includes('Union de Kéni')`,
+      'la fenêtre de conflit et la version stockée',
+    );
+    await miseEnPageSaine('conflit');
+    await cliquerVisible(session, '[data-testid="conflit-garder-local"]');
+    await session.attendre('return !document.querySelector(\'[data-testid="modal-conflits-sync"]\')', 'la fenêtre de conflit fermée');
+    expect(await venteStockee()).toMatchObject({ acheteur_grossiste: 'Coopérative de Bama', version_enregistrement: Number(stockee.version_enregistrement) + 2 });
   });
 
   test('the list in the A4 viewer, its actions within the window before any status', async () => {

@@ -82,6 +82,11 @@ export interface FichePlusRecente {
   plusRecente: FicheModule;
 }
 
+/** Whether a write from an older copy was refused; a written record always has its id. */
+export function estPlusRecente(issue: FicheModule | FichePlusRecente): issue is FichePlusRecente {
+  return 'plusRecente' in issue && !('id' in issue);
+}
+
 /** The one write of a record behind `enregistrerFiche` and `enregistrerFicheDepuis`. */
 async function ecrireFiche(
   table: string,

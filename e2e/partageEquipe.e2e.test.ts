@@ -90,6 +90,27 @@ const nomsSurServeur = () =>
 const fichePatron = async (nomParcelle: string) =>
   (await lireTable(patron, PARCELLES.table)).find((fiche) => fiche.nom_parcelle === nomParcelle);
 
+/** Holds the owner's next sharing cycle at its pull; resolves, once it is held, with its release. */
+async function tenirTirage(): Promise<() => void> {
+  let liberer: () => void = () => undefined;
+  await new Promise<void>((tenu) => {
+    pont.avantTirage = () => {
+      pont.avantTirage = undefined;
+      tenu();
+      return new Promise<void>((reprendre) => (liberer = reprendre));
+    };
+  });
+  return liberer;
+}
+
+/** Resolves once the owner's page has pulled `nombre` more times. */
+async function attendreTirages(nombre: number): Promise<void> {
+  let tirages = 0;
+  pont.avantTirage = async () => void (tirages += 1);
+  await expect.poll(() => tirages, ATTENTE).toBeGreaterThanOrEqual(nombre);
+  pont.avantTirage = undefined;
+}
+
 beforeAll(async () => {
   dossier = await mkdtemp(join(tmpdir(), 'talmor-partage-'));
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), dist);
@@ -185,6 +206,49 @@ test('une écriture sur une version dépassée ouvre la fenêtre de conflit chez
   await collaborateur.locator('tr', { hasText: 'Colline est (drainée)' }).waitFor(ATTENTE);
   expect(await fichePatron('Colline est (drainée)')).toMatchObject({ version_enregistrement: 3 });
   expect(await fichePatron('Colline est (clôturée)')).toBeUndefined();
+});
+
+test('une écriture acceptée sur la copie d’avant un changement du propriétaire est mise de côté chez lui ; une écriture à jour est appliquée', async () => {
+  await creerParcelle(collaborateur, 'Plateau sud', 'Enregistrement créé avec succès.', ATTENTE);
+  await patron.locator('tr', { hasText: 'Plateau sud' }).waitFor(ATTENTE);
+  const publiee = await fichePatron('Colline est (drainée)');
+  // The owner's change stays on this computer while its cycle is held at the pull.
+  const liberer = await tenirTirage();
+  await modifierNom(patron, 'Colline est (drainée)', 'Colline est (fauchée)');
+  await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+  await patron.locator('tr', { hasText: 'Colline est (fauchée)' }).waitFor(ATTENTE);
+  // The server still holds the published version: it takes both of the collaborator's writes.
+  for (const [ancien, nouveau] of [['Colline est (drainée)', 'Colline est (irriguée)'], ['Plateau sud', 'Plateau sud (labouré)']]) {
+    await modifierNom(collaborateur, ancien, nouveau);
+    await collaborateur.getByRole('button', { name: 'Mettre à jour' }).click();
+    await expect.poll(nomsSurServeur, ATTENTE).toContain(nouveau);
+  }
+  liberer();
+
+  await patron.locator('tr', { hasText: 'Plateau sud (labouré)' }).waitFor(ATTENTE);
+  expect(await fichePatron('Colline est (fauchée)')).toMatchObject({ version_enregistrement: 4 });
+  expect(await fichePatron('Colline est (irriguée)')).toBeUndefined();
+  const raison = `la fiche ${PARCELLES.objetCentral} « ${publiee?.code_parcelle} » a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
+  const ecartees = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'ecritures_wifi_ecartees')?.valeur;
+  // The write as the real server handed it over, naming the published version it replaced.
+  expect(await ecartees()).toMatchObject([
+    { auteur: 'awa_diallo', raison, mutation: { op_uuid_remplace: publiee?.op_uuid, record: { nom_parcelle: 'Colline est (irriguée)' } } },
+  ]);
+  const journal = async () => (await lireTable(patron, 'journal')).filter((entree) => entree.action === 'ECRITURE_WIFI_ECARTEE');
+  expect(await journal()).toMatchObject([{ utilisateur: 'awa_diallo', cible: `${PARCELLES.table}:${publiee?.id}`, details: raison }]);
+  // The owner's version goes back to the server and to the collaborator; the set-aside write is handed over once.
+  await expect.poll(nomsSurServeur, ATTENTE).toContain('Colline est (fauchée)');
+  await collaborateur.locator('tr', { hasText: 'Colline est (fauchée)' }).waitFor(ATTENTE);
+  await attendreTirages(2);
+  expect(await ecartees()).toHaveLength(1);
+  expect(await journal()).toHaveLength(1);
+
+  await patron.getByTestId('nav-equipe').click();
+  expect(await patron.getByTestId('bloc-ecritures-ecartees').textContent(ATTENTE)).toContain(`par awa_diallo : ${raison}.`);
+  await capturer(patron, 'equipe-ecriture-ecartee');
+  await patron.getByTestId('btn-effacer-ecritures-ecartees').click();
+  await patron.getByTestId('bloc-ecritures-ecartees').waitFor({ state: 'detached', ...ATTENTE });
+  expect(route.erreurs).toEqual([]);
 });
 
 test.each([
@@ -283,14 +347,7 @@ test('retirer le collaborateur pendant un cycle de partage : le retrait tient et
   await patron.getByTestId('btn-toggle-wifi').click();
   await patron.getByText("Partage d'équipe Wi-Fi actif.", { exact: false }).waitFor(ATTENTE);
   // The next cycle stops at its pull until the withdrawal is in the owner's store.
-  let liberer: () => void = () => undefined;
-  await new Promise<void>((tenu) => {
-    pont.avantTirage = () => {
-      pont.avantTirage = undefined;
-      tenu();
-      return new Promise<void>((reprendre) => (liberer = reprendre));
-    };
-  });
+  const liberer = await tenirTirage();
   const retirer = patron.getByTestId('btn-retirer-collab-awa_diallo');
   expect(await retirer.textContent()).toBe('Retirer');
   await retirer.click();
@@ -302,10 +359,7 @@ test('retirer le collaborateur pendant un cycle de partage : le retrait tient et
   // The server's copy has it, and later cycles keep it (an unchanged copy is not handed over again).
   const versionServeur = () => (pont.dernierSnapshot?.comptes as { identifiant: string; actif: boolean; reconnect_secret?: string }[] | undefined)?.find((compte) => compte.identifiant === 'awa_diallo');
   await expect.poll(() => versionServeur(), ATTENTE).toMatchObject({ actif: false, reconnect_secret: '' });
-  let tirages = 0;
-  pont.avantTirage = async () => void (tirages += 1);
-  await expect.poll(() => tirages, ATTENTE).toBeGreaterThanOrEqual(2);
-  pont.avantTirage = undefined;
+  await attendreTirages(2);
   expect(versionServeur()).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await compteAwa()).toMatchObject({ actif: false, reconnect_secret: '' });
   expect(await retirer.textContent()).toBe('Réactiver');

@@ -52,12 +52,12 @@ struct BancCommandes : EtatWifiEssai {
     ASSERT_EQ(poster(route_mutate, m, &redacteur).statut, 200);
   }
   // The queue a restarted program reads back from the state folder.
-  std::vector<std::string> file_apres_redemarrage() const {
+  Json file_apres_redemarrage() const {
     DonneesWifi apres;
     recharger_etat_wifi(apres, env.base_etat, maintenant);
     WifiRuntime relance;
     relance.donnees->valeur = std::move(apres);
-    return ids(Json::parse(tirer_mutations_wifi(relance, env, true))["mutations"]);
+    return Json::parse(tirer_mutations_wifi(relance, env, true))["mutations"];
   }
   static std::vector<std::string> ids(const Json& mutations) {
     std::vector<std::string> liste;
@@ -159,13 +159,33 @@ TEST(TirerMutations, GardeesJusquALaConfirmation) {
   EXPECT_EQ(BancCommandes::ids(banc.tirer(true)["mutations"]), (Ids{"o1", "o2", "o3"}));
   EXPECT_EQ(banc.d.revision, revision + 1);
   // Killed before any confirmation: all come back.
-  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o1", "o2", "o3"}));
+  EXPECT_EQ(BancCommandes::ids(banc.file_apres_redemarrage()), (Ids{"o1", "o2", "o3"}));
 
   EXPECT_EQ(banc.confirmer({"o2", "o1"}), (Json{{"confirmees", 2}, {"ok", true}}));
   EXPECT_EQ(BancCommandes::ids(banc.tirer(true)["mutations"]), (Ids{"o3"}));
-  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o3"}));
+  EXPECT_EQ(BancCommandes::ids(banc.file_apres_redemarrage()), (Ids{"o3"}));
   // The applied ids stay: a repeat of a confirmed write is still recognised.
   EXPECT_EQ(banc.d.applied_op_uuids, (Ids{"o1", "o2", "o3"}));
+}
+
+// Which record each write replaced, read by the owner's page, is handed over
+// with the write, also after a restart, from the log as from the whole file.
+TEST(TirerMutations, LaFicheRemplaceeSuitLEcriture) {
+  BancCommandes banc;
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+  banc.d.tables = {{"recoltes_terres_vives", {{{"id", "r-o1"}, {"op_uuid", "op-patron"}}}}};
+  banc.accepter_ecriture("o1");
+  banc.accepter_ecriture("o2");
+  const auto remplacees = [](const Json& mutations) {
+    std::vector<Json> liste;
+    for (const Json& m : mutations) liste.push_back(m.value("op_uuid_remplace", Json("absente")));
+    return liste;
+  };
+  const std::vector<Json> attendues = {"op-patron", nullptr};
+  EXPECT_EQ(remplacees(banc.tirer(true)["mutations"]), attendues);
+  EXPECT_EQ(remplacees(banc.file_apres_redemarrage()), attendues);
+  enregistrer_etat_wifi(banc.d, banc.env.base_etat);
+  EXPECT_EQ(remplacees(banc.file_apres_redemarrage()), attendues);
 }
 
 TEST(ConfirmerMutations, IdsInconnusSansEffet) {
@@ -201,7 +221,7 @@ TEST(ConfirmerMutations, EnregistrementEchoueLesEcrituresReviennent) {
   // The failed save left the previous file: after a restart o1 is handed over again.
   std::filesystem::remove(chemin);
   std::ofstream(chemin, std::ios::binary) << precedent;
-  EXPECT_EQ(banc.file_apres_redemarrage(), (Ids{"o1", "o2"}));
+  EXPECT_EQ(BancCommandes::ids(banc.file_apres_redemarrage()), (Ids{"o1", "o2"}));
 }
 
 TEST(DeciderDemande, AccepterOuvreUneSessionEtCreeLeSecret) {

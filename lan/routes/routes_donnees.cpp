@@ -150,6 +150,10 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
                          {"ok", false},
                          {"revision", d.revision}});
   }
+  // The operation id of the record this write replaces (null: none was stored): the owner's
+  // page takes the write only over the version its store still holds.
+  const Json op_uuid_remplace =
+      stockee == nullptr ? Json(nullptr) : Json(texte_ou(*stockee, "op_uuid"));
   estampiller(fiche, stockee, base, op_uuid, instant);
   const std::size_t position = trouvee.value_or(liste.size());
   if (stockee != nullptr) {
@@ -168,6 +172,7 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   }
   return conclure(c,
                   {{"op_uuid", op_uuid},
+                   {"op_uuid_remplace", op_uuid_remplace},
                    {"type", "upsert"},
                    {"table", table},
                    {"record", fiche},

@@ -239,6 +239,7 @@ TEST(RouteMutate, EcritureAppliqueeEnregistreeEtMiseEnFile) {
   EXPECT_EQ(corps_json(reponse), (Json{{"ok", true}, {"record", attendu}, {"revision", 2}}));
   EXPECT_EQ(banc.d.tables[kTable], Json::array({attendu}));
   EXPECT_EQ(banc.d.mutations, (std::vector<Json>{{{"op_uuid", "op1"},
+                                                  {"op_uuid_remplace", nullptr},
                                                   {"type", "upsert"},
                                                   {"table", kTable},
                                                   {"record", attendu},
@@ -252,8 +253,45 @@ TEST(RouteMutate, EcritureAppliqueeEnregistreeEtMiseEnFile) {
       banc.muter(ecriture("op2", {{"id", "r1"}, {"cree_le", "x"}}, {{"base_version", 1}})));
   EXPECT_EQ(edition["record"]["cree_le"], "2023-11-14T22:13:20.000Z");
   EXPECT_EQ(edition["record"]["modifie_le"], "2023-11-14T22:13:21.000Z");
+  EXPECT_EQ(banc.d.mutations.back()["op_uuid_remplace"], "op1");
   EXPECT_EQ(edition["record"]["version_enregistrement"], 2);
 }
+
+struct CasRemplace {
+  const char* nom;
+  Json stockee;  // null: no record under that id
+  Json remplace;
+};
+
+class RemplaceTest : public testing::TestWithParam<CasRemplace> {};
+
+// The queued write names the record it replaced, for the owner's page; the
+// collaborator's answer does not change.
+TEST_P(RemplaceTest, LEcritureEnFileNommeLaFicheRemplacee) {
+  const auto& cas = GetParam();
+  BancDonnees banc;
+  banc.d.tables = {{kTable, Json::array()}};
+  if (!cas.stockee.is_null()) banc.d.tables[kTable].push_back(cas.stockee);
+  auto reponse = banc.muter(ecriture("op1", {{"id", "r1"}}, {{"base_version", 3}}));
+  ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+  EXPECT_EQ(banc.d.mutations.back()["op_uuid_remplace"], cas.remplace);
+  const Json corps = corps_json(reponse);
+  EXPECT_EQ(corps.size(), 3u) << corps;
+  EXPECT_FALSE(corps["record"].contains("op_uuid_remplace"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RemplaceTest,
+    testing::Values(
+        CasRemplace{"aucune_fiche", nullptr, nullptr},
+        CasRemplace{"fiche_du_patron",
+                    {{"id", "r1"}, {"op_uuid", "op-patron"}, {"version_enregistrement", 3}},
+                    "op-patron"},
+        CasRemplace{"fiche_sans_operation", {{"id", "r1"}, {"version_enregistrement", 3}}, ""},
+        CasRemplace{"operation_non_texte",
+                    {{"id", "r1"}, {"op_uuid", 7}, {"version_enregistrement", 3}},
+                    ""}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RouteMutate, OperationRepeteeIdempotente) {
   BancDonnees banc;

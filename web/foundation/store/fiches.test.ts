@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
 import { BaseLocale, baseLocale } from './base';
-import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, supprimerFiches, type VueFiche } from './fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, supprimerFiches, type VueFiche } from './fiches';
 import { lireOperationsLan } from './operationsLan';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -219,6 +219,7 @@ describe('enregistrerFicheDepuis', () => {
     const journal = await baseLocale.journal.count();
     const issue = await enregistrerFicheDepuis(TABLE, { id: 'p1', surface_ha: 3 }, 'proprietaire', vue);
     const stockee = await baseLocale.tableFiches(TABLE).get('p1');
+    expect(estPlusRecente(issue)).toBe(!ecrite);
     if (ecrite) {
       expect(issue).toEqual(stockee);
       expect(stockee).toMatchObject({ nom_parcelle: 'Bas-fond nord', surface_ha: 3, version_enregistrement: 3 });
@@ -230,6 +231,11 @@ describe('enregistrerFicheDepuis', () => {
       expect(stockee).not.toHaveProperty('surface_ha');
       expect(await baseLocale.journal.count()).toBe(journal);
     }
+  });
+
+  test('une fiche écrite ne passe jamais pour un refus, même avec un champ « plusRecente »', async () => {
+    const issue = await enregistrerFicheDepuis(TABLE, { id: 'n1', plusRecente: 'x' }, 'awa', { operation: null });
+    expect(estPlusRecente(issue)).toBe(false);
   });
 
   test('une fiche absente est créée, quelle que soit la vue', async () => {

@@ -82,8 +82,9 @@ export interface FichePlusRecente {
   plusRecente: FicheModule;
 }
 
+/** Whether a write from an older copy was refused; a written record always has its id. */
 export function estPlusRecente(issue: FicheModule | FichePlusRecente): issue is FichePlusRecente {
-  return 'plusRecente' in issue && typeof issue.plusRecente === 'object' && issue.plusRecente !== null;
+  return 'plusRecente' in issue && !('id' in issue);
 }
 
 /** The one write of a record behind `enregistrerFiche` and `enregistrerFicheDepuis`. */

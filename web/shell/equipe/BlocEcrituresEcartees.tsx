@@ -12,8 +12,8 @@ import {
 
 export function phraseEcrituresEcartees(nombre: number): string {
   return nombre === 1
-    ? "1 écriture d'un collaborateur a été mise de côté : cet appareil ne peut pas l'enregistrer. Elle est notée au journal d'audit."
-    : `${nombre} écritures de collaborateurs ont été mises de côté : cet appareil ne peut pas les enregistrer. Elles sont notées au journal d'audit.`;
+    ? "1 écriture d'un collaborateur a été mise de côté, sans être enregistrée sur cet ordinateur. Elle est notée au journal d'audit."
+    : `${nombre} écritures de collaborateurs ont été mises de côté, sans être enregistrées sur cet ordinateur. Elles sont notées au journal d'audit.`;
 }
 
 /** "<module> · fiche <id>, par <auteur> : <raison>." */

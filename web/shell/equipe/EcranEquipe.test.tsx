@@ -298,7 +298,7 @@ describe('écritures mises de côté', () => {
     await ouvrirEquipe();
     const bloc = await screen.findByTestId('bloc-ecritures-ecartees', undefined, { timeout: 6_000 });
     expect(within(bloc).getByTestId('phrase-ecritures-ecartees').textContent).toBe(
-      "1 écriture d'un collaborateur a été mise de côté : cet appareil ne peut pas l'enregistrer. Elle est notée au journal d'audit.",
+      "1 écriture d'un collaborateur a été mise de côté, sans être enregistrée sur cet ordinateur. Elle est notée au journal d'audit.",
     );
     expect(within(bloc).getByRole('listitem').textContent).toBe(`${modulesMetier[0].nom} · fiche P-2, par awa : type d'écriture inconnu « effacer ».`);
     expect(await lireFiche(table, 'P-1')).toBeDefined();

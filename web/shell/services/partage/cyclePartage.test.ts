@@ -450,3 +450,178 @@ describe('jamais deux cycles à la fois', () => {
     expect(ordre).toEqual(['cycle', 'travail']);
   });
 });
+
+describe('une écriture tirée faite sur une copie que cet ordinateur a changée depuis', () => {
+  const CODE = 'PAR-2026-0412';
+  const RAISON = `la fiche Parcelle cultivée « ${CODE} » a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
+  let cycle: ReturnType<typeof nouveauCycle>;
+  let numero = 0;
+
+  /**
+   * A collaborator's write as the LAN server takes it: stamped over its copy (the last
+   * snapshot, then the writes still queued), whose record under that id it names.
+   */
+  function accepter(auteur: string, id: string, changement: ObjetWifi): ObjetWifi {
+    const enFile = serveur.mutations.map((m) => m.record as ObjetWifi | undefined).filter((f) => f?.id === id);
+    const copie = enFile.at(-1) ?? dernierSnapshot().tables[TABLE].find((f) => f.id === id);
+    numero += 1;
+    const op = `op-${auteur}-${numero}`;
+    const mutation = {
+      op_uuid: op,
+      type: 'upsert',
+      table: TABLE,
+      record: { ...copie, ...changement, id, op_uuid: op, version_enregistrement: Number(copie?.version_enregistrement ?? 0) + 1 },
+      utilisateur: auteur,
+      op_uuid_remplace: copie === undefined ? null : String(copie.op_uuid ?? ''),
+    };
+    serveur.mutations.push(mutation);
+    return mutation;
+  }
+
+  /** The owner's save from the record's form: a new operation over the stored record. */
+  const modifierIci = (id: string, nom_parcelle: string) => fiches.enregistrerFiche(TABLE, { id, nom_parcelle }, 'patron');
+  const nom = async (id: string) => (await lireFiche(TABLE, id))?.nom_parcelle;
+  const ecartees = async () => (await journal()).filter((e) => e[1] === 'ECRITURE_WIFI_ECARTEE');
+
+  beforeEach(async () => {
+    cycle = nouveauCycle();
+    await fiches.enregistrerFiche(TABLE, { id: 'p1', code_parcelle: CODE, nom_parcelle: 'Bas-fond nord' }, 'patron');
+    await fiches.enregistrerFiche(TABLE, { id: 'p2', code_parcelle: 'PAR-2026-0413', nom_parcelle: 'Colline est' }, 'patron');
+    await cycle.synchroniserPosteMaitre();
+  });
+
+  it('la version du propriétaire reste ; l’écriture est mise de côté avec sa raison, journalisée une fois, confirmée et remise une seule fois', async () => {
+    await modifierIci('p1', 'Bas-fond drainé');
+    const ecriture = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+    await cycle.synchroniserPosteMaitre();
+
+    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 2 });
+    expect(await lireEcrituresEcartees()).toEqual([{ mutation: ecriture, raison: RAISON, auteur: 'awa', ecartee_le: expect.any(String) }]);
+    expect((await journal()).slice(2)).toEqual([
+      ['patron', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
+      ['awa', 'ECRITURE_WIFI_ECARTEE', `${TABLE}:p1`, RAISON],
+    ]);
+    expect(serveur.confirmations.at(-1)).toEqual([ecriture.op_uuid]);
+    expect(serveur.mutations).toEqual([]);
+    // The owner's version goes back to the server, and the set-aside write is never replayed over it.
+    expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé' });
+    expect(dernierSnapshot()).toMatchObject({ operations_lan_appliquees: [ecriture.op_uuid] });
+
+    await cycle.synchroniserPosteMaitre();
+    expect(await ecartees()).toHaveLength(1);
+    expect(serveur.confirmations).toHaveLength(1);
+  });
+
+  it('remise à nouveau avant d’être confirmée, elle n’est ni écrite ni mise de côté une seconde fois', async () => {
+    await modifierIci('p1', 'Bas-fond drainé');
+    const ecriture = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+    serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
+    await cycle.synchroniserPosteMaitre();
+    delete serveur.echecs.confirmer_mutations_wifi;
+    await nouveauCycle().synchroniserPosteMaitre();
+
+    expect(await nom('p1')).toBe('Bas-fond drainé');
+    expect(await lireEcrituresEcartees()).toHaveLength(1);
+    expect(await ecartees()).toHaveLength(1);
+    expect(serveur.confirmations.at(-1)).toEqual([ecriture.op_uuid]);
+    expect(serveur.mutations).toEqual([]);
+  });
+
+  it.each([
+    ['dans le même lot', false],
+    ['dans le lot suivant, acceptée avant que l’instantané du propriétaire atteigne le serveur', true],
+  ])('une seconde écriture du téléphone posée sur la première est mise de côté aussi : %s', async (_cas, lotSuivant) => {
+    await modifierIci('p1', 'Bas-fond drainé');
+    const premiere = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+    const seconde = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé et planté' });
+    expect(seconde.op_uuid_remplace).toBe(premiere.op_uuid);
+    if (lotSuivant) {
+      serveur.mutations = [premiere];
+      await cycle.synchroniserPosteMaitre();
+      serveur.mutations.push(seconde);
+    }
+    await cycle.synchroniserPosteMaitre();
+
+    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 2 });
+    expect((await lireEcrituresEcartees()).map((e) => e.mutation.op_uuid)).toEqual([premiere.op_uuid, seconde.op_uuid]);
+    expect(await ecartees()).toHaveLength(2);
+    expect(serveur.mutations).toEqual([]);
+    expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé' });
+  });
+
+  const sansConflit: [string, () => Promise<unknown>, Record<string, string | undefined>][] = [
+    [
+      'une fiche changée d’un seul côté',
+      async () => {
+        await modifierIci('p2', 'Colline est drainée');
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+      },
+      { p1: 'Bas-fond clôturé', p2: 'Colline est drainée' },
+    ],
+    [
+      'les enregistrements successifs du propriétaire, puis une écriture sur la version publiée',
+      async () => {
+        await modifierIci('p1', 'Bas-fond drainé');
+        await cycle.synchroniserPosteMaitre();
+        await modifierIci('p1', 'Bas-fond drainé et chaulé');
+        await modifierIci('p1', 'Bas-fond drainé, chaulé et planté');
+        await cycle.synchroniserPosteMaitre();
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+      },
+      { p1: 'Bas-fond clôturé' },
+    ],
+    [
+      'une écriture appliquée, remise de nouveau après que le propriétaire a changé la fiche',
+      async () => {
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+        serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
+        await cycle.synchroniserPosteMaitre();
+        delete serveur.echecs.confirmer_mutations_wifi;
+        await modifierIci('p1', 'Bas-fond drainé');
+      },
+      { p1: 'Bas-fond drainé' },
+    ],
+    [
+      'deux écritures d’un téléphone sur la même fiche, tirées dans un lot',
+      async () => {
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé et planté' });
+      },
+      { p1: 'Bas-fond clôturé et planté' },
+    ],
+    [
+      'une écriture sur la version que le propriétaire a publiée, venue d’un autre collaborateur',
+      async () => {
+        accepter('moussa', 'p1', { nom_parcelle: 'Bas-fond de Moussa' });
+        await cycle.synchroniserPosteMaitre();
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+      },
+      { p1: 'Bas-fond clôturé' },
+    ],
+    ['une fiche créée sur le téléphone', async () => accepter('awa', 'p3', { nom_parcelle: 'Plateau sud' }), { p3: 'Plateau sud' }],
+    [
+      'une écriture d’un serveur plus ancien, qui ne nomme pas la fiche remplacée : appliquée comme elle vient',
+      async () => {
+        await modifierIci('p1', 'Bas-fond drainé');
+        delete accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' }).op_uuid_remplace;
+      },
+      { p1: 'Bas-fond clôturé' },
+    ],
+    [
+      'une suppression garde son sens',
+      async () => {
+        await modifierIci('p1', 'Bas-fond drainé');
+        serveur.mutations.push({ op_uuid: 'op-suppression', type: 'delete', table: TABLE, id: 'p1', utilisateur: 'moussa' });
+      },
+      { p1: undefined },
+    ],
+  ];
+  it.each(sansConflit)('rien n’est mis de côté : %s', async (_cas, scenario, attendus) => {
+    await scenario();
+    await cycle.synchroniserPosteMaitre();
+    for (const [id, attendu] of Object.entries(attendus)) expect(await nom(id)).toBe(attendu);
+    expect(await lireEcrituresEcartees()).toEqual([]);
+    expect(await ecartees()).toEqual([]);
+    expect(serveur.mutations).toEqual([]);
+  });
+});

@@ -13,7 +13,10 @@ import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../../foun
 import { lireComptes } from '../../../foundation/store/comptes';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { enregistrerFiche, supprimerFiches } from '../../../foundation/store/fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, estPlusRecente, supprimerFiches } from '../../../foundation/store/fiches';
+import { moduleParTable } from '../../../foundation/modules/catalogue';
+import type { FicheModule } from '../../../foundation/modules/types';
+import { referenceFiche } from '../../../modules/fiche/contenuFiche';
 import type { Structure } from '../../../foundation/store/types';
 import { creerSnapshotSuivi, memesPieces, texteSnapshot, type PiecesSnapshot } from './snapshotWifi';
 
@@ -51,10 +54,34 @@ export interface CyclePartage {
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
+/** Why a collaborator's write over a version this computer has changed since is set aside. */
+function raisonModifieeIci(table: string, gardee: FicheModule): string {
+  const module = moduleParTable(table);
+  const fiche = module ? `${module.objetCentral} « ${referenceFiche(module, gardee)} »` : `« ${gardee.id} »`;
+  return `la fiche ${fiche} a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
+}
+
 /**
- * Applies one pulled write, or sets it aside when it is malformed or its content is
- * refused by the store; a write the store took already (handed over again) changes
- * nothing. Any other failure rejects, and the write waits in the lot for the next cycle.
+ * Writes a pulled upsert. One that names the record it replaced on the server is taken
+ * only over that record: when the store holds a change the server had not seen, it is
+ * set aside and the owner's version stays. One from an older server applies as it comes.
+ */
+async function appliquerEcriture(mutation: ObjetWifi, table: string, auteur: string, operation: string | undefined): Promise<void> {
+  const record = mutation.record as ObjetWifi;
+  const remplace = mutation.op_uuid_remplace;
+  if (typeof remplace !== 'string' && remplace !== null) {
+    await enregistrerFiche(table, record, auteur, false, operation);
+    return;
+  }
+  const issue = await enregistrerFicheDepuis(table, record, auteur, { operation: remplace }, operation);
+  if (estPlusRecente(issue)) await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente), auteur);
+}
+
+/**
+ * Applies one pulled write, or sets it aside when it is malformed, its content is
+ * refused by the store or it would write over a change the server had not seen; a write
+ * the store took already (handed over again) changes nothing. Any other failure rejects,
+ * and the write waits in the lot for the next cycle.
  */
 async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
   const auteur = texte(mutation.utilisateur) || AUTEUR_COLLABORATEUR_INCONNU;
@@ -66,7 +93,7 @@ async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
   const table = texte(mutation.table);
   const operation = texte(mutation.op_uuid) || undefined;
   try {
-    if (mutation.type === 'upsert') await enregistrerFiche(table, mutation.record as ObjetWifi, auteur, false, operation);
+    if (mutation.type === 'upsert') await appliquerEcriture(mutation, table, auteur, operation);
     else await supprimerFiches(table, [String(mutation.id)], auteur, operation);
   } catch (erreur) {
     const refus = raisonRefusMagasin(erreur);

@@ -223,10 +223,13 @@ test('une écriture acceptée sur la copie d’avant un changement du propriéta
     await collaborateur.getByRole('button', { name: 'Mettre à jour' }).click();
     await expect.poll(nomsSurServeur, ATTENTE).toContain(nouveau);
   }
+  // The collaborator edits her own version again, her form opened before the owner's comes back.
+  await modifierNom(collaborateur, 'Colline est (irriguée)', 'Colline est (irriguée et bornée)');
   liberer();
 
   await patron.locator('tr', { hasText: 'Plateau sud (labouré)' }).waitFor(ATTENTE);
-  expect(await fichePatron('Colline est (fauchée)')).toMatchObject({ version_enregistrement: 4 });
+  // One version above the set-aside write's, so that her next save meets a conflict on the server.
+  expect(await fichePatron('Colline est (fauchée)')).toMatchObject({ version_enregistrement: 5 });
   expect(await fichePatron('Colline est (irriguée)')).toBeUndefined();
   const raison = `la fiche ${PARCELLES.objetCentral} « ${publiee?.code_parcelle} » a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
   const ecartees = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'ecritures_wifi_ecartees')?.valeur;
@@ -238,6 +241,10 @@ test('une écriture acceptée sur la copie d’avant un changement du propriéta
   expect(await journal()).toMatchObject([{ utilisateur: 'awa_diallo', cible: `${PARCELLES.table}:${publiee?.id}`, details: raison }]);
   // The owner's version goes back to the server and to the collaborator; the set-aside write is handed over once.
   await expect.poll(nomsSurServeur, ATTENTE).toContain('Colline est (fauchée)');
+  await collaborateur.getByRole('button', { name: 'Mettre à jour' }).click();
+  const modale = collaborateur.getByTestId('modal-conflits-sync');
+  expect(await modale.textContent(ATTENTE)).toContain('Colline est (fauchée)');
+  await modale.getByTestId('conflit-prendre-distant').click();
   await collaborateur.locator('tr', { hasText: 'Colline est (fauchée)' }).waitFor(ATTENTE);
   await attendreTirages(2);
   expect(await ecartees()).toHaveLength(1);

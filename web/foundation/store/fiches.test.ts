@@ -2,7 +2,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
 import { BaseLocale, baseLocale } from './base';
-import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, supprimerFiches, type VueFiche } from './fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, releverVersion, supprimerFiches, type VueFiche } from './fiches';
 import { lireOperationsLan } from './operationsLan';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -258,6 +258,25 @@ describe('enregistrerFicheDepuis', () => {
     const encore = await enregistrerFicheDepuis(TABLE, { id: 'p1', op_uuid: 'w2', surface_ha: 3 }, 'awa', { operation: 'o2' }, 'w2');
     expect(encore).toMatchObject({ surface_ha: 4, version_enregistrement: 4 });
     expect(await baseLocale.journal.count()).toBe(journal);
+  });
+});
+
+describe('releverVersion', () => {
+  test.each([
+    ['une version égale à la stockée : un au-dessus', 2, 3],
+    ['une version plus haute : un au-dessus', 5, 6],
+    ['une version plus basse : la stockée reste', 1, 2],
+  ])('%s ; contenu, opération et journal inchangés', async (_cas, version, attendue) => {
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond' }, 'proprietaire');
+    const stockee = await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond nord', op_uuid: 'o2' }, 'proprietaire');
+    await releverVersion(TABLE, 'p1', version);
+    expect(await baseLocale.tableFiches(TABLE).get('p1')).toEqual({ ...stockee, version_enregistrement: attendue });
+    expect(await baseLocale.journal.count()).toBe(2);
+  });
+
+  test('une fiche absente reste absente', async () => {
+    await releverVersion(TABLE, 'p9', 3);
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
   });
 });
 

@@ -158,6 +158,22 @@ export async function enregistrerFicheDepuis(
 }
 
 /**
+ * Raises the stored record's version above `version`, its content and operation id
+ * kept, without journal entry since nothing in it changes. A collaborator's write set
+ * aside at `version` must not share its number with the version kept here: the phone's
+ * next edit from it would then pass the LAN server's version check once the kept
+ * version is published. A record absent or already above is left as it is.
+ */
+export async function releverVersion(table: string, id: string, version: number): Promise<void> {
+  const fiches = baseLocale.tableFiches(table);
+  await ecrireJournalise([table], async () => {
+    const stockee = await fiches.get(id);
+    if (stockee === undefined || versionStockee(stockee) > version) return { resultat: undefined };
+    return { resultat: undefined, ecrire: () => fiches.put({ ...stockee, version_enregistrement: version + 1 }) };
+  });
+}
+
+/**
  * Writes a batch of module records in one transaction, each as `enregistrerFiche` would
  * (one journal entry a record, chained in the batch's order): the batch is written whole
  * or not at all. A record given twice is written over its own earlier version.

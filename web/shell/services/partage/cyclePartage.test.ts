@@ -495,7 +495,9 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
     const ecriture = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
     await cycle.synchroniserPosteMaitre();
 
-    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 2 });
+    // Kept above the set-aside write's number, so that the phone's next edit from it meets a conflict on the server.
+    expect(ecriture.record).toMatchObject({ version_enregistrement: 2 });
+    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 3 });
     expect(await lireEcrituresEcartees()).toEqual([{ mutation: ecriture, raison: RAISON, auteur: 'awa', ecartee_le: expect.any(String) }]);
     expect((await journal()).slice(2)).toEqual([
       ['patron', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
@@ -504,7 +506,7 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
     expect(serveur.confirmations.at(-1)).toEqual([ecriture.op_uuid]);
     expect(serveur.mutations).toEqual([]);
     // The owner's version goes back to the server, and the set-aside write is never replayed over it.
-    expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé' });
+    expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 3 });
     expect(dernierSnapshot()).toMatchObject({ operations_lan_appliquees: [ecriture.op_uuid] });
 
     await cycle.synchroniserPosteMaitre();
@@ -542,7 +544,7 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
     }
     await cycle.synchroniserPosteMaitre();
 
-    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 2 });
+    expect(await lireFiche(TABLE, 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé', version_enregistrement: 4 });
     expect((await lireEcrituresEcartees()).map((e) => e.mutation.op_uuid)).toEqual([premiere.op_uuid, seconde.op_uuid]);
     expect(await ecartees()).toHaveLength(2);
     expect(serveur.mutations).toEqual([]);

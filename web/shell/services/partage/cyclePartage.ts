@@ -13,7 +13,7 @@ import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../../foun
 import { lireComptes } from '../../../foundation/store/comptes';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { enregistrerFiche, enregistrerFicheDepuis, estPlusRecente, supprimerFiches } from '../../../foundation/store/fiches';
+import { enregistrerFiche, enregistrerFicheDepuis, estPlusRecente, releverVersion, supprimerFiches } from '../../../foundation/store/fiches';
 import { moduleParTable } from '../../../foundation/modules/catalogue';
 import type { FicheModule } from '../../../foundation/modules/types';
 import { referenceFiche } from '../../../modules/fiche/contenuFiche';
@@ -74,7 +74,11 @@ async function appliquerEcriture(mutation: ObjetWifi, table: string, auteur: str
     return;
   }
   const issue = await enregistrerFicheDepuis(table, record, auteur, { operation: remplace }, operation);
-  if (estPlusRecente(issue)) await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente), auteur);
+  if (!estPlusRecente(issue)) return;
+  // Raised first: a second delivery after a crash between the two finds it done and sets the write aside then.
+  const version = Number(record.version_enregistrement);
+  if (Number.isSafeInteger(version)) await releverVersion(table, String(issue.plusRecente.id), version);
+  await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente), auteur);
 }
 
 /**

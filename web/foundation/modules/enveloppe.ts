@@ -20,6 +20,12 @@ export function texteOuUuid(valeur: unknown): string {
   return identifiantVide(valeur) ? uuidAleatoire() : String(valeur);
 }
 
+/** A record's version; one without a positive version counts as the first, as the LAN server reads it. */
+export function versionDe(fiche: FicheDonnee): number {
+  const version = Number(fiche.version_enregistrement);
+  return Number.isFinite(version) && version > 0 ? version : 1;
+}
+
 /** The stored version plus one; 1 when there is none or it is not a positive number. */
 export function versionSuivante(stockee: FicheDonnee | undefined): number {
   const version = Number(stockee?.version_enregistrement);

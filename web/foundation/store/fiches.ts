@@ -3,7 +3,7 @@
 // Record ids are always text.
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise } from '../journal/journal';
-import { estampilleStore, identifiantVide, texteOuUuid, type FicheDonnee } from '../modules/enveloppe';
+import { estampilleStore, identifiantVide, texteOuUuid, versionDe, type FicheDonnee } from '../modules/enveloppe';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
@@ -64,17 +64,10 @@ function versionEcrite(
  */
 export type VueFiche = { version: number } | { operation: string | null };
 
-/** A stored record without a valid version counts as the first one, as the LAN server reads it. */
-function versionStockee(fiche: FicheModule): number {
-  const version = Number(fiche.version_enregistrement);
-  return Number.isFinite(version) && version > 0 ? version : 1;
-}
-
 /** Whether the stored record is another than the one the writer saw. */
-export function ficheChangeeDepuis(stockee: FicheModule | undefined, vue: VueFiche): boolean {
-  if (stockee === undefined) return false;
-  if ('version' in vue) return versionStockee(stockee) > vue.version;
-  return (typeof stockee.op_uuid === 'string' ? stockee.op_uuid : '') !== (vue.operation ?? null);
+function ficheChangeeDepuis(stockee: FicheModule, vue: VueFiche): boolean {
+  if ('version' in vue) return versionDe(stockee) > vue.version;
+  return (typeof stockee.op_uuid === 'string' ? stockee.op_uuid : '') !== vue.operation;
 }
 
 /** A write made from an older copy: nothing was written, and the stored record is the one it met. */
@@ -109,8 +102,8 @@ async function ecrireFiche(
         const courante = await stockee();
         // Its own write is no change: a write handed over again stays taken once.
         const sienne = courante !== undefined && String(courante.op_uuid) === ecriture.operation;
-        if (vue && !sienne && ficheChangeeDepuis(courante, vue)) {
-          return { resultat: { plusRecente: courante as FicheModule }, refusee: true };
+        if (vue && courante && !sienne && ficheChangeeDepuis(courante, vue)) {
+          return { resultat: { plusRecente: courante }, refusee: true };
         }
         const ecrite = versionEcrite(table, ecriture, courante, maintenant, utilisateur, formation);
         if (!ecrite.nouvelle) return { resultat: ecrite.fiche };
@@ -168,7 +161,7 @@ export async function releverVersion(table: string, id: string, version: number)
   const fiches = baseLocale.tableFiches(table);
   await ecrireJournalise([table], async () => {
     const stockee = await fiches.get(id);
-    if (stockee === undefined || versionStockee(stockee) > version) return { resultat: undefined };
+    if (stockee === undefined || versionDe(stockee) > version) return { resultat: undefined };
     return { resultat: undefined, ecrire: () => fiches.put({ ...stockee, version_enregistrement: version + 1 }) };
   });
 }

@@ -5,7 +5,7 @@
 // the network is gone rather than being lost.
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
 import type { FicheWifi, MutationWifi } from '../../../foundation/lan';
-import { estampilleResolution, type FicheDonnee } from '../../../foundation/modules/enveloppe';
+import { estampilleResolution, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
@@ -13,11 +13,6 @@ import { ecrireFicheResolue } from '../../../foundation/synchro/fusionStockee';
 import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 
 export type ChoixConflit = 'local' | 'distant';
-
-const version = (fiche: FicheDonnee) => {
-  const valeur = Number(fiche.version_enregistrement);
-  return Number.isFinite(valeur) && valeur > 0 ? valeur : 1;
-};
 
 /**
  * The record as the choice keeps it: one version above both sides, a new
@@ -30,7 +25,7 @@ export function ficheRetenue(
   maintenant: Date,
   stockee?: FicheDonnee,
 ): FicheDonnee {
-  const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(version);
+  const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(versionDe);
   return estampilleResolution(choix === 'local' ? conflit.local : conflit.distant, versions, maintenant.toISOString());
 }
 

@@ -45,16 +45,28 @@ export async function creerProprietaire(page: Page, url: string, proprietaire: N
 }
 
 /**
- * Presses the viewer's "Imprimer" with the browser's print dialog stubbed, and waits
- * until a print frame holds `texte`.
+ * Presses the viewer's "Imprimer" with the browser's print dialogs stubbed, the
+ * print frame's included, and waits until a print frame holding `texte` has been
+ * printed. A real print in headless Chromium starts a moment after the press and,
+ * while it runs, swallows the next steps' clicks and Back.
  */
 export async function imprimerDepuisVisualiseur(page: Page, texte: string): Promise<void> {
   await page.evaluate(() => {
     window.print = () => undefined;
+    const marquer = (cadre: HTMLIFrameElement) => {
+      if (cadre.contentWindow) cadre.contentWindow.print = () => cadre.setAttribute('data-essai-imprime', '');
+    };
+    document.querySelectorAll('iframe').forEach(marquer);
+    new MutationObserver((changements) => {
+      for (const changement of changements) for (const noeud of changement.addedNodes) if (noeud instanceof HTMLIFrameElement) marquer(noeud);
+    }).observe(document.body, { childList: true });
   });
   await page.getByTestId('apercu-imprimer').click();
   await page.waitForFunction(
-    (attendu) => Array.from(document.querySelectorAll('iframe')).some((cadre) => (cadre.contentDocument?.body?.textContent ?? '').includes(attendu)),
+    (attendu) =>
+      Array.from(document.querySelectorAll('iframe[data-essai-imprime]')).some((cadre) =>
+        ((cadre as HTMLIFrameElement).contentDocument?.body?.textContent ?? '').includes(attendu),
+      ),
     texte,
   );
 }

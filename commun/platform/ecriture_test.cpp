@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "commun/platform/alea.h"
+#include "commun/essais/dossier_essai.h"
 
 namespace talmor::commun {
 namespace {
@@ -32,9 +32,8 @@ class Ecriture : public testing::Test {
     return noms;
   }
   void SetUp() override { std::filesystem::create_directories(docs_); }
-  void TearDown() override { std::filesystem::remove_all(docs_.parent_path()); }
-  const std::filesystem::path docs_ =
-      std::filesystem::temp_directory_path() / ("talmor-ecriture-" + hex_aleatoire(6)) / "docs";
+  const essai::DossierEssai dossier_{"talmor-ecriture"};
+  const std::filesystem::path docs_ = dossier_ / "docs";
 };
 
 TEST_F(Ecriture, RemplaceLeFichierSansLaisserDeProvisoire) {

@@ -39,9 +39,6 @@ void ecrire_fichier(const std::filesystem::path& chemin, const std::string& cont
 }
 
 EnvironnementEssai::EnvironnementEssai() {
-  std::string modele = (std::filesystem::temp_directory_path() / "talmor-essai-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  racine_ = modele;
   for (const auto& dossier : {profil(), donnees(), temporaire(), programmes()}) {
     std::filesystem::create_directories(dossier);
   }
@@ -59,8 +56,6 @@ EnvironnementEssai::~EnvironnementEssai() {
       unsetenv(variable.c_str());
     }
   }
-  std::error_code ignore;
-  std::filesystem::remove_all(racine_, ignore);
 }
 
 void EnvironnementEssai::definir(const std::string& variable,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commun/essais/dossier_essai.h"
+
 namespace talmor::host {
 
 struct ScenarioFaux {
@@ -29,7 +31,7 @@ class EnvironnementEssai {
   EnvironnementEssai(const EnvironnementEssai&) = delete;
   EnvironnementEssai& operator=(const EnvironnementEssai&) = delete;
 
-  const std::filesystem::path& racine() const { return racine_; }
+  const std::filesystem::path& racine() const { return racine_.chemin(); }
   std::filesystem::path profil() const { return racine_ / "profil"; }
   std::filesystem::path donnees() const { return racine_ / "donnees"; }
   std::filesystem::path temporaire() const { return racine_ / "tmp"; }
@@ -48,7 +50,8 @@ class EnvironnementEssai {
       const std::string& nom, std::chrono::milliseconds delai = std::chrono::milliseconds(0)) const;
 
  private:
-  std::filesystem::path racine_;
+  // Removed after the destructor has put the variables back.
+  commun::essai::DossierEssai racine_{"talmor-essai"};
   std::map<std::string, std::optional<std::string>> anciennes_valeurs_;
 };
 

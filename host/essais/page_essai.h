@@ -45,13 +45,6 @@ inline constexpr const char* kSaisir =
     "  champ.dispatchEvent(new Event('input', { bubbles: true }));"
     "};";
 
-// Removes a page's data folder after its window has gone. The web process may
-// still be closing its store files there, so what vanishes meanwhile is no fault.
-inline void retirer_donnees_page(const std::filesystem::path& dossier) {
-  std::error_code ignore;
-  std::filesystem::remove_all(dossier, ignore);
-}
-
 class PageEssai {
  public:
   // Opens window "main" with the program's context; `commandes` is the table

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <future>
 
-#include "commun/platform/alea.h"
+#include "commun/essais/dossier_essai.h"
 
 namespace talmor::host {
 namespace {
@@ -16,8 +16,7 @@ using namespace std::chrono_literals;
 
 class CopieUnique : public testing::Test {
  protected:
-  void TearDown() override { fs::remove_all(racine_); }
-  const fs::path racine_ = fs::temp_directory_path() / ("talmor-copie-" + commun::hex_aleatoire(6));
+  const commun::essai::DossierEssai racine_{"talmor-copie"};
   const fs::path dossier_ = racine_ / "donnees" / "com.talmor.terres-vives";
 };
 
@@ -83,7 +82,6 @@ TEST_F(CopieUnique, UnDossierTropLongPourUnSocketGardeLeVerrou) {
 }
 
 TEST_F(CopieUnique, UnDossierImpossibleACreerDonneUnePhraseFrancaise) {
-  fs::create_directories(racine_);
   std::ofstream(racine_ / "fichier") << "pas un dossier";
   const auto reservation = reserver_dossier_donnees(racine_ / "fichier" / "donnees");
   ASSERT_FALSE(reservation.ok());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commun/essais/dossier_essai.h"
 #include "host/essais/page_essai.h"
 
 namespace talmor::host {
@@ -14,9 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FenetreAccueil, PremierDemarrageAssistantPuisVerrouApresRedemarrage) {
-  const fs::path donnees = fs::temp_directory_path() / ("talmor-accueil-" + std::to_string(getpid()));
-  fs::remove_all(donnees);
-  fs::create_directories(donnees);
+  const commun::essai::DossierEssai dossier("talmor-accueil");
+  const fs::path& donnees = dossier.chemin();
   {
     PageEssai page(donnees);
     ASSERT_TRUE(page.attendre_chargement());
@@ -41,7 +41,6 @@ TEST(FenetreAccueil, PremierDemarrageAssistantPuisVerrouApresRedemarrage) {
     EXPECT_EQ(page.executer("return document.querySelector('[data-testid=assistant-initialisation]');"),
               (Issue{false, "null"}));
   }
-  retirer_donnees_page(donnees);
 }
 
 }  // namespace

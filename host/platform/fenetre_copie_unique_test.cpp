@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "commun/platform/alea.h"
+#include "commun/essais/dossier_essai.h"
 #include "host/platform/processus.h"
 
 // Last: Xlib defines macros (None, Bool) that other headers use as names.
@@ -128,16 +128,13 @@ class FenetreCopieUnique : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(affichage_.ecran(), nullptr) << "pas d'affichage : lancer sous xvfb-run";
-    fs::create_directories(racine_);
-    setenv("XDG_DATA_HOME", racine_.c_str(), 1);
+    setenv("XDG_DATA_HOME", racine_.chemin().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("XDG_DATA_HOME");
-    fs::remove_all(racine_);
   }
 
-  const fs::path racine_ =
-      fs::temp_directory_path() / ("talmor-copie-unique-" + commun::hex_aleatoire(6));
+  const commun::essai::DossierEssai racine_{"talmor-copie-unique"};
   Affichage affichage_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commun/essais/dossier_essai.h"
 #include "host/essais/page_essai.h"
 
 namespace talmor::host {
@@ -26,9 +27,8 @@ constexpr const char* script_erreurs = R"JS(
 )JS";
 
 TEST(DemarrageFenetre, LaPageDemarreSurLAssistantSansErreur) {
-  const fs::path donnees = fs::temp_directory_path() / ("talmor-demarrage-" + std::to_string(getpid()));
-  fs::remove_all(donnees);
-  fs::create_directories(donnees);
+  const commun::essai::DossierEssai dossier("talmor-demarrage");
+  const fs::path& donnees = dossier.chemin();
   {
     PageEssai page(donnees);
     ASSERT_TRUE(page.attendre_chargement());
@@ -67,7 +67,6 @@ TEST(DemarrageFenetre, LaPageDemarreSurLAssistantSansErreur) {
         ];)JS");
     EXPECT_EQ(ecran, (Issue{false, R"([true,false,"TALMOR Terres Vives Pro","clair",[]])"}));
   }
-  retirer_donnees_page(donnees);
 }
 
 }  // namespace

@@ -10,19 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "commun/essais/dossier_essai.h"
 #include "host/essais/page_essai.h"
 
 namespace talmor::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path dossier_donnees_essai() {
-  const fs::path dossier =
-      fs::temp_directory_path() / ("talmor-fenetre-" + std::to_string(getpid()));
-  fs::create_directories(dossier);
-  return dossier;
-}
 
 // The program's commands plus three stand-ins: one with arguments to refuse,
 // one answered from a worker thread, one that gives back a long text.
@@ -46,18 +40,17 @@ std::vector<Commande> commandes_essai() {
 class Fenetre : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    donnees_ = new fs::path(dossier_donnees_essai());
-    page_ = new PageEssai(*donnees_, commandes_essai());
+    donnees_ = new commun::essai::DossierEssai("talmor-fenetre");
+    page_ = new PageEssai(donnees_->chemin(), commandes_essai());
     charge_ = page_->attendre_chargement();
   }
   static void TearDownTestSuite() {
     delete page_;
-    retirer_donnees_page(*donnees_);
     delete donnees_;
   }
   void SetUp() override { ASSERT_TRUE(charge_) << "la page ne s'est pas chargée"; }
 
-  static inline fs::path* donnees_ = nullptr;
+  static inline commun::essai::DossierEssai* donnees_ = nullptr;
   static inline PageEssai* page_ = nullptr;
   static inline bool charge_ = false;
 };
@@ -233,9 +226,9 @@ constexpr const char* ouvrir_base = R"JS(
     });)JS";
 
 TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
-  const fs::path donnees = dossier_donnees_essai();
+  const commun::essai::DossierEssai donnees("talmor-fenetre");
   {
-    PageEssai page(donnees);
+    PageEssai page(donnees.chemin());
     ASSERT_TRUE(page.attendre_chargement());
     EXPECT_EQ(page.executer(std::string(ouvrir_base) + R"JS(
         await new Promise((ok, ko) => {
@@ -249,7 +242,7 @@ TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
   }
   EXPECT_TRUE(fs::exists(donnees / "com.talmor.terres-vives" / "databases" / "indexeddb"));
   {
-    PageEssai page(donnees);
+    PageEssai page(donnees.chemin());
     ASSERT_TRUE(page.attendre_chargement());
     EXPECT_EQ(page.executer(std::string(ouvrir_base) + R"JS(
         return await new Promise((ok) => {
@@ -258,7 +251,6 @@ TEST(Persistance, LaBaseDeLaPageSurvitALaFermetureDansLeDossierDeLIdentifiant) {
         });)JS"),
               (Issue{false, "\"Parcelle A\""}));
   }
-  retirer_donnees_page(donnees);
 }
 
 // What a page may be doing with its database at the moment the window leaves
@@ -312,8 +304,8 @@ constexpr TravailInacheve kTravauxInacheves[] = {
 };
 
 TEST(PageQuittee, SonTravailInacheveSurLaBaseNeRetientPasLaPageSuivante) {
-  const fs::path donnees = dossier_donnees_essai();
-  PageEssai page(donnees);
+  const commun::essai::DossierEssai donnees("talmor-fenetre");
+  PageEssai page(donnees.chemin());
   ASSERT_TRUE(page.attendre_chargement());
   int numero = 0;
   for (const TravailInacheve& travail : kTravauxInacheves) {
@@ -334,7 +326,6 @@ TEST(PageQuittee, SonTravailInacheveSurLaBaseNeRetientPasLaPageSuivante) {
                             "ok('retenue'), 1000))]);"),
               (Issue{false, "\"ouverte\""}));
   }
-  retirer_donnees_page(donnees);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "lan/etat/jetons.h"
+#include "commun/essais/dossier_essai.h"
 #include "lan/fichier_etat/fichier_etat.h"
 #include "lan/fichier_etat/synchronisation_groupee.h"
 #include "lan/essais/serveur_essai.h"
@@ -106,9 +106,7 @@ TEST(OuvrirEcoute, Port65535EtAdresseImpossible) {
 // discovery responder that only records its life.
 class DemarrageTest : public testing::Test {
  protected:
-  DemarrageTest()
-      : base_(std::filesystem::temp_directory_path() /
-              ("talmor-demarrage-" + generer_jeton(commun::alea_systeme).substr(0, 12))) {
+  DemarrageTest() {
     auto routeur = std::make_shared<RouteurWifi>();
     routeur->enregistrer({"GET", "/api/wifi/info", ControleSession::sans, [](ContexteRoute& c) {
                             return reponse_json(200, Json{{"revision", c.donnees.revision}});
@@ -131,8 +129,6 @@ class DemarrageTest : public testing::Test {
     std::unique_lock verrou(runtime_.cycle->verrou);
     runtime_.cycle->fils_partis.wait_for(verrou, std::chrono::seconds(3),
                                          [&] { return runtime_.cycle->fils_en_cours == 0; });
-    verrou.unlock();
-    std::filesystem::remove_all(base_);
   }
 
   Json demarrer(std::uint16_t port, const std::string& snapshot = "{}") {
@@ -141,7 +137,9 @@ class DemarrageTest : public testing::Test {
     return resultat.ok() ? Json::parse(resultat.valeur()) : Json();
   }
 
-  std::filesystem::path base_;
+  // First, so that it goes once the threads have stopped.
+  commun::essai::DossierEssai dossier_{"talmor-demarrage"};
+  std::filesystem::path base_ = dossier_ / "etat";
   WifiRuntime runtime_;
   std::shared_ptr<ConfigurationServeur> config_;
   std::atomic<int> repondeurs_lances_ = 0;

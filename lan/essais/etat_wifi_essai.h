@@ -1,5 +1,6 @@
 // Test support for the LAN route bodies and commands: a state, a clock the test
-// moves, a predictable random source and a state-file folder of its own.
+// moves, a predictable random source and a state-file folder of its own,
+// inside a folder no other test process shares.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commun/essais/dossier_essai.h"
 #include "lan/etat/environnement.h"
 #include "lan/etat/etat.h"
 #include "lan/http/http.h"
@@ -22,7 +24,9 @@ struct EtatWifiEssai {
   std::uint64_t maintenant = kDebut;
   unsigned tirage = 0;
   EnvironnementWifi env;
-  std::filesystem::path dossier;
+  commun::essai::DossierEssai racine{"talmor-lan"};
+  // Not made yet: a route that writes the state file makes it.
+  std::filesystem::path dossier = racine / "etat";
 
   EtatWifiEssai() {
     env.horloge = [this] { return maintenant; };
@@ -31,16 +35,8 @@ struct EtatWifiEssai {
       for (std::size_t i = 0; i < taille; ++i)
         octets[i] = static_cast<unsigned char>(tirage * 31 + i);
     };
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string nom = std::string("talmor-lan-") + test->test_suite_name() + "-" + test->name();
-    for (char& c : nom) {
-      if (c == '/') c = '_';
-    }
-    dossier = std::filesystem::temp_directory_path() / nom;
-    std::filesystem::remove_all(dossier);
     env.base_etat = dossier;
   }
-  ~EtatWifiEssai() { std::filesystem::remove_all(dossier); }
 
   // Runs one route body as the router would, after its checks.
   ReponseHttp appeler(const CorpsRoute& route, RequeteWifi requete, const Json* compte = nullptr) {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "commun/essais/dossier_essai.h"
 #include "lan/essais/disque_essai.h"
-#include "lan/etat/jetons.h"
 #include "lan/etat/sessions.h"
 
 namespace talmor::lan {
@@ -15,19 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::uint64_t maintenant = 1'700'000'000'000;
 
-class DossierTemporaire {
- public:
-  DossierTemporaire()
-      : chemin_(fs::temp_directory_path() /
-                ("talmor-etat-" + generer_jeton(commun::alea_systeme).substr(0, 12))) {
-    fs::create_directories(chemin_);
-  }
-  ~DossierTemporaire() { fs::remove_all(chemin_); }
-  const fs::path& chemin() const { return chemin_; }
-
- private:
-  fs::path chemin_;
-};
+using commun::essai::DossierEssai;
 
 std::string lire(const fs::path& chemin) {
   std::ifstream entree(chemin, std::ios::binary);
@@ -65,7 +53,7 @@ TEST(CheminEtatWifi, DossierDuPaquetNettoye) {
 }
 
 TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   d.identifiant_paquet = "org.ferme";
   d.revision = 42;
@@ -91,7 +79,7 @@ TEST(EnregistrerEtatWifi, FichierCompactSessionsIdsRevisionSeulement) {
 }
 
 TEST(EnregistrerEtatWifi, RemplaceLeFichierEntier) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
   ecrire(fichier, std::string(5000, 'x'));
@@ -101,7 +89,7 @@ TEST(EnregistrerEtatWifi, RemplaceLeFichierEntier) {
 }
 
 TEST(EnregistrerEtatWifi, SansBaseOuDossierImpossibleRienNEstEcritNiSignale) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   enregistrer_etat_wifi(d, std::nullopt);
   // A file where the folder should be: the write fails quietly.
@@ -111,7 +99,7 @@ TEST(EnregistrerEtatWifi, SansBaseOuDossierImpossibleRienNEstEcritNiSignale) {
 }
 
 TEST(RechargerEtatWifi, AllerRetour) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi avant;
   avant.revision = 500;
   avant.applied_op_uuids = {"a", "b"};
@@ -135,7 +123,7 @@ TEST(RechargerEtatWifi, AllerRetour) {
 }
 
 TEST(RechargerEtatWifi, ClesDUnAutreTypeOuElementsInvalides) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   const fs::path fichier = *chemin_etat_wifi(dossier.chemin(), d.identifiant_paquet);
   ecrire(fichier,
@@ -158,7 +146,7 @@ TEST(RechargerEtatWifi, ClesDUnAutreTypeOuElementsInvalides) {
 }
 
 TEST(RechargerEtatWifi, FichierAbsentTronqueOuNonJsonNeRechargeRien) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   d.sessions = {session("garde", maintenant + 1)};
   d.applied_op_uuids = {"garde"};
@@ -193,7 +181,7 @@ void accepter(DonneesWifi& d, const std::string& op, const std::string& id,
 }
 
 TEST(JournalEcrituresWifi, UneEcritureNeReecritPasLaFileEtRevientAuRechargement) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   d.sessions = {session("t1", maintenant + duree_session_ms)};
   for (int i = 0; i < 50; ++i) accepter(d, "ancienne-" + std::to_string(i), "p0", std::nullopt);
@@ -229,7 +217,7 @@ TEST(JournalEcrituresWifi, UneEcritureNeReecritPasLaFileEtRevientAuRechargement)
 }
 
 TEST(JournalEcrituresWifi, LignesCoupeesOuPlusAnciennesQueLeFichierIgnorees) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   d.sessions = {session("t1", maintenant + duree_session_ms)};
   accepter(d, "op-1", "p1", std::nullopt);
@@ -269,7 +257,7 @@ TEST(DisqueEnEchec, ChaqueOperationQuiEchoueEstSignalee) {
            {"fdatasync échoué", [](essai::DisqueEssai& p) { p.synchronisation_en_panne = true; },
             true, false},
            {"disque sain", [](essai::DisqueEssai&) {}, true, true}}) {
-    DossierTemporaire dossier;
+    DossierEssai dossier;
     essai::DisqueEssai disque;
     DonneesWifi d;
     disque.brancher(d);
@@ -298,7 +286,7 @@ TEST(DisqueEnEchec, ChaqueOperationQuiEchoueEstSignalee) {
 }
 
 TEST(EnregistrerEtatWifi, UnEchecGardeLeJournalEtLeDit) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   essai::DisqueEssai disque;
   DonneesWifi d;
   disque.brancher(d);
@@ -332,7 +320,7 @@ TEST(RechargerEtatWifi, LeJournalEstRejoueQuelQueSoitLeFichier) {
            {"fichier illisible", [](const fs::path& f) { fs::create_directories(f); }},
            {"fichier invalide", [](const fs::path& f) { ecrire(f, "{\"revision\": 9, \"sess"); }},
            {"fichier qui n'est pas un objet", [](const fs::path& f) { ecrire(f, "[1, 2]"); }}}) {
-    DossierTemporaire dossier;
+    DossierEssai dossier;
     DonneesWifi d;
     d.sessions = {session("t1", maintenant + duree_session_ms)};
     for (const char* op : {"op-1", "op-2", "op-3"}) accepter(d, op, op, dossier.chemin());
@@ -348,7 +336,7 @@ TEST(RechargerEtatWifi, LeJournalEstRejoueQuelQueSoitLeFichier) {
 }
 
 TEST(RechargerEtatWifi, UneLigneIllisibleEstCompteeEtLaSuiteRejouee) {
-  DossierTemporaire dossier;
+  DossierEssai dossier;
   DonneesWifi d;
   d.sessions = {session("t1", maintenant + duree_session_ms)};
   accepter(d, "op-1", "p1", dossier.chemin());
@@ -366,7 +354,7 @@ TEST(RechargerEtatWifi, LeJournalEstSynchroniseAuDemarrage) {
   // Lines left in the page cache by the program that ended are not yet on
   // the disk: a repeat must not be answered from them before a sync.
   for (const bool panne : {false, true}) {
-    DossierTemporaire dossier;
+    DossierEssai dossier;
     DonneesWifi d;
     d.sessions = {session("t1", maintenant + duree_session_ms)};
     accepter(d, "op-1", "p1", dossier.chemin());

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "commun/essais/dossier_essai.h"
+
 namespace talmor::lan {
 namespace {
 
@@ -16,11 +18,11 @@ struct BancPages {
       {"index.html", {"<html><head><title>T</title></head><body></body></html>", "text/html"}},
       {"assets/app.js", {"console.log(1)", "text/javascript"}},
   };
-  fs::path racine = fs::temp_directory_path() / "talmor-pages-test";
+  commun::essai::DossierEssai dossier{"talmor-pages"};
+  fs::path racine = dossier.chemin();
   SourcePages source;
 
   BancPages() {
-    fs::remove_all(racine);
     fs::create_directories(racine / "dist" / "images");
     ecrire(racine / "dist" / "images" / "logo.PNG", "png");
     ecrire(racine / "secret.json", "{}");
@@ -34,7 +36,6 @@ struct BancPages {
       return std::nullopt;
     };
   }
-  ~BancPages() { fs::remove_all(racine); }
 
   static void ecrire(const fs::path& chemin, const std::string& texte) {
     std::ofstream(chemin) << texte;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "commun/essais/dossier_essai.h"
 #include "lan/essais/etat_wifi_essai.h"
 #include "lan/essais/client_http.h"
 #include "lan/demarrage/serveur_demarrage.h"
@@ -73,8 +74,9 @@ Json mutation(const std::string& op, Json extra = Json::object()) {
 }
 
 TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
-  const fs::path dossier = fs::temp_directory_path() / "talmor-parcours-collaborateur";
-  fs::remove_all(dossier);
+  // Declared first, so that it goes only once both runs of the program have stopped.
+  const commun::essai::DossierEssai dossier_essai("talmor-parcours-collaborateur");
+  const fs::path& dossier = dossier_essai.chemin();
   fs::create_directories(dossier / "dist");
   std::ofstream(dossier / "dist" / "index.html") << "<html><head></head><body></body></html>";
 
@@ -151,7 +153,6 @@ TEST(ParcoursCollaborateur, DuCodeExpressAuRedemarrage) {
   const Json tirees = Json::parse(tirer_mutations_wifi(apres.runtime, apres.env, false));
   ASSERT_EQ(tirees["mutations"].size(), 1u);
   EXPECT_EQ(tirees["mutations"][0]["op_uuid"], "op-3");
-  fs::remove_all(dossier);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 import { execFileSync } from 'node:child_process';
-import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
+import { dossierCaptures } from './essais/captures';
 import { creerProprietaire, imprimerDepuisVisualiseur } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
 
@@ -12,7 +11,7 @@ import { routeChromium } from './essais/routeChromium';
 // through its tabs, into a module, then the help guide in the A4 viewer, saved as a PDF
 // that a reader checks; screenshots at three sizes in both themes for a person to look at.
 const PIN = '246801';
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-aide');
+const CAPTURES = dossierCaptures('aide');
 const TAILLES = [
   ['telephone', 390, 844],
   ['tablette', 800, 1280],
@@ -49,7 +48,6 @@ beforeAll(async () => {
   const contexte = await route.nouveauContexte({ viewport: { width: 1366, height: 768 }, acceptDownloads: true });
   await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (demande) => demande.abort());
   page = await route.nouvellePage(contexte);
-  await mkdir(CAPTURES, { recursive: true });
   await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
 });
 

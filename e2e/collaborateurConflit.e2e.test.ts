@@ -1,5 +1,5 @@
 import { existsSync } from 'node:fs';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
@@ -16,6 +16,7 @@ import {
   rejoindreExpress,
   TELEPHONE,
 } from './essais/collaborateurLan';
+import { dossierCaptures } from './essais/captures';
 import { CODE_EXPRESS, HarnaisLan, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
 
@@ -26,7 +27,7 @@ import { routeChromium } from './essais/routeChromium';
 // server's copy and on both phones.
 const racine = resolve(import.meta.dirname, '..');
 const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
+const CAPTURES = dossierCaptures('collaborateur-conflit');
 
 // The browser logs each refused request; the cut network and the 409 cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
@@ -42,7 +43,6 @@ const statut = (page: Page) => page.getByTestId('statut-wifi-secondaire').textCo
 beforeAll(async () => {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
   dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-conflit-'));
-  await mkdir(CAPTURES, { recursive: true });
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
   const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
   snapshot.tables[TABLE_PARCELLES] = [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')];

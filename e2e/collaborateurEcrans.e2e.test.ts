@@ -1,9 +1,10 @@
 import { existsSync } from 'node:fs';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { dossierCaptures } from './essais/captures';
 import { creerParcelle as creerParcelleSur, PARCELLES } from './essais/collaborateurLan';
 import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
@@ -15,7 +16,7 @@ import { routeChromium } from './essais/routeChromium';
 // loopback address, once on a name that makes the page a non-secure origin.
 const racine = resolve(import.meta.dirname, '..');
 const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-collaborateur');
+const CAPTURES = dossierCaptures('collaborateur-ecrans');
 const TELEPHONE = { width: 390, height: 844 };
 
 function parcours(nom: string, hote: string, drapeaux: string[]) {
@@ -46,7 +47,6 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     beforeAll(async () => {
       if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
       dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-ecrans-'));
-      await mkdir(CAPTURES, { recursive: true });
       harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
       await demarrerServeur(await snapshotDeDepart());
       page = await route.nouvellePage({ viewport: TELEPHONE, isMobile: true, hasTouch: true });

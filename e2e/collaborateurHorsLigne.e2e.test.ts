@@ -1,9 +1,10 @@
 import { existsSync, readdirSync } from 'node:fs';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { dossierCaptures } from './essais/captures';
 import { creerParcelle, PARCELLES, rejoindreExpress, TELEPHONE } from './essais/collaborateurLan';
 import { HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
 import { TAILLES } from './essais/pageApplication';
@@ -16,7 +17,7 @@ import { routeChromium } from './essais/routeChromium';
 // says so in French, then loads them on "Réessayer" without a reload.
 const racine = resolve(import.meta.dirname, '..');
 const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-hors-ligne');
+const CAPTURES = dossierCaptures('hors-ligne');
 // Every script of the page but the main one: the screens, the viewer, the PDF engine and its fonts.
 const SCRIPT_PRINCIPAL = /\/assets\/index-[^/]*\.js$/;
 const scriptsDifferes = () =>
@@ -31,7 +32,6 @@ function telephoneSurHarnais(nom: string) {
   beforeAll(async () => {
     if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
     etat.dossier = await mkdtemp(join(tmpdir(), `talmor-${nom}-`));
-    await mkdir(CAPTURES, { recursive: true });
     etat.harnais = HarnaisLan.lancer(join(etat.dossier, 'etat'), DIST);
     await etat.harnais.demarrer(await snapshotDeDepart());
     etat.page = await route.nouvellePage(TELEPHONE);

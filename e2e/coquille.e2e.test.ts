@@ -1,8 +1,7 @@
-import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
+import { dossierCaptures } from './essais/captures';
 import { ouvrirSessionProprietaire } from './essais/frontEndHote';
 import { TAILLES } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
@@ -13,12 +12,11 @@ import { routeChromium } from './essais/routeChromium';
 type Taille = keyof typeof TAILLES;
 
 // Screenshots for a person to look at; never committed.
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-coquille');
+const CAPTURES = dossierCaptures('coquille');
 
 const route = routeChromium({ servir: 'politiqueHote' });
 
 beforeAll(async () => {
-  await mkdir(CAPTURES, { recursive: true });
 });
 
 async function ouvrir(taille: Taille, theme: 'clair' | 'sombre' = 'clair'): Promise<{ page: Page; erreurs: string[] }> {

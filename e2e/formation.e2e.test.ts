@@ -1,6 +1,4 @@
 import { execFileSync } from 'node:child_process';
-import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
@@ -9,6 +7,7 @@ import type { DescripteurModule } from '../web/foundation/modules/types';
 import { construireHtmlTitre } from '../web/documents/titres/htmlTitre';
 import type { DemandeTitreOfficiel } from '../web/documents/titres/textesTitre';
 import { genererQuestionsEvaluation } from '../web/modules/formation/evaluation';
+import { dossierCaptures } from './essais/captures';
 import { lireTable } from './essais/basePage';
 import { TAILLES } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
@@ -19,7 +18,7 @@ import { routeChromium } from './essais/routeChromium';
 const PIN = '246801';
 const APPRENANT = 'Marie-Françoise Éléonore Ngoma-Kouassi de la Préfecture Kéni';
 // Screenshots, PDF files and their page images, for a person to look at; never committed.
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formation');
+const CAPTURES = dossierCaptures('formation');
 
 const module1 = modulesMetier[0];
 const DEMANDE_IMPRESSION: DemandeTitreOfficiel = {
@@ -94,7 +93,6 @@ const boutonsEnTeteEntiers = () =>
   );
 
 beforeAll(async () => {
-  await mkdir(CAPTURES, { recursive: true });
   // The owner's full name, the signatory's, is the learner's on the certificates.
   page = await route.pageProprietaire(
     { identifiant: 'marie', pin: PIN, structure: 'Ferme Kaya', signataire: APPRENANT },

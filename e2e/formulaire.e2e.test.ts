@@ -1,10 +1,9 @@
-import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../web/foundation/modules/types';
+import { dossierCaptures } from './essais/captures';
 import { lireTable } from './essais/basePage';
 import { TAILLES } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
@@ -14,7 +13,7 @@ import { routeChromium } from './essais/routeChromium';
 // messages, the calendar, and the form at phone, tablet and desktop sizes.
 const PIN = '135790';
 // Screenshots for a person to look at; never committed.
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-formulaire');
+const CAPTURES = dossierCaptures('formulaire');
 
 const route = routeChromium();
 let page: Page;
@@ -73,7 +72,6 @@ async function debordement(): Promise<number> {
 }
 
 beforeAll(async () => {
-  await mkdir(CAPTURES, { recursive: true });
   page = await route.pageProprietaire({ identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' }, { viewport: TAILLES.bureau });
 });
 

@@ -1,11 +1,10 @@
 import { execFileSync } from 'node:child_process';
-import { mkdir } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { appliquerCalculs } from '../web/foundation/modules/fiche';
 import { moduleVentes } from '../web/foundation/modules/ventes';
+import { dossierCaptures } from './essais/captures';
 import { ecrireTable } from './essais/basePage';
 import { creerProprietaire, imprimerDepuisVisualiseur } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
@@ -14,7 +13,7 @@ import { routeChromium } from './essais/routeChromium';
 // A4 viewer (pages, zoom, orientation, PDF, print), the record sheet's actions and the
 // alignment editor, with screenshots of the viewer for a person to look at.
 const PIN = '246801';
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-visualiseur');
+const CAPTURES = dossierCaptures('visualiseur');
 const BORDEREAUX = moduleVentes.exemples.map((exemple) => String(exemple.num_bordereau));
 
 const route = routeChromium({ erreursIgnorees: /net::ERR_FAILED/ });
@@ -56,7 +55,6 @@ beforeAll(async () => {
   // WhatsApp opens an outside address: nothing leaves the loopback.
   await contexte.route(/^https?:\/\/(?!127\.0\.0\.1)/, (demande) => demande.abort());
   page = await route.nouvellePage(contexte);
-  await mkdir(CAPTURES, { recursive: true });
   await creerProprietaire(page, route.url, { identifiant: 'Awa', pin: PIN, structure: 'Ferme Kaya' });
   await ecrireExemples();
   await page.reload();

@@ -1,12 +1,12 @@
 import { execFileSync } from 'node:child_process';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { writeFile } from 'node:fs/promises';
 import type { Server } from 'node:http';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../../web/foundation/modules/catalogue';
 import type { DescripteurModule } from '../../web/foundation/modules/types';
 import { moduleVentes } from '../../web/foundation/modules/ventes';
+import { dossierCaptures } from '../essais/captures';
 import { BASE } from '../essais/basePage';
 import { TAILLES } from '../essais/pageApplication';
 import { servirDist } from '../essais/serveurDist';
@@ -23,7 +23,7 @@ import { SessionWebKit } from './webDriver';
 // page without its wizard, which the road reports as such.
 const PIN = '246810';
 const BORDEREAU = 'WK-2026-001';
-const CAPTURES = process.env.TALMOR_CAPTURES ?? join(tmpdir(), 'talmor-captures-webkit');
+const CAPTURES = dossierCaptures('webkit');
 
 describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => {
   const taille = TAILLES[nomTaille];
@@ -72,7 +72,6 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
   }
 
   beforeAll(async () => {
-    await mkdir(CAPTURES, { recursive: true });
     let url: string;
     ({ serveur, url } = await servirDist());
     session = await SessionWebKit.ouvrir();

@@ -1,5 +1,5 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -100,12 +100,15 @@ describe('composerGuideAide', () => {
 
   it('renders as a PDF in which a reader finds every module, its document and its main fields', async () => {
     const guide = composerGuideAide({ orientation: 'portrait', structure, sections, dateDocument: '14/12/2026' });
-    const fichier = join(mkdtempSync(join(tmpdir(), 'guide-aide-')), nomFichierGuideAide);
+    const dossier = mkdtempSync(join(tmpdir(), 'guide-aide-'));
+    const fichier = join(dossier, nomFichierGuideAide);
     writeFileSync(fichier, Buffer.from(await rendrePdfBase64(construireDefinitionPdf(guide)), 'base64'));
     // Without -layout, so that wrapped lines read as running text.
-    const texte = execFileSync('pdftotext', [fichier, '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+    const texteBrut = execFileSync('pdftotext', [fichier, '-'], { encoding: 'utf8' });
+    rmSync(dossier, { recursive: true });
+    const texte = texteBrut.replace(/\s+/g, ' ');
     // No module's title stays alone at the foot of a page: each page holds a title with its text.
-    for (const page of execFileSync('pdftotext', [fichier, '-'], { encoding: 'utf8' }).split('\f')) {
+    for (const page of texteBrut.split('\f')) {
       for (const module of modulesMetier) {
         if (page.includes(`Module : ${module.nom}`)) expect(page.replace(/\s+/g, ' ')).toContain(`Document officiel associé : ${module.documents[0].nom}`);
       }

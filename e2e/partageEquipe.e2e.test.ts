@@ -258,6 +258,71 @@ test('une écriture acceptée sur la copie d’avant un changement du propriéta
   expect(route.erreurs).toEqual([]);
 });
 
+test('une suppression acceptée sur la copie d’avant un changement du propriétaire est mise de côté chez lui ; une suppression à jour est appliquée', async () => {
+  // A manager on a tablet of her own: deleting is for her role, not for the operator's.
+  await patron.getByTestId('nav-equipe').click();
+  await patron.getByTestId('collab-nom').fill('Fatou Sow');
+  await patron.getByTestId('collab-role').selectOption('gestionnaire');
+  await patron.getByTestId('btn-creer-collab').click();
+  await patron.getByText('Invitation prête pour Fatou Sow', { exact: false }).waitFor(ATTENTE);
+  const codeFatou = (await patron.getByTestId('code-invitation-genere').textContent()) ?? '';
+  const fatou = await route.nouvellePage({ viewport: TAILLES.tablette });
+  await fatou.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${codeFatou}&express=1`);
+  await fatou.getByTestId('btn-verifier-invitation-wifi').click();
+  await patron.getByTestId('btn-accepter-demande-wifi').click(ATTENTE);
+  await fatou.getByTestId('accueil').waitFor(ATTENTE);
+
+  await ouvrirParcelles(patron);
+  for (const nom of ['Verger ouest', 'Bas-fond sud']) await creerParcelle(patron, nom, 'Enregistrement créé avec succès.', ATTENTE);
+  await ouvrirParcelles(fatou);
+  await fatou.locator('tr', { hasText: 'Bas-fond sud' }).waitFor(ATTENTE);
+  const publiee = await fichePatron('Verger ouest');
+  // The owner's change stays on this computer while its cycle is held at the pull.
+  const liberer = await tenirTirage();
+  await modifierNom(patron, 'Verger ouest', 'Verger ouest (taillé)');
+  await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+  await patron.locator('tr', { hasText: 'Verger ouest (taillé)' }).waitFor(ATTENTE);
+  // The server still holds the published copy: it takes both of her deletes.
+  for (const nom of ['Verger ouest', 'Bas-fond sud']) await fatou.locator('tr', { hasText: nom }).getByRole('checkbox').check();
+  await fatou.getByRole('button', { name: 'Supprimer (2)' }).click();
+  await fatou.getByRole('dialog', { name: 'Confirmer la suppression' }).getByRole('button', { name: 'Confirmer la suppression' }).click();
+  await fatou.getByRole('status').getByText('2 élément(s) supprimé(s) définitivement.').waitFor(ATTENTE);
+  await expect.poll(nomsSurServeur, ATTENTE).not.toContain('Bas-fond sud');
+  expect(await nomsSurServeur()).not.toContain('Verger ouest');
+  liberer();
+
+  // The fresh delete applies; the owner's changed plot stays.
+  await patron.locator('tr', { hasText: 'Bas-fond sud' }).waitFor({ state: 'detached', ...ATTENTE });
+  expect(await fichePatron('Bas-fond sud')).toBeUndefined();
+  expect(await fichePatron('Verger ouest (taillé)')).toMatchObject({ id: publiee?.id, version_enregistrement: 2 });
+  const raison = `la fiche ${PARCELLES.objetCentral} « ${publiee?.code_parcelle} » a été modifiée sur cet ordinateur entre-temps ; sa suppression n'est pas appliquée et la version de cet ordinateur est gardée`;
+  const ecartees = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'ecritures_wifi_ecartees')?.valeur;
+  // The delete as the real server handed it over, naming the published version it removed.
+  expect(await ecartees()).toMatchObject([{ auteur: 'fatou_sow', raison, mutation: { type: 'delete', id: publiee?.id, op_uuid_remplace: publiee?.op_uuid } }]);
+  const journal = async () =>
+    (await lireTable(patron, 'journal')).filter((entree) => entree.utilisateur === 'fatou_sow').map((entree) => [entree.action, entree.cible, entree.details]);
+  expect(await journal()).toEqual([
+    ['SUPPRESSION_GROUPEE', PARCELLES.table, 'nb=1'],
+    ['ECRITURE_WIFI_ECARTEE', `${PARCELLES.table}:${publiee?.id}`, raison],
+  ]);
+  const marques = async () => ((await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'tombstones_sync')?.valeur as { id: string }[]).map((t) => t.id);
+  expect(await marques()).not.toContain(publiee?.id);
+  // The owner's version goes back to the server and to her tablet; the set-aside delete is handed over once.
+  await expect.poll(nomsSurServeur, ATTENTE).toContain('Verger ouest (taillé)');
+  await fatou.locator('tr', { hasText: 'Verger ouest (taillé)' }).waitFor(ATTENTE);
+  await attendreTirages(2);
+  expect(await ecartees()).toHaveLength(1);
+  expect(await journal()).toHaveLength(2);
+
+  await patron.getByTestId('nav-equipe').click();
+  expect(await patron.getByTestId('bloc-ecritures-ecartees').textContent(ATTENTE)).toContain(`par fatou_sow : ${raison}.`);
+  await capturer(patron, 'equipe-suppression-ecartee');
+  await patron.getByTestId('btn-effacer-ecritures-ecartees').click();
+  await patron.getByTestId('bloc-ecritures-ecartees').waitFor({ state: 'detached', ...ATTENTE });
+  await fatou.close();
+  expect(route.erreurs).toEqual([]);
+});
+
 test.each([
   ['Prendre la version distante', 'conflit-prendre-distant', 'collaborateur'],
   ['Garder ma version locale', 'conflit-garder-local', 'proprietaire'],

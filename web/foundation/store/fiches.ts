@@ -1,6 +1,6 @@
 // The journalled writes of module records: the versioned, idempotent record write (one
-// record, or a batch in one transaction) and the bulk delete with its deletion markers.
-// Record ids are always text.
+// record, or a batch in one transaction) and the bulk delete with its deletion markers,
+// with the checked forms of both for a writer that saw an older copy. Record ids are always text.
 import type { Table } from 'dexie';
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise, type PlanEcriture } from '../journal/journal';
@@ -246,7 +246,7 @@ export async function supprimerFiches(
 /**
  * Deletes one record as `supprimerFiches` does, but only the record its writer saw:
  * when the stored record is another, nothing is deleted, the operation id stays free,
- * and the stored record is given back. A record already gone is deleted all the same.
+ * and the stored record is given back. A record already gone still gets its marker and entry.
  */
 export async function supprimerFicheDepuis(
   table: string,

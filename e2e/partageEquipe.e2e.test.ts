@@ -111,6 +111,34 @@ async function attendreTirages(nombre: number): Promise<void> {
   pont.avantTirage = undefined;
 }
 
+/** The owner invites `nom` with `role` and lets in the browser that joins with the code, on a device of its own. */
+async function rejoindreParAccord(nom: string, role: string, viewport: { width: number; height: number }): Promise<Page> {
+  await patron.getByTestId('nav-equipe').click();
+  await patron.getByTestId('collab-nom').fill(nom);
+  await patron.getByTestId('collab-role').selectOption(role);
+  await patron.getByTestId('btn-creer-collab').click();
+  await patron.getByText(`Invitation prête pour ${nom}`, { exact: false }).waitFor(ATTENTE);
+  const codeInvitation = (await patron.getByTestId('code-invitation-genere').textContent()) ?? '';
+  const page = await route.nouvellePage({ viewport });
+  await page.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${codeInvitation}&express=1`);
+  await page.getByTestId('btn-verifier-invitation-wifi').click();
+  await patron.getByTestId('btn-accepter-demande-wifi').click(ATTENTE);
+  await page.getByTestId('banniere-wifi-secondaire').waitFor(ATTENTE);
+  return page;
+}
+
+/** The collaborators' writes the owner's store set aside. */
+const ecrituresEcartees = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'ecritures_wifi_ecartees')?.valeur;
+
+/** The team screen names the one set-aside write with its writer and reason; the owner then clears the list. */
+async function effacerEcarteeVue(auteur: string, raison: string, capture: string): Promise<void> {
+  await patron.getByTestId('nav-equipe').click();
+  expect(await patron.getByTestId('bloc-ecritures-ecartees').textContent(ATTENTE)).toContain(`par ${auteur} : ${raison}.`);
+  await capturer(patron, capture);
+  await patron.getByTestId('btn-effacer-ecritures-ecartees').click();
+  await patron.getByTestId('bloc-ecritures-ecartees').waitFor({ state: 'detached', ...ATTENTE });
+}
+
 beforeAll(async () => {
   dossier = await mkdtemp(join(tmpdir(), 'talmor-partage-'));
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), dist);
@@ -232,9 +260,8 @@ test('une écriture acceptée sur la copie d’avant un changement du propriéta
   expect(await fichePatron('Colline est (fauchée)')).toMatchObject({ version_enregistrement: 5 });
   expect(await fichePatron('Colline est (irriguée)')).toBeUndefined();
   const raison = `la fiche ${PARCELLES.objetCentral} « ${publiee?.code_parcelle} » a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
-  const ecartees = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'ecritures_wifi_ecartees')?.valeur;
   // The write as the real server handed it over, naming the published version it replaced.
-  expect(await ecartees()).toMatchObject([
+  expect(await ecrituresEcartees()).toMatchObject([
     { auteur: 'awa_diallo', raison, mutation: { op_uuid_remplace: publiee?.op_uuid, record: { nom_parcelle: 'Colline est (irriguée)' } } },
   ]);
   const journal = async () => (await lireTable(patron, 'journal')).filter((entree) => entree.action === 'ECRITURE_WIFI_ECARTEE');
@@ -247,14 +274,64 @@ test('une écriture acceptée sur la copie d’avant un changement du propriéta
   await modale.getByTestId('conflit-prendre-distant').click();
   await collaborateur.locator('tr', { hasText: 'Colline est (fauchée)' }).waitFor(ATTENTE);
   await attendreTirages(2);
-  expect(await ecartees()).toHaveLength(1);
+  expect(await ecrituresEcartees()).toHaveLength(1);
   expect(await journal()).toHaveLength(1);
 
-  await patron.getByTestId('nav-equipe').click();
-  expect(await patron.getByTestId('bloc-ecritures-ecartees').textContent(ATTENTE)).toContain(`par awa_diallo : ${raison}.`);
-  await capturer(patron, 'equipe-ecriture-ecartee');
-  await patron.getByTestId('btn-effacer-ecritures-ecartees').click();
-  await patron.getByTestId('bloc-ecritures-ecartees').waitFor({ state: 'detached', ...ATTENTE });
+  await effacerEcarteeVue('awa_diallo', raison, 'equipe-ecriture-ecartee');
+  expect(route.erreurs).toEqual([]);
+});
+
+test('une suppression acceptée sur la copie d’avant un changement du propriétaire est mise de côté chez lui ; une suppression à jour est appliquée', async () => {
+  // A manager on a tablet of her own: deleting is for her role, not for the operator's.
+  const fatou = await rejoindreParAccord('Fatou Sow', 'gestionnaire', TAILLES.tablette);
+
+  await ouvrirParcelles(patron);
+  for (const nom of ['Verger ouest', 'Bas-fond sud']) await creerParcelle(patron, nom, 'Enregistrement créé avec succès.', ATTENTE);
+  await ouvrirParcelles(fatou);
+  await fatou.locator('tr', { hasText: 'Bas-fond sud' }).waitFor(ATTENTE);
+  const publiee = await fichePatron('Verger ouest');
+  // The owner's change stays on this computer while its cycle is held at the pull.
+  const liberer = await tenirTirage();
+  await modifierNom(patron, 'Verger ouest', 'Verger ouest (taillé)');
+  await patron.getByRole('button', { name: 'Mettre à jour' }).click();
+  await patron.locator('tr', { hasText: 'Verger ouest (taillé)' }).waitFor(ATTENTE);
+  // The server still holds the published copy: it takes both of her deletes.
+  for (const nom of ['Verger ouest', 'Bas-fond sud']) await fatou.locator('tr', { hasText: nom }).getByRole('checkbox').check();
+  await fatou.getByRole('button', { name: 'Supprimer (2)' }).click();
+  await fatou.getByRole('dialog', { name: 'Confirmer la suppression' }).getByRole('button', { name: 'Confirmer la suppression' }).click();
+  await fatou.getByRole('status').getByText('2 élément(s) supprimé(s) définitivement.').waitFor(ATTENTE);
+  await expect.poll(nomsSurServeur, ATTENTE).not.toContain('Bas-fond sud');
+  expect(await nomsSurServeur()).not.toContain('Verger ouest');
+  liberer();
+
+  // The fresh delete applies; the owner's changed plot stays.
+  await patron.locator('tr', { hasText: 'Bas-fond sud' }).waitFor({ state: 'detached', ...ATTENTE });
+  expect(await fichePatron('Bas-fond sud')).toBeUndefined();
+  expect(await fichePatron('Verger ouest (taillé)')).toMatchObject({ id: publiee?.id, version_enregistrement: 2 });
+  const raison = `la fiche ${PARCELLES.objetCentral} « ${publiee?.code_parcelle} » a été modifiée sur cet ordinateur entre-temps ; sa suppression n'est pas appliquée et la version de cet ordinateur est gardée`;
+  // The delete as the real server handed it over, naming the published version it removed.
+  expect(await ecrituresEcartees()).toMatchObject([{ auteur: 'fatou_sow', raison, mutation: { type: 'delete', id: publiee?.id, op_uuid_remplace: publiee?.op_uuid } }]);
+  // Her two deletes leave her page in the list's order: the entries are compared in any order.
+  const journal = async () =>
+    (await lireTable(patron, 'journal'))
+      .filter((entree) => entree.utilisateur === 'fatou_sow')
+      .map((entree) => [entree.action, entree.cible, entree.details])
+      .sort();
+  expect(await journal()).toEqual([
+    ['ECRITURE_WIFI_ECARTEE', `${PARCELLES.table}:${publiee?.id}`, raison],
+    ['SUPPRESSION_GROUPEE', PARCELLES.table, 'nb=1'],
+  ]);
+  const marques = async () => ((await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'tombstones_sync')?.valeur as { id: string }[]).map((t) => t.id);
+  expect(await marques()).not.toContain(publiee?.id);
+  // The owner's version goes back to the server and to her tablet; the set-aside delete is handed over once.
+  await expect.poll(nomsSurServeur, ATTENTE).toContain('Verger ouest (taillé)');
+  await fatou.locator('tr', { hasText: 'Verger ouest (taillé)' }).waitFor(ATTENTE);
+  await attendreTirages(2);
+  expect(await ecrituresEcartees()).toHaveLength(1);
+  expect(await journal()).toHaveLength(2);
+
+  await effacerEcarteeVue('fatou_sow', raison, 'equipe-suppression-ecartee');
+  await fatou.close();
   expect(route.erreurs).toEqual([]);
 });
 
@@ -316,17 +393,8 @@ test.each([
 );
 
 test('un collaborateur qui se déconnecte le reste après un rechargement : il lui faut un nouveau code du patron', async () => {
-  // A second collaborator, on a phone of his own, joined by the owner's approval.
-  await patron.getByTestId('nav-equipe').click();
-  await patron.getByTestId('collab-nom').fill('Moussa Keita');
-  await patron.getByTestId('btn-creer-collab').click();
-  await patron.getByText('Invitation prête pour Moussa Keita', { exact: false }).waitFor(ATTENTE);
-  const codeMoussa = (await patron.getByTestId('code-invitation-genere').textContent()) ?? '';
-  const moussa = await route.nouvellePage({ viewport: TAILLES.telephone });
-  await moussa.goto(`http://127.0.0.1:${pont.port}/rejoindre-equipe?invite=${codeMoussa}&express=1`);
-  await moussa.getByTestId('btn-verifier-invitation-wifi').click();
-  await patron.getByTestId('btn-accepter-demande-wifi').click(ATTENTE);
-  await moussa.getByTestId('banniere-wifi-secondaire').waitFor(ATTENTE);
+  // A collaborator, on a phone of his own, joined by the owner's approval.
+  const moussa = await rejoindreParAccord('Moussa Keita', 'operateur', TAILLES.telephone);
 
   await moussa.getByTestId('btn-deconnexion-wifi').click();
   const message = "Vous avez été déconnecté de l'équipe. Pour revenir, demandez au patron un nouveau code à 6 chiffres.";

@@ -43,13 +43,19 @@ struct BancCommandes : EtatWifiEssai {
     return Json::parse(confirmer_mutations_wifi(runtime, env, ids));
   }
   // A collaborator's write accepted by the route, logged as the server logs it.
-  void accepter_ecriture(const std::string& op) {
-    Json redacteur = {{"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "gestionnaire"}};
-    const Json m = {{"op_uuid", op},
-                    {"type", "upsert"},
-                    {"table", "recoltes_terres_vives"},
-                    {"record", {{"id", "r-" + op}}}};
+  void accepter(const Json& m) {
+    Json redacteur = {
+        {"id", "c1"}, {"identifiant", "awa"}, {"actif", true}, {"role", "gestionnaire"}};
     ASSERT_EQ(poster(route_mutate, m, &redacteur).statut, 200);
+  }
+  void accepter_ecriture(const std::string& op) {
+    accepter({{"op_uuid", op},
+              {"type", "upsert"},
+              {"table", "recoltes_terres_vives"},
+              {"record", {{"id", "r-" + op}}}});
+  }
+  void accepter_suppression(const std::string& op, const std::string& id) {
+    accepter({{"op_uuid", op}, {"type", "delete"}, {"table", "recoltes_terres_vives"}, {"id", id}});
   }
   // The queue a restarted program reads back from the state folder.
   Json file_apres_redemarrage() const {
@@ -168,20 +174,25 @@ TEST(TirerMutations, GardeesJusquALaConfirmation) {
   EXPECT_EQ(banc.d.applied_op_uuids, (Ids{"o1", "o2", "o3"}));
 }
 
-// Which record each write replaced, read by the owner's page, is handed over
-// with the write, also after a restart, from the log as from the whole file.
+// Which record each write replaced or deleted, read by the owner's page, is
+// handed over with the write, also after a restart, from the log as from the
+// whole file; a write queued by an older server, without it, comes back as it was.
 TEST(TirerMutations, LaFicheRemplaceeSuitLEcriture) {
   BancCommandes banc;
+  banc.d.mutations.push_back(
+      {{"op_uuid", "o0"}, {"type", "delete"}, {"table", "recoltes_terres_vives"}, {"id", "r-x"}});
   enregistrer_etat_wifi(banc.d, banc.env.base_etat);
   banc.d.tables = {{"recoltes_terres_vives", {{{"id", "r-o1"}, {"op_uuid", "op-patron"}}}}};
   banc.accepter_ecriture("o1");
   banc.accepter_ecriture("o2");
+  banc.accepter_suppression("o3", "r-o1");
+  banc.accepter_suppression("o4", "r-o1");
   const auto remplacees = [](const Json& mutations) {
     std::vector<Json> liste;
     for (const Json& m : mutations) liste.push_back(m.value("op_uuid_remplace", Json("absente")));
     return liste;
   };
-  const std::vector<Json> attendues = {"op-patron", nullptr};
+  const std::vector<Json> attendues = {"absente", "op-patron", nullptr, "o1", nullptr};
   EXPECT_EQ(remplacees(banc.tirer(true)["mutations"]), attendues);
   EXPECT_EQ(remplacees(banc.file_apres_redemarrage()), attendues);
   enregistrer_etat_wifi(banc.d, banc.env.base_etat);

@@ -66,6 +66,12 @@ void estampiller(Json& fiche, const Json* stockee, std::optional<std::uint64_t> 
   fiche["est_formation"] = false;
 }
 
+// The operation id of the record a write replaces or a delete removes (null: none was
+// stored): the owner's page applies the write only over the version its store still holds.
+Json operation_remplacee(const Json* stockee) {
+  return stockee == nullptr ? Json(nullptr) : Json(texte_ou(*stockee, "op_uuid"));
+}
+
 // A write the owner's computer could not put on its disk: the collaborator's
 // page keeps it and sends it again later.
 ReponseHttp refus_disque() {
@@ -105,8 +111,12 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
   DonneesWifi& d = c.donnees;
   const std::string id = texte_ou(m, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant à supprimer manquant.");
+  Json op_uuid_remplace = nullptr;
   if (d.tables.contains(table) && d.tables[table].is_array()) {
-    retirer_par_id(d.tables[table], id);
+    Json& liste = d.tables[table];
+    if (const auto trouvee = d.index_fiches.trouver(table, liste, id))
+      op_uuid_remplace = operation_remplacee(&liste[*trouvee]);
+    retirer_par_id(liste, id);
     d.tables_serialisees.table_changee(table);
     d.index_fiches.table_changee(table);
   }
@@ -116,6 +126,7 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
   d.applied_op_uuids.push_back(op_uuid);
   return conclure(c,
                   {{"op_uuid", op_uuid},
+                   {"op_uuid_remplace", op_uuid_remplace},
                    {"type", "delete"},
                    {"table", table},
                    {"id", id},
@@ -150,10 +161,7 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
                          {"ok", false},
                          {"revision", d.revision}});
   }
-  // The operation id of the record this write replaces (null: none was stored): the owner's
-  // page takes the write only over the version its store still holds.
-  const Json op_uuid_remplace =
-      stockee == nullptr ? Json(nullptr) : Json(texte_ou(*stockee, "op_uuid"));
+  const Json op_uuid_remplace = operation_remplacee(stockee);
   estampiller(fiche, stockee, base, op_uuid, instant);
   const std::size_t position = trouvee.value_or(liste.size());
   if (stockee != nullptr) {

@@ -280,6 +280,20 @@ TEST_P(RemplaceTest, LEcritureEnFileNommeLaFicheRemplacee) {
   EXPECT_FALSE(corps["record"].contains("op_uuid_remplace"));
 }
 
+// A delete names the record it removed the same way, so that the owner's page
+// deletes only the version the collaborator saw; the answer does not change.
+TEST_P(RemplaceTest, LaSuppressionEnFileNommeLaFicheSupprimee) {
+  const auto& cas = GetParam();
+  BancDonnees banc;
+  banc.d.tables = {{kTable, Json::array()}};
+  if (!cas.stockee.is_null()) banc.d.tables[kTable].push_back(cas.stockee);
+  auto reponse = banc.muter(suppression("op1", "r1"));
+  ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+  EXPECT_EQ(banc.d.mutations.back()["op_uuid_remplace"], cas.remplace);
+  EXPECT_EQ(corps_json(reponse), (Json{{"ok", true}, {"revision", 2}}));
+  EXPECT_EQ(banc.d.tables[kTable], Json::array());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cas, RemplaceTest,
     testing::Values(
@@ -420,6 +434,7 @@ TEST(RouteMutate, SuppressionPuisReecriture) {
                                                    {"deleted_at", "2023-11-14T22:13:20.000Z"},
                                                    {"deleted_by", "awa"}}}));
   EXPECT_EQ(banc.d.mutations.back(), (Json{{"op_uuid", "op1"},
+                                           {"op_uuid_remplace", ""},
                                            {"type", "delete"},
                                            {"table", kTable},
                                            {"id", "r1"},
@@ -437,6 +452,7 @@ TEST(RouteMutate, TableAbsente) {
   EXPECT_EQ(banc.muter(suppression("op1", "r1")).statut, 200);
   EXPECT_FALSE(banc.d.tables.contains(kTable));
   EXPECT_EQ(banc.d.tombstones.at(0)["deleted_by"], "collab");
+  EXPECT_EQ(banc.d.mutations.back()["op_uuid_remplace"], nullptr);
   EXPECT_EQ(banc.muter(ecriture("op2", {{"id", "r1"}})).statut, 200);
   EXPECT_EQ(banc.d.tables[kTable].size(), 1u);
   EXPECT_EQ(banc.d.mutations.back()["utilisateur"], "collab");

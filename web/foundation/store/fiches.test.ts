@@ -2,7 +2,16 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
 import { BaseLocale, baseLocale } from './base';
-import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, releverVersion, supprimerFiches, type VueFiche } from './fiches';
+import {
+  enregistrerFiche,
+  enregistrerFicheDepuis,
+  enregistrerFiches,
+  estPlusRecente,
+  releverVersion,
+  supprimerFicheDepuis,
+  supprimerFiches,
+  type VueFiche,
+} from './fiches';
 import { lireOperationsLan } from './operationsLan';
 import { lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -379,5 +388,58 @@ describe('supprimerFiches', () => {
     expect(liste[4].id).toBe('m5');
     expect(liste.at(-1)?.id).toBe('neuf');
     expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
+  });
+});
+
+describe('supprimerFicheDepuis', () => {
+  // The stored record: version 2, written by the operation "o2".
+  async function ficheStockee() {
+    await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');
+    return enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond nord', op_uuid: 'o2' }, 'awa');
+  }
+
+  test.each<[string, VueFiche, boolean]>([
+    ["l'opération de la version stockée", { operation: 'o2' }, true],
+    ["l'opération d'une version plus ancienne", { operation: 'o1' }, false],
+    ['aucune fiche, quand il y en a une', { operation: null }, false],
+    ['la version stockée', { version: 2 }, true],
+    ['une version plus ancienne', { version: 1 }, false],
+  ])('vue sur %s : supprimée %s', async (_cas, vue, supprimee) => {
+    const stockee = await ficheStockee();
+    const issue = await supprimerFicheDepuis(TABLE, 'p1', 'moussa', vue, 'd1');
+    const entrees = (await baseLocale.journal.orderBy('sequence').toArray()).slice(2).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
+    if (supprimee) {
+      expect(issue).toBe(1);
+      expect(await baseLocale.tableFiches(TABLE).get('p1')).toBeUndefined();
+      expect(await lireTombstones()).toMatchObject([{ table: TABLE, id: 'p1', deleted_by: 'moussa' }]);
+      expect(entrees).toEqual([['moussa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1']]);
+      expect(await lireOperationsLan()).toEqual(['d1']);
+    } else {
+      // Nothing deleted: the stored record is handed back as it stands, the operation id stays free.
+      expect(issue).toEqual({ plusRecente: stockee });
+      expect(estPlusRecente(issue)).toBe(true);
+      expect(await baseLocale.tableFiches(TABLE).get('p1')).toEqual(stockee);
+      expect(await lireTombstones()).toEqual([]);
+      expect(entrees).toEqual([]);
+      expect(await lireOperationsLan()).toEqual([]);
+    }
+  });
+
+  test('une fiche déjà absente est marquée et journalisée, quelle que soit la vue', async () => {
+    for (const [id, vue] of [['n1', { operation: null }], ['n2', { operation: 'o9' }]] as const) {
+      expect(await supprimerFicheDepuis(TABLE, id, 'moussa', vue)).toBe(1);
+    }
+    expect((await lireTombstones()).map((m) => m.id)).toEqual(['n1', 'n2']);
+    expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
+  });
+
+  test('une suppression déjà prise ne l’est pas une seconde fois, même sur une fiche recréée depuis', async () => {
+    await ficheStockee();
+    await supprimerFicheDepuis(TABLE, 'p1', 'moussa', { operation: 'o2' }, 'd1');
+    const recreee = await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond replanté' }, 'proprietaire');
+    const journal = await baseLocale.journal.count();
+    expect(await supprimerFicheDepuis(TABLE, 'p1', 'moussa', { operation: 'o2' }, 'd1')).toBe(0);
+    expect(await baseLocale.tableFiches(TABLE).get('p1')).toEqual(recreee);
+    expect(await baseLocale.journal.count()).toBe(journal);
   });
 });

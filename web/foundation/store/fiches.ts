@@ -1,8 +1,9 @@
 // The journalled writes of module records: the versioned, idempotent record write (one
-// record, or a batch in one transaction) and the bulk delete with its deletion markers.
-// Record ids are always text.
+// record, or a batch in one transaction) and the bulk delete with its deletion markers,
+// with the checked forms of both for a writer that saw an older copy. Record ids are always text.
+import type { Table } from 'dexie';
 import type { ActeJournal } from '../journal/entree';
-import { ecrireJournalise } from '../journal/journal';
+import { ecrireJournalise, type PlanEcriture } from '../journal/journal';
 import { estampilleStore, identifiantVide, texteOuUuid, versionDe, type FicheDonnee } from '../modules/enveloppe';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
@@ -75,9 +76,9 @@ export interface FichePlusRecente {
   plusRecente: FicheModule;
 }
 
-/** Whether a write from an older copy was refused; a written record always has its id. */
-export function estPlusRecente(issue: FicheModule | FichePlusRecente): issue is FichePlusRecente {
-  return 'plusRecente' in issue && !('id' in issue);
+/** Whether a write or delete from an older copy was refused; a written record always has its id. */
+export function estPlusRecente<T>(issue: T | FichePlusRecente): issue is FichePlusRecente {
+  return typeof issue === 'object' && issue !== null && 'plusRecente' in issue && !('id' in issue);
 }
 
 /** The one write of a record behind `enregistrerFiche` and `enregistrerFicheDepuis`. */
@@ -203,6 +204,25 @@ export async function enregistrerFiches(
   });
 }
 
+/** The plan of deleting these distinct ids: the records go, each leaves a marker, one journal entry for all. */
+function planSuppression(
+  fiches: Table<FicheModule, string>,
+  table: string,
+  textes: string[],
+  utilisateur: string,
+  maintenant: string,
+): PlanEcriture<number> {
+  const marqueurs = textes.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: utilisateur }));
+  return {
+    resultat: textes.length,
+    acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
+    ecrire: async () => {
+      await fiches.bulkDelete(textes);
+      await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
+    },
+  };
+}
+
 /**
  * Deletes records by id (an id without record is no error), leaves a marker for each
  * and journals the deletion, in one transaction. Returns the number of distinct ids,
@@ -218,19 +238,34 @@ export async function supprimerFiches(
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
   const textes = [...new Set(ids.map(String))];
-  const marqueurs = textes.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: utilisateur }));
   return ecrireJournalise([table, 'meta'], () =>
-    planifierOperationLan(
+    planifierOperationLan(operationLan, async () => 0, async () => planSuppression(fiches, table, textes, utilisateur, maintenant)),
+  );
+}
+
+/**
+ * Deletes one record as `supprimerFiches` does, but only the record its writer saw:
+ * when the stored record is another, nothing is deleted, the operation id stays free,
+ * and the stored record is given back. A record already gone still gets its marker and entry.
+ */
+export async function supprimerFicheDepuis(
+  table: string,
+  id: string,
+  utilisateur: string,
+  vue: VueFiche,
+  operationLan?: string,
+): Promise<number | FichePlusRecente> {
+  const fiches = baseLocale.tableFiches(table);
+  const maintenant = new Date().toISOString();
+  return ecrireJournalise([table, 'meta'], () =>
+    planifierOperationLan<number | FichePlusRecente>(
       operationLan,
       async () => 0,
-      async () => ({
-        resultat: textes.length,
-        acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
-        ecrire: async () => {
-          await fiches.bulkDelete(textes);
-          await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
-        },
-      }),
+      async () => {
+        const courante = await fiches.get(id);
+        if (courante && ficheChangeeDepuis(courante, vue)) return { resultat: { plusRecente: courante }, refusee: true };
+        return planSuppression(fiches, table, [id], utilisateur, maintenant);
+      },
     ),
   );
 }

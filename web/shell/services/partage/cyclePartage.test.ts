@@ -457,13 +457,22 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
   let cycle: ReturnType<typeof nouveauCycle>;
   let numero = 0;
 
+  /** The record the LAN server's copy holds under `id`: the last snapshot's, then the writes still queued over it. */
+  function copieServeur(id: string): ObjetWifi | undefined {
+    let copie = dernierSnapshot().tables[TABLE].find((f) => f.id === id);
+    for (const m of serveur.mutations) {
+      if (m.type === 'upsert' && (m.record as ObjetWifi).id === id) copie = m.record as ObjetWifi;
+      if (m.type === 'delete' && m.id === id) copie = undefined;
+    }
+    return copie;
+  }
+
   /**
    * A collaborator's write as the LAN server takes it: stamped over its copy (the last
    * snapshot, then the writes still queued), whose record under that id it names.
    */
   function accepter(auteur: string, id: string, changement: ObjetWifi): ObjetWifi {
-    const enFile = serveur.mutations.map((m) => m.record as ObjetWifi | undefined).filter((f) => f?.id === id);
-    const copie = enFile.at(-1) ?? dernierSnapshot().tables[TABLE].find((f) => f.id === id);
+    const copie = copieServeur(id);
     numero += 1;
     const op = `op-${auteur}-${numero}`;
     const mutation = {
@@ -471,6 +480,22 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
       type: 'upsert',
       table: TABLE,
       record: { ...copie, ...changement, id, op_uuid: op, version_enregistrement: Number(copie?.version_enregistrement ?? 0) + 1 },
+      utilisateur: auteur,
+      op_uuid_remplace: copie === undefined ? null : String(copie.op_uuid ?? ''),
+    };
+    serveur.mutations.push(mutation);
+    return mutation;
+  }
+
+  /** A collaborator's delete as the LAN server takes it, naming the record its copy held under that id. */
+  function supprimer(auteur: string, id: string): ObjetWifi {
+    const copie = copieServeur(id);
+    numero += 1;
+    const mutation = {
+      op_uuid: `op-${auteur}-${numero}`,
+      type: 'delete',
+      table: TABLE,
+      id,
       utilisateur: auteur,
       op_uuid_remplace: copie === undefined ? null : String(copie.op_uuid ?? ''),
     };
@@ -514,9 +539,12 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
     expect(serveur.confirmations).toHaveLength(1);
   });
 
-  it('remise à nouveau avant d’être confirmée, elle n’est ni écrite ni mise de côté une seconde fois', async () => {
+  it.each<[string, () => ObjetWifi]>([
+    ['une modification', () => accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' })],
+    ['une suppression', () => supprimer('awa', 'p1')],
+  ])('%s remise à nouveau avant d’être confirmée n’est ni appliquée ni mise de côté une seconde fois', async (_cas, envoyer) => {
     await modifierIci('p1', 'Bas-fond drainé');
-    const ecriture = accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+    const ecriture = envoyer();
     serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
     await cycle.synchroniserPosteMaitre();
     delete serveur.echecs.confirmer_mutations_wifi;
@@ -527,6 +555,66 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
     expect(await ecartees()).toHaveLength(1);
     expect(serveur.confirmations.at(-1)).toEqual([ecriture.op_uuid]);
     expect(serveur.mutations).toEqual([]);
+  });
+
+  describe('une suppression tirée', () => {
+    const RAISON_SUPPRESSION = `la fiche Parcelle cultivée « ${CODE} » a été modifiée sur cet ordinateur entre-temps ; sa suppression n'est pas appliquée et la version de cet ordinateur est gardée`;
+    const tombstonesPubliees = () => (dernierSnapshot() as unknown as { tombstones: ObjetWifi[] }).tombstones.map((t) => t.id);
+
+    it('faite sur la copie d’avant un changement du propriétaire : la fiche reste, la suppression est mise de côté avec sa raison, journalisée une fois, confirmée', async () => {
+      await modifierIci('p1', 'Bas-fond drainé');
+      const gardee = await lireFiche(TABLE, 'p1');
+      const suppression = supprimer('awa', 'p1');
+      expect(suppression.op_uuid_remplace).toBe(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')?.op_uuid);
+      await cycle.synchroniserPosteMaitre();
+
+      expect(await lireFiche(TABLE, 'p1')).toEqual(gardee);
+      expect(await lireTombstones()).toEqual([]);
+      expect(await lireEcrituresEcartees()).toEqual([{ mutation: suppression, raison: RAISON_SUPPRESSION, auteur: 'awa', ecartee_le: expect.any(String) }]);
+      expect((await journal()).slice(2)).toEqual([
+        ['patron', 'MODIFICATION', `${TABLE}:p1`, 'version=2'],
+        ['awa', 'ECRITURE_WIFI_ECARTEE', `${TABLE}:p1`, RAISON_SUPPRESSION],
+      ]);
+      expect(serveur.confirmations.at(-1)).toEqual([suppression.op_uuid]);
+      expect(serveur.mutations).toEqual([]);
+      // The owner's version goes back to the server without a marker, and the delete is never replayed over it.
+      expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé' });
+      expect(tombstonesPubliees()).toEqual([]);
+      expect(dernierSnapshot()).toMatchObject({ operations_lan_appliquees: [suppression.op_uuid] });
+
+      await cycle.synchroniserPosteMaitre();
+      expect(await ecartees()).toHaveLength(1);
+      expect(serveur.confirmations).toHaveLength(1);
+    });
+
+    it('faite sur la fiche que le serveur partageait, que personne n’a changée : appliquée comme aujourd’hui', async () => {
+      const suppression = supprimer('awa', 'p1');
+      await cycle.synchroniserPosteMaitre();
+
+      expect(await lireFiche(TABLE, 'p1')).toBeUndefined();
+      expect(await lireTombstones()).toMatchObject([{ table: TABLE, id: 'p1', deleted_by: 'awa' }]);
+      expect((await journal()).slice(2)).toEqual([['awa', 'SUPPRESSION_GROUPEE', TABLE, 'nb=1']]);
+      expect(await lireEcrituresEcartees()).toEqual([]);
+      expect(serveur.confirmations.at(-1)).toEqual([suppression.op_uuid]);
+      expect(dernierSnapshot().tables[TABLE].map((f) => f.id)).toEqual(['p2']);
+      expect(tombstonesPubliees()).toEqual(['p1']);
+    });
+
+    it.each<[string, () => ObjetWifi[]]>([
+      ['une modification du téléphone puis sa suppression', () => [accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' }), supprimer('awa', 'p1')]],
+      ['deux suppressions de deux téléphones, la seconde sur une copie qui n’a plus la fiche', () => [supprimer('awa', 'p1'), supprimer('moussa', 'p1')]],
+    ])('posée sur une écriture mise de côté, elle est mise de côté aussi : %s', async (_cas, envoyer) => {
+      await modifierIci('p1', 'Bas-fond drainé');
+      const ecritures = envoyer();
+      await cycle.synchroniserPosteMaitre();
+
+      expect(await nom('p1')).toBe('Bas-fond drainé');
+      expect(await lireTombstones()).toEqual([]);
+      expect((await lireEcrituresEcartees()).map((e) => e.mutation.op_uuid)).toEqual(ecritures.map((e) => e.op_uuid));
+      expect(await ecartees()).toHaveLength(2);
+      expect(serveur.mutations).toEqual([]);
+      expect(dernierSnapshot().tables[TABLE].find((f) => f.id === 'p1')).toMatchObject({ nom_parcelle: 'Bas-fond drainé' });
+    });
   });
 
   it.each([
@@ -610,13 +698,43 @@ describe('une écriture tirée faite sur une copie que cet ordinateur a changée
       { p1: 'Bas-fond clôturé' },
     ],
     [
-      'une suppression garde son sens',
+      'une suppression d’un serveur plus ancien, qui ne nomme pas la fiche supprimée : appliquée comme elle vient',
       async () => {
         await modifierIci('p1', 'Bas-fond drainé');
         serveur.mutations.push({ op_uuid: 'op-suppression', type: 'delete', table: TABLE, id: 'p1', utilisateur: 'moussa' });
       },
       { p1: undefined },
     ],
+    [
+      'une suppression sur la version que le propriétaire a publiée après ses changements',
+      async () => {
+        await modifierIci('p1', 'Bas-fond drainé');
+        await cycle.synchroniserPosteMaitre();
+        await modifierIci('p2', 'Colline est drainée');
+        supprimer('awa', 'p1');
+      },
+      { p1: undefined, p2: 'Colline est drainée' },
+    ],
+    [
+      'une modification du téléphone puis sa suppression, tirées dans un lot',
+      async () => {
+        accepter('awa', 'p1', { nom_parcelle: 'Bas-fond clôturé' });
+        supprimer('awa', 'p1');
+      },
+      { p1: undefined },
+    ],
+    [
+      'une suppression appliquée, remise de nouveau après que le propriétaire a recréé la fiche',
+      async () => {
+        supprimer('awa', 'p1');
+        serveur.echecs.confirmer_mutations_wifi = 'programme arrêté';
+        await cycle.synchroniserPosteMaitre();
+        delete serveur.echecs.confirmer_mutations_wifi;
+        await modifierIci('p1', 'Bas-fond replanté');
+      },
+      { p1: 'Bas-fond replanté' },
+    ],
+    ['une suppression d’une fiche que ni le serveur ni cet ordinateur ne détient', async () => supprimer('awa', 'p9'), { p9: undefined, p1: 'Bas-fond nord' }],
   ];
   it.each(sansConflit)('rien n’est mis de côté : %s', async (_cas, scenario, attendus) => {
     await scenario();

@@ -13,7 +13,15 @@ import { fusionnerComptesTires, fusionnerInvitationsTirees } from '../../../foun
 import { lireComptes } from '../../../foundation/store/comptes';
 import type { Invitation } from '../../../foundation/roles/invitations';
 import type { Compte } from '../../../foundation/secrets/compte';
-import { enregistrerFiche, enregistrerFicheDepuis, estPlusRecente, releverVersion, supprimerFiches } from '../../../foundation/store/fiches';
+import {
+  enregistrerFiche,
+  enregistrerFicheDepuis,
+  estPlusRecente,
+  releverVersion,
+  supprimerFicheDepuis,
+  supprimerFiches,
+  type VueFiche,
+} from '../../../foundation/store/fiches';
 import { moduleParTable } from '../../../foundation/modules/catalogue';
 import type { FicheModule } from '../../../foundation/modules/types';
 import { referenceFiche } from '../../../modules/fiche/contenuFiche';
@@ -54,11 +62,21 @@ export interface CyclePartage {
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
-/** Why a collaborator's write over a version this computer has changed since is set aside. */
-function raisonModifieeIci(table: string, gardee: FicheModule): string {
+/** Why a collaborator's write or delete over a version this computer has changed since is set aside. */
+function raisonModifieeIci(table: string, gardee: FicheModule, suppression: boolean): string {
   const module = moduleParTable(table);
   const fiche = module ? `${module.objetCentral} « ${referenceFiche(module, gardee)} »` : `« ${gardee.id} »`;
-  return `la fiche ${fiche} a été modifiée sur cet ordinateur entre-temps ; la version de cet ordinateur est gardée`;
+  const issue = suppression ? "sa suppression n'est pas appliquée et la version de cet ordinateur est gardée" : 'la version de cet ordinateur est gardée';
+  return `la fiche ${fiche} a été modifiée sur cet ordinateur entre-temps ; ${issue}`;
+}
+
+/**
+ * The record a pulled write replaced or deleted on the server, by its operation id (null:
+ * the server held none); undefined from an older server, which does not say.
+ */
+function vueDuServeur(mutation: ObjetWifi): VueFiche | undefined {
+  const remplace = mutation.op_uuid_remplace;
+  return typeof remplace === 'string' || remplace === null ? { operation: remplace } : undefined;
 }
 
 /**
@@ -68,17 +86,29 @@ function raisonModifieeIci(table: string, gardee: FicheModule): string {
  */
 async function appliquerEcriture(mutation: ObjetWifi, table: string, auteur: string, operation: string | undefined): Promise<void> {
   const record = mutation.record as ObjetWifi;
-  const remplace = mutation.op_uuid_remplace;
-  if (typeof remplace !== 'string' && remplace !== null) {
+  const vue = vueDuServeur(mutation);
+  if (vue === undefined) {
     await enregistrerFiche(table, record, auteur, false, operation);
     return;
   }
-  const issue = await enregistrerFicheDepuis(table, record, auteur, { operation: remplace }, operation);
+  const issue = await enregistrerFicheDepuis(table, record, auteur, vue, operation);
   if (!estPlusRecente(issue)) return;
   // Raised first: a second delivery after a crash between the two finds it done and sets the write aside then.
   const version = Number(record.version_enregistrement);
   if (Number.isSafeInteger(version)) await releverVersion(table, String(issue.plusRecente.id), version);
-  await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente), auteur);
+  await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente, false), auteur);
+}
+
+/** Applies a pulled delete by the same rule: the owner's change is never deleted unseen. */
+async function appliquerSuppression(mutation: ObjetWifi, table: string, auteur: string, operation: string | undefined): Promise<void> {
+  const id = String(mutation.id);
+  const vue = vueDuServeur(mutation);
+  if (vue === undefined) {
+    await supprimerFiches(table, [id], auteur, operation);
+    return;
+  }
+  const issue = await supprimerFicheDepuis(table, id, auteur, vue, operation);
+  if (estPlusRecente(issue)) await ecarterEcriture(mutation, raisonModifieeIci(table, issue.plusRecente, true), auteur);
 }
 
 /**
@@ -98,7 +128,7 @@ async function appliquerMutation(mutation: ObjetWifi): Promise<void> {
   const operation = texte(mutation.op_uuid) || undefined;
   try {
     if (mutation.type === 'upsert') await appliquerEcriture(mutation, table, auteur, operation);
-    else await supprimerFiches(table, [String(mutation.id)], auteur, operation);
+    else await appliquerSuppression(mutation, table, auteur, operation);
   } catch (erreur) {
     const refus = raisonRefusMagasin(erreur);
     if (refus === null) throw erreur;

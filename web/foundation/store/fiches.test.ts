@@ -1,6 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
+import { empreinteOperation } from '../modules/historique';
 import { BaseLocale, baseLocale } from './base';
 import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, releverVersion, supprimerFiches, type VueFiche } from './fiches';
 import { lireOperationsLan } from './operationsLan';
@@ -40,7 +41,7 @@ describe('enregistrerFiche', () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     try {
       vi.setSystemTime(new Date('2026-03-01T08:00:00.000Z'));
-      await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', statut: 'Jachère améliorée' }, 'awa');
+      const premiere = await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', statut: 'Jachère améliorée' }, 'awa');
       vi.setSystemTime(new Date('2026-03-02T09:30:00.000Z'));
       const fiche = await enregistrerFiche(
         TABLE,
@@ -53,9 +54,12 @@ describe('enregistrerFiche', () => {
           est_formation: true,
           est_exemple: true,
           observations: 'piste',
+          historique: ['revendique'],
         },
         'awa',
       );
+      // Made from the stored version, whatever history the caller claims.
+      expect(fiche.historique).toEqual([empreinteOperation(premiere.op_uuid), empreinteOperation(fiche.op_uuid)]);
       expect(fiche).toMatchObject({
         nom_parcelle: 'Bas-fond',
         statut: 'Préparation & piquetage',
@@ -76,6 +80,7 @@ describe('enregistrerFiche', () => {
         'cree_le',
         'modifie_le',
         'est_formation',
+        'historique',
         'est_exemple',
         'observations',
       ]);

@@ -54,7 +54,7 @@ describe('the stamps of each road', () => {
         estampilleStore(
           { nom: 'B', historique: ['faux'] },
           { id: 'p1', operation: 'op-2' },
-          { ...STOCKEE, historique: [h('op-a'), h('op-0')] },
+          { ...STOCKEE, historique: [h('op-a'), h('op-0')] } as unknown as FicheModule,
           MAINTENANT,
           false,
         ),

@@ -343,14 +343,16 @@ describe('supprimerFiches', () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     try {
       vi.setSystemTime(new Date('2026-04-01T10:00:00.000Z'));
-      await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+      await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-1' }, 'awa');
+      await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-2' }, 'awa');
       expect(await supprimerFiches(TABLE, ['p1', 'fantome'], 'kofi')).toBe(2);
     } finally {
       vi.useRealTimers();
     }
     expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    // The marker of a record remembers the version it deleted; an id without record has nothing to remember.
     expect(await lireTombstones()).toEqual([
-      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
+      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi', historique: [empreinteOperation('op-1'), empreinteOperation('op-2')] },
       { table: TABLE, id: 'fantome', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
     ]);
     expect(await baseLocale.journal.orderBy('sequence').last()).toMatchObject({
@@ -359,6 +361,12 @@ describe('supprimerFiches', () => {
       cible: TABLE,
       details: 'nb=2',
     });
+  });
+
+  test('une fiche d’un programme plus ancien, sans historique, laisse un marqueur de sa seule version', async () => {
+    await baseLocale.tableFiches(TABLE).put({ id: 'p1', op_uuid: 'op-ancien', version_enregistrement: 3 } as never);
+    await supprimerFiches(TABLE, ['p1'], 'awa');
+    expect((await lireTombstones())[0].historique).toEqual([empreinteOperation('op-ancien')]);
   });
 
   test('un id numérique supprime, marque et compte la même fiche que sa forme texte', async () => {

@@ -7,7 +7,7 @@ import { estampilleStore, identifiantVide, texteOuUuid, versionDe, type FicheDon
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombstones';
+import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
 
@@ -218,19 +218,23 @@ export async function supprimerFiches(
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
   const textes = [...new Set(ids.map(String))];
-  const marqueurs = textes.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: utilisateur }));
   return ecrireJournalise([table, 'meta'], () =>
     planifierOperationLan(
       operationLan,
       async () => 0,
-      async () => ({
-        resultat: textes.length,
-        acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
-        ecrire: async () => {
-          await fiches.bulkDelete(textes);
-          await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
-        },
-      }),
+      async () => {
+        // Each marker remembers the version it deletes, read in the deleting transaction.
+        const stockees = await fiches.bulkGet(textes);
+        const marqueurs = textes.map((id, i) => marqueurSuppression(table, id, maintenant, utilisateur, stockees[i]));
+        return {
+          resultat: textes.length,
+          acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
+          ecrire: async () => {
+            await fiches.bulkDelete(textes);
+            await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
+          },
+        };
+      },
     ),
   );
 }

@@ -1,6 +1,7 @@
 // Deletion markers: the "tombstones_sync" list of `meta`, at most 2,000 markers, one
 // per table and id, in the order each key first appeared.
 import { journaliser } from '../journal/journal';
+import { CLE_HISTORIQUE, historiqueConnu } from '../modules/historique';
 import { baseLocale } from './base';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
@@ -12,6 +13,18 @@ export type TombstoneRecu = Omit<Tombstone, 'id'> & { id: string | number };
 /** A marker with its id as text, so that 5 and "5" name one record. */
 function normaliser(marqueur: TombstoneRecu): Tombstone {
   return { ...marqueur, id: String(marqueur.id) };
+}
+
+/** The marker of a deletion; with the deleted version's history when a record was there. */
+export function marqueurSuppression(
+  table: string,
+  id: string,
+  maintenant: string,
+  utilisateur: string,
+  supprimee: Readonly<Record<string, unknown>> | undefined,
+): Tombstone {
+  const historique = supprimee ? historiqueConnu(supprimee) : null;
+  return { table, id, deleted_at: maintenant, deleted_by: utilisateur, ...(historique ? { [CLE_HISTORIQUE]: [...historique] } : {}) };
 }
 
 function cleMarqueur(marqueur: Tombstone): string {

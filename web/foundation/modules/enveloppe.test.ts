@@ -41,24 +41,24 @@ describe('the stamps of each road', () => {
     [
       'store, new record: version 1, created now',
       () => estampilleStore({ nom: 'A', version_enregistrement: 9, cree_le: 'x' }, { id: 'n1', operation: 'op-1' }, undefined, MAINTENANT, false),
-      { nom: 'A', version_enregistrement: 1, cree_le: MAINTENANT, id: 'n1', op_uuid: 'op-1', modifie_le: MAINTENANT, est_formation: false, historique: [h('op-1')] },
+      { nom: 'A', version_enregistrement: 1, cree_le: MAINTENANT, id: 'n1', op_uuid: 'op-1', modifie_le: MAINTENANT, est_formation: false, historique: h('op-1') },
     ],
     [
       'store, over a stored record: one version up, first write kept, sample flag kept',
       () => estampilleStore({ nom: 'B', modifie_le: 'x' }, { id: 'p1', operation: 'op-2' }, STOCKEE, MAINTENANT, false),
-      { nom: 'B', id: 'p1', op_uuid: 'op-2', version_enregistrement: 5, cree_le: AVANT, modifie_le: MAINTENANT, est_exemple: true, est_formation: false, historique: [h('op-0'), h('op-2')] },
+      { nom: 'B', id: 'p1', op_uuid: 'op-2', version_enregistrement: 5, cree_le: AVANT, modifie_le: MAINTENANT, est_exemple: true, est_formation: false, historique: h('op-0') + h('op-2') },
     ],
     [
       'store, over a record with its history: the stored history goes on, a claimed one is ignored',
       () =>
         estampilleStore(
-          { nom: 'B', historique: ['faux'] },
+          { nom: 'B', historique: 'faux' },
           { id: 'p1', operation: 'op-2' },
-          { ...STOCKEE, historique: [h('op-a'), h('op-0')] } as unknown as FicheModule,
+          { ...STOCKEE, historique: h('op-a') + h('op-0') },
           MAINTENANT,
           false,
         ),
-      { ...STOCKEE, nom: 'B', op_uuid: 'op-2', version_enregistrement: 5, modifie_le: MAINTENANT, est_formation: false, historique: [h('op-a'), h('op-0'), h('op-2')] },
+      { ...STOCKEE, nom: 'B', op_uuid: 'op-2', version_enregistrement: 5, modifie_le: MAINTENANT, est_formation: false, historique: h('op-a') + h('op-0') + h('op-2') },
     ],
     [
       'page, new record: version 1, created now, never training',
@@ -82,7 +82,7 @@ describe('the stamps of each road', () => {
         modifie_le: MAINTENANT,
         est_exemple: true,
         est_formation: false,
-        historique: [h('op-ex-module1-2')],
+        historique: h('op-ex-module1-2'),
       },
     ],
   ])('%s', (_cas, estampiller, attendu) => {
@@ -97,14 +97,14 @@ describe('the stamps of each road', () => {
   });
 
   test('settling a conflict: above every version, made from both sides, created and flags kept', () => {
-    const autre = { ...STOCKEE, op_uuid: 'op-b', nom: 'Autre', historique: [h('op-a'), h('op-b')] };
+    const autre = { ...STOCKEE, op_uuid: 'op-b', nom: 'Autre', historique: h('op-a') + h('op-b') };
     const fiche = estampilleResolution(STOCKEE, autre, [4, 6, 2], MAINTENANT);
     expect(fiche).toEqual({
       ...STOCKEE,
       version_enregistrement: 7,
       op_uuid: expect.stringMatching(/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/),
       modifie_le: MAINTENANT,
-      historique: [h('op-a'), h('op-b'), h('op-0'), h(fiche.op_uuid)],
+      historique: h('op-a') + h('op-b') + h('op-0') + h(fiche.op_uuid),
     });
     expect(Object.keys(fiche)).toEqual([...Object.keys(STOCKEE), 'historique']);
   });

@@ -44,7 +44,7 @@ interface Estampilles {
   est_exemple?: true;
   est_formation: boolean;
   /** The versions this one was made from; a collaborator's page leaves what it was given. */
-  historique?: string[];
+  historique?: string;
 }
 
 /** The keys a record did not hold yet follow its own, always in this order. */

@@ -9,7 +9,7 @@ import {
 } from './historique';
 
 /** A version written under `operation`, made from the versions before it. */
-const version = (operation: string, ...avant: string[]) => ({ op_uuid: operation, historique: [...avant, operation].map(h) });
+const version = (operation: string, ...avant: string[]) => ({ op_uuid: operation, historique: [...avant, operation].map(h).join('') });
 
 describe('the history a record carries', () => {
   test('a digest is 8 hexadecimal digits, the same for the same operation id', () => {
@@ -21,8 +21,9 @@ describe('the history a record carries', () => {
   test.each([
     ['written for this version', version('o2', 'o1'), [h('o1'), h('o2')]],
     ['none', { op_uuid: 'o2' }, null],
-    ['not a list', { op_uuid: 'o2', historique: 'o2' }, null],
-    ['an empty list', { op_uuid: 'o2', historique: [] }, null],
+    ['not digests', { op_uuid: 'o2', historique: 'o2' }, null],
+    ['a list', { op_uuid: 'o2', historique: [h('o2')] }, null],
+    ['the empty text', { op_uuid: 'o2', historique: '' }, null],
     // An older program edited the record and kept the list it found.
     ['left behind by a later write', { ...version('o2', 'o1'), op_uuid: 'o3' }, null],
   ])('a list %s', (_cas, fiche, attendu) => {
@@ -31,11 +32,11 @@ describe('the history a record carries', () => {
 
   test.each([
     ['a new record starts with its own version', undefined, 'o1', [h('o1')]],
-    ['a record with a list goes on from it', version('o2', 'o1'), 'o3', [h('o1'), h('o2'), h('o3')]],
-    ['a record without list starts from its own version', { op_uuid: 'o2' }, 'o3', [h('o2'), h('o3')]],
-    ['a record without list nor operation id starts afresh', {}, 'o3', [h('o3')]],
+    ['a record with a history goes on from it', version('o2', 'o1'), 'o3', [h('o1'), h('o2'), h('o3')]],
+    ['a record without history starts from its own version', { op_uuid: 'o2' }, 'o3', [h('o2'), h('o3')]],
+    ['a record without history nor operation id starts afresh', {}, 'o3', [h('o3')]],
   ])('%s', (_cas, precedente, operation, attendu) => {
-    expect(historiqueApres(precedente, operation)).toEqual(attendu);
+    expect(historiqueApres(precedente, operation)).toBe(attendu.join(''));
   });
 
   test(`keeps the last ${HISTORIQUE_RETENU} versions`, () => {
@@ -62,7 +63,7 @@ describe('how a received version stands to the local one', () => {
 });
 
 describe('what a deletion marker covers', () => {
-  const marqueur = { table: 't', id: 'x', deleted_at: '', deleted_by: '', historique: [h('o1'), h('o2')] };
+  const marqueur = { table: 't', id: 'x', deleted_at: '', deleted_by: '', historique: h('o1') + h('o2') };
   test.each([
     ['the deleted version', version('o2', 'o1'), true],
     ['a version it was made from', version('o1'), true],

@@ -54,12 +54,12 @@ describe('enregistrerFiche', () => {
           est_formation: true,
           est_exemple: true,
           observations: 'piste',
-          historique: ['revendique'],
+          historique: 'revendique',
         },
         'awa',
       );
       // Made from the stored version, whatever history the caller claims.
-      expect(fiche.historique).toEqual([empreinteOperation(premiere.op_uuid), empreinteOperation(fiche.op_uuid)]);
+      expect(fiche.historique).toBe(empreinteOperation(premiere.op_uuid) + empreinteOperation(fiche.op_uuid));
       expect(fiche).toMatchObject({
         nom_parcelle: 'Bas-fond',
         statut: 'Préparation & piquetage',
@@ -352,7 +352,7 @@ describe('supprimerFiches', () => {
     expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
     // The marker of a record remembers the version it deleted; an id without record has nothing to remember.
     expect(await lireTombstones()).toEqual([
-      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi', historique: [empreinteOperation('op-1'), empreinteOperation('op-2')] },
+      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi', historique: empreinteOperation('op-1') + empreinteOperation('op-2') },
       { table: TABLE, id: 'fantome', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
     ]);
     expect(await baseLocale.journal.orderBy('sequence').last()).toMatchObject({
@@ -366,7 +366,7 @@ describe('supprimerFiches', () => {
   test('une fiche d’un programme plus ancien, sans historique, laisse un marqueur de sa seule version', async () => {
     await baseLocale.tableFiches(TABLE).put({ id: 'p1', op_uuid: 'op-ancien', version_enregistrement: 3 } as never);
     await supprimerFiches(TABLE, ['p1'], 'awa');
-    expect((await lireTombstones())[0].historique).toEqual([empreinteOperation('op-ancien')]);
+    expect((await lireTombstones())[0].historique).toBe(empreinteOperation('op-ancien'));
   });
 
   test('un id numérique supprime, marque et compte la même fiche que sa forme texte', async () => {

@@ -23,7 +23,7 @@ export function marqueurSuppression(
   supprimee: Readonly<Record<string, unknown>> | undefined,
 ): Tombstone {
   const historique = supprimee ? historiqueConnu(supprimee) : null;
-  return { table, id, deleted_at: maintenant, deleted_by: utilisateur, ...(historique ? { [CLE_HISTORIQUE]: [...historique] } : {}) };
+  return { table, id, deleted_at: maintenant, deleted_by: utilisateur, ...(historique ? { [CLE_HISTORIQUE]: historique.join('') } : {}) };
 }
 
 function cleMarqueur(marqueur: Tombstone): string {

@@ -23,7 +23,7 @@ export interface Tombstone {
   deleted_at: string;
   deleted_by: string;
   /** The deleted version's history: what the deletion covers. Absent from older markers. */
-  historique?: string[];
+  historique?: string;
 }
 
 /** The organisation identity, the `parametres` row "structure". */

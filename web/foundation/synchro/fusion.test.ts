@@ -74,7 +74,7 @@ describe('fusionnerPaquet', () => {
     ['cree_le', { cree_le: '2026-11-30T08:00:00.000Z' }],
     ['est_exemple', { est_exemple: true }],
     ['est_formation', { est_formation: true }],
-    ['historique', { historique: ['0badc0de'] }],
+    ['historique', { historique: '0badc0de' }],
     ['a number given as text', { poids_kg: '120' }],
   ])('sees the same record when only %s differs', (_cle, changement) => {
     expect(fusionnerPaquet([fiche('a', 2)], [fiche('a', 2, changement)], TABLE).conflits).toEqual([]);
@@ -108,7 +108,7 @@ describe('fusionnerPaquet', () => {
 
   it('adds a record of an older program whose id was deleted here: without history the marker cannot tell', () => {
     const recue = fiche('supprimee', 3);
-    const marqueurs = new Map([['supprimee', { table: TABLE, id: 'supprimee', deleted_at: '', deleted_by: '', historique: ['0badc0de'] }]]);
+    const marqueurs = new Map([['supprimee', { table: TABLE, id: 'supprimee', deleted_at: '', deleted_by: '', historique: '0badc0de' }]]);
     const resultat = fusionnerPaquet([fiche('autre', 1)], [recue], TABLE, marqueurs);
     expect(resultat.ajoutes[0]).toBe(recue);
     expect(resultat.revenues).toEqual([]);

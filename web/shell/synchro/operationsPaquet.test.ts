@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import { estampilleStore } from '../../foundation/modules/enveloppe';
-import { baseLocale } from '../../foundation/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { ecrireListeTombstones, lireTombstones } from '../../foundation/store/tombstones';
@@ -27,6 +26,7 @@ import {
 } from '../services/synchro/paquetSynchronisation';
 import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
+import { panneMagasinApres } from '../../modules/essais/fichesModules';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
@@ -227,17 +227,14 @@ describe('import d’un paquet', () => {
   it('un stockage qui cède le dit sans accuser le fichier, n’importe rien, pas même les suppressions, et libère les boutons', async () => {
     await placerFiches(TRAVAUX, [fiche('t1')]);
     const avant = await contenuBase();
-    // The store refuses the new record as a full disk would: the import's one transaction aborts.
-    const plein = () => {
-      throw new DOMException('disque plein', 'QuotaExceededError');
-    };
-    baseLocale.tableFiches(PARCELLES).hook('creating', plein);
+    // The store refuses the new record as a full disk does: the import's one transaction aborts.
+    const reparer = panneMagasinApres(PARCELLES, 0);
     const racine = racineEssai({ etatServeurWifi: { ...etatServeurWifiInitial, actif: true } });
     try {
       const paquet = { tables: { [PARCELLES]: [fiche('p1')] }, tombstones: [{ table: TRAVAUX, id: 't1', deleted_at: 'x', deleted_by: 'y' }] };
       await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
     } finally {
-      baseLocale.tableFiches(PARCELLES).hook('creating').unsubscribe(plein);
+      reparer();
     }
     expect(racine.lireEtat().messageEquipe).toBe(MESSAGE_IMPORT_MAGASIN);
     expect(MESSAGE_IMPORT_MAGASIN).not.toMatch(/invalide/);

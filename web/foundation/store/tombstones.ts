@@ -26,14 +26,15 @@ export function marqueurSuppression(
   return { table, id, deleted_at: maintenant, deleted_by: utilisateur, ...(historique ? { [CLE_HISTORIQUE]: historique.join('') } : {}) };
 }
 
-function cleMarqueur(marqueur: Tombstone): string {
-  return `${marqueur.table}|${marqueur.id}`;
+/** A marker's identity: its table and the record's id. */
+export function cleMarqueur(table: string, id: string | number): string {
+  return `${table}|${id}`;
 }
 
 /** Later markers take the place of earlier ones with the same key; the last 2,000 stay. */
 export function fusionnerListes(stockes: readonly TombstoneRecu[], recus: readonly TombstoneRecu[]): Tombstone[] {
   const parCle = new Map<string, Tombstone>();
-  for (const marqueur of [...stockes, ...recus].map(normaliser)) parCle.set(cleMarqueur(marqueur), marqueur);
+  for (const marqueur of [...stockes, ...recus].map(normaliser)) parCle.set(cleMarqueur(marqueur.table, marqueur.id), marqueur);
   return [...parCle.values()].slice(-MAX_TOMBSTONES);
 }
 

@@ -8,7 +8,7 @@
 // program's) are merged on version numbers alone, as that program did.
 import type { FicheDonnee } from '../modules/enveloppe';
 import { couverteParMarqueur, filiation } from '../modules/historique';
-import type { TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, type TombstoneRecu } from '../store/tombstones';
 import { memeContenu } from './comparaison';
 
 /** A pending conflict between the local record and the other side's. */
@@ -102,7 +102,7 @@ export function effetMarqueurs(
   const supprimees = new Set<string>();
   for (const marqueur of marqueurs) {
     const id = marqueur.id === null || marqueur.id === undefined ? '' : String(marqueur.id);
-    const cle = `${marqueur.table}|${id}`;
+    const cle = cleMarqueur(marqueur.table, id);
     const locale = id === '' || supprimees.has(cle) ? undefined : ficheLocale(marqueur.table, id);
     if (locale && couverteParMarqueur(locale, marqueur) === false) continue;
     if (locale) {

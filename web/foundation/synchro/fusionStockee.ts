@@ -7,7 +7,7 @@ import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import type { FicheDonnee } from '../modules/enveloppe';
 import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
@@ -31,8 +31,6 @@ export interface BilanFusion {
   revenues: number;
   conflits: ConflitSynchronisation[];
 }
-
-const cleMarqueur = (table: string, id: string) => `${table}|${id}`;
 
 /**
  * Applies a package's markers, then merges its tables, in one store transaction with

@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { lireTable } from './essais/basePage';
 import { TAILLES } from './essais/pageApplication';
+import { dialogueConflits, importerPaquet, messageEquipe, ouvrirEquipe } from './essais/paquetsSync';
 import { routeChromium } from './essais/routeChromium';
 
 // Two owners' computers (two browser profiles, each its own store) that share
@@ -17,23 +18,19 @@ import { routeChromium } from './essais/routeChromium';
 // every edit kept.
 const route = routeChromium();
 let dossier: string;
+const captures = process.env.TALMOR_CAPTURES;
 
 const [PARCELLES, , INTRANTS, , VENTES] = modulesMetier;
 const PLOT = 'PAR-BLOC-A1';
 const VENTE = 'VAG-2026-091';
 const INTRANT = 'MAG-2026-034';
 
-const message = (page: Page) => page.getByTestId('message-equipe');
-const dialogue = (page: Page) => page.getByTestId('modal-conflits-sync');
+const message = messageEquipe;
+const dialogue = dialogueConflits;
 const lignes = (page: Page) => page.locator('.talmor-table tbody tr[data-ligne]');
 
 const nouveauPoste = (identifiant: string, pin: string) =>
   route.pageProprietaire({ identifiant, pin }, { viewport: TAILLES.bureau, acceptDownloads: true });
-
-async function ouvrirEquipe(page: Page) {
-  await page.getByTestId('nav-equipe').first().click();
-  await page.getByTestId('btn-exporter-paquet-sync').waitFor();
-}
 
 async function ouvrirModule(page: Page, module: (typeof modulesMetier)[number]) {
   await page.getByTestId(`nav-${module.id}`).first().click();
@@ -69,8 +66,7 @@ async function exporter(page: Page, nom: string): Promise<string> {
 
 async function importer(page: Page, chemin: string) {
   await ouvrirEquipe(page);
-  const [selecteur] = await Promise.all([page.waitForEvent('filechooser'), page.getByTestId('label-importer-paquet-sync').click()]);
-  await selecteur.setFiles(chemin);
+  await importerPaquet(page, chemin);
 }
 
 /**
@@ -84,6 +80,17 @@ async function fiches(page: Page) {
     tables[table] = lues.map(({ cree_le: _c, modifie_le: _m, ...fiche }) => fiche).sort((a, b) => String(a.id).localeCompare(String(b.id)));
   }
   return tables;
+}
+
+/** At each size the message fits its screen; pictures go where TALMOR_CAPTURES says. */
+async function photographier(page: Page, nom: string) {
+  for (const [taille, dimensions] of Object.entries(TAILLES)) {
+    await page.setViewportSize(dimensions);
+    const debord = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    expect(debord).toBeLessThanOrEqual(0);
+    if (captures) await page.screenshot({ path: join(captures, `echange-${nom}-${taille}.png`) });
+  }
+  await page.setViewportSize(TAILLES.bureau);
 }
 
 const parReference = (tables: Record<string, Record<string, unknown>[]>, table: string, cle: string, reference: string) =>
@@ -130,6 +137,16 @@ describe('two computers exchanging sync packages both ways', () => {
       "Synchronisation : 1 ajouté(s), 0 mis à jour, 1 supprimé(s), 1 conflit(s) à arbitrer. Dont 1 fiche(s) supprimée(s) ici et revenue(s), car modifiée(s) sur l'autre appareil après la copie supprimée.",
     );
     await dialogue(b).waitFor();
+    // Put aside to read the sentence on the team screen, then brought back by the same package,
+    // which this time deletes and adds nothing.
+    await b.getByRole('button', { name: 'Reporter' }).click();
+    await dialogue(b).waitFor({ state: 'detached' });
+    await photographier(b, 'message-revenue');
+    await importer(b, paquetA);
+    await expect.poll(() => message(b).textContent()).toBe('Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.');
+    await dialogue(b).waitFor();
+    await photographier(b, 'conflit');
+
     await importer(a, paquetB);
     await expect.poll(() => message(a).textContent()).toBe('Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 1 conflit(s) à arbitrer.');
     await dialogue(a).waitFor();

@@ -38,6 +38,7 @@ function parVersions(recue: FicheDonnee, locale: FicheDonnee): 'remplace' | 'con
   return null;
 }
 
+/** The same version, or a side without history of its own, goes by the older rule. */
 function issue(recue: FicheDonnee, locale: FicheDonnee): 'remplace' | 'conflit' | null {
   switch (filiation(recue, locale)) {
     case 'descendante':

@@ -6,6 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { ecrireTable, lireTable } from './essais/basePage';
 import { TAILLES } from './essais/pageApplication';
+import { dialogueConflits, importerPaquet, messageEquipe, ouvrirEquipe } from './essais/paquetsSync';
 import { routeChromium } from './essais/routeChromium';
 
 // Sync packages on the built page, between two owners' computers: each is a
@@ -19,22 +20,12 @@ const route = routeChromium();
 let dossier: string;
 let fichierPaquet = '';
 
-const message = (page: Page) => page.getByTestId('message-equipe');
-const dialogue = (page: Page) => page.getByTestId('modal-conflits-sync');
+const message = messageEquipe;
+const dialogue = dialogueConflits;
+const importer = importerPaquet;
 
 const nouveauPoste = (identifiant: string, pin: string) =>
   route.pageProprietaire({ identifiant, pin }, { viewport: TAILLES.bureau, acceptDownloads: true });
-
-async function ouvrirEquipe(page: Page) {
-  await page.getByTestId('nav-equipe').first().click();
-  await page.getByTestId('btn-exporter-paquet-sync').waitFor();
-}
-
-/** The label opens the file chooser, as a click of the user does. */
-async function importer(page: Page, chemin: string) {
-  const [selecteur] = await Promise.all([page.waitForEvent('filechooser'), page.getByTestId('label-importer-paquet-sync').click()]);
-  await selecteur.setFiles(chemin);
-}
 
 async function tablesModules(page: Page) {
   const tables: Record<string, Record<string, unknown>[]> = {};

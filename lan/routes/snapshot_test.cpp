@@ -112,6 +112,19 @@ TEST(AppliquerSnapshot, RemplaceLaCopieEtRejoueLaFile) {
   EXPECT_EQ(s["invitations"], (Json{{{"code", "111111"}}}));
 }
 
+// The history the owner's page keeps on records and deletion markers is its
+// own: the server passes it on to the phones as it came.
+TEST(AppliquerSnapshot, GardeTellesQuellesLesClesQuIlNeConnaitPas) {
+  BancSnapshot banc;
+  const Json fiche = {{"id", "f1"}, {"op_uuid", "o1"}, {"historique", {"1a2b3c4d", "5e6f7a8b"}}};
+  const Json marqueur = {{"table", kTable}, {"id", "z"}, {"historique", {"9c0d1e2f"}}};
+  Json s = {{"tables", {{kTable, {fiche}}}}, {"tombstones", {marqueur}}};
+  banc.d.mutations.clear();
+  appliquer_snapshot_wifi(banc.d, s);
+  EXPECT_EQ(banc.d.tables[kTable], Json::array({fiche}));
+  EXPECT_EQ(banc.d.tombstones, std::vector<Json>{marqueur});
+}
+
 TEST(AppliquerSnapshot, DrapeauxEtClesAbsentesProtegentLEtat) {
   BancSnapshot banc;
   banc.d.comptes_maj = true;

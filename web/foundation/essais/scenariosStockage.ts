@@ -146,7 +146,8 @@ export const scenariosStockage: Scenario[] = [
         attendu: {
           versions: Array.from({ length: 50 }, (_, i) => i + 1),
           finale: 50,
-          champs: 50 + 6,
+          // Its fields, and the six envelope keys and the history.
+          champs: 50 + 7,
           details: Array.from({ length: 50 }, (_, i) => `version=${i + 1}`),
           verification: { intact: true, total: 50 },
         },

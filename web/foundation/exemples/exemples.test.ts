@@ -33,7 +33,7 @@ describe('genererExemples', () => {
       est_formation: false,
     });
     expect(vente?.cree_le).toBe(vente?.modifie_le);
-    expect(Object.keys(vente ?? {}).slice(-8)).toEqual([
+    expect(Object.keys(vente ?? {}).slice(-9)).toEqual([
       'reste_a_payer',
       'id',
       'op_uuid',
@@ -42,6 +42,7 @@ describe('genererExemples', () => {
       'modifie_le',
       'est_exemple',
       'est_formation',
+      'historique',
     ]);
     expect(await derniereEntree()).toMatchObject({
       utilisateur: 'awa',

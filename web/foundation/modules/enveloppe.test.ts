@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { estampilleExemple, estampillePage, estampilleResolution, estampilleStore, texteOuUuid } from './enveloppe';
+import { empreinteOperation as h } from './historique';
 import type { FicheModule } from './types';
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -40,12 +41,24 @@ describe('the stamps of each road', () => {
     [
       'store, new record: version 1, created now',
       () => estampilleStore({ nom: 'A', version_enregistrement: 9, cree_le: 'x' }, { id: 'n1', operation: 'op-1' }, undefined, MAINTENANT, false),
-      { nom: 'A', version_enregistrement: 1, cree_le: MAINTENANT, id: 'n1', op_uuid: 'op-1', modifie_le: MAINTENANT, est_formation: false },
+      { nom: 'A', version_enregistrement: 1, cree_le: MAINTENANT, id: 'n1', op_uuid: 'op-1', modifie_le: MAINTENANT, est_formation: false, historique: h('op-1') },
     ],
     [
       'store, over a stored record: one version up, first write kept, sample flag kept',
       () => estampilleStore({ nom: 'B', modifie_le: 'x' }, { id: 'p1', operation: 'op-2' }, STOCKEE, MAINTENANT, false),
-      { nom: 'B', id: 'p1', op_uuid: 'op-2', version_enregistrement: 5, cree_le: AVANT, modifie_le: MAINTENANT, est_exemple: true, est_formation: false },
+      { nom: 'B', id: 'p1', op_uuid: 'op-2', version_enregistrement: 5, cree_le: AVANT, modifie_le: MAINTENANT, est_exemple: true, est_formation: false, historique: h('op-0') + h('op-2') },
+    ],
+    [
+      'store, over a record with its history: the stored history goes on, a claimed one is ignored',
+      () =>
+        estampilleStore(
+          { nom: 'B', historique: 'faux' },
+          { id: 'p1', operation: 'op-2' },
+          { ...STOCKEE, historique: h('op-a') + h('op-0') },
+          MAINTENANT,
+          false,
+        ),
+      { ...STOCKEE, nom: 'B', op_uuid: 'op-2', version_enregistrement: 5, modifie_le: MAINTENANT, est_formation: false, historique: h('op-a') + h('op-0') + h('op-2') },
     ],
     [
       'page, new record: version 1, created now, never training',
@@ -69,6 +82,7 @@ describe('the stamps of each road', () => {
         modifie_le: MAINTENANT,
         est_exemple: true,
         est_formation: false,
+        historique: h('op-ex-module1-2'),
       },
     ],
   ])('%s', (_cas, estampiller, attendu) => {
@@ -82,9 +96,29 @@ describe('the stamps of each road', () => {
     expect([fiche.id, fiche.op_uuid]).toEqual([expect.stringMatching(UUID), expect.stringMatching(UUID)]);
   });
 
-  test('settling a conflict: above every version, a new operation id, created and flags kept', () => {
-    const fiche = estampilleResolution(STOCKEE, [4, 6, 2], MAINTENANT);
-    expect(fiche).toEqual({ ...STOCKEE, version_enregistrement: 7, op_uuid: expect.stringMatching(UUID), modifie_le: MAINTENANT });
-    expect(Object.keys(fiche)).toEqual(Object.keys(STOCKEE));
+  test('settling a conflict: above every version, made from both sides, created and flags kept', () => {
+    const autre = { ...STOCKEE, op_uuid: 'op-b', nom: 'Autre', historique: h('op-a') + h('op-b') };
+    const fiche = estampilleResolution(STOCKEE, autre, [4, 6, 2], MAINTENANT);
+    expect(fiche).toEqual({
+      ...STOCKEE,
+      version_enregistrement: 7,
+      op_uuid: expect.stringMatching(/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/),
+      modifie_le: MAINTENANT,
+      historique: h('op-a') + h('op-b') + h('op-0') + h(fiche.op_uuid),
+    });
+    expect(Object.keys(fiche)).toEqual([...Object.keys(STOCKEE), 'historique']);
+  });
+
+  // Two computers that settle one conflict alike write one version, and the next exchange finds nothing to do.
+  test.each([
+    ['the same choice on both computers gives the same operation id', 'Bas-fond', true],
+    ['another choice gives another one', 'Autre', false],
+  ])('settling: %s', (_cas, nomAutreCote, meme) => {
+    const a = { ...STOCKEE, op_uuid: 'op-a' };
+    const b = { ...STOCKEE, op_uuid: 'op-b', nom: 'Autre' };
+    // On the first computer `a` is local and kept; on the second the same `a` comes from the package.
+    const ici = estampilleResolution(a, b, [4, 4], MAINTENANT);
+    const laBas = nomAutreCote === 'Bas-fond' ? estampilleResolution(a, b, [4, 4], AVANT) : estampilleResolution(b, a, [4, 4], AVANT);
+    expect(ici.op_uuid === laBas.op_uuid).toBe(meme);
   });
 });

@@ -3,8 +3,10 @@
 // and on the samples, a collaborator's page on each record it sends, and the
 // settling of a conflict.
 // The LAN server stamps the records it accepts on its own side.
-import { uuidAleatoire } from '../secrets/crypto';
+import { octetsUtf8, octetsVersHex, sha256Immediat, uuidAleatoire } from '../secrets/crypto';
+import { contenuCanonique } from '../synchro/comparaison';
 import { operationExemple } from './fiche';
+import { CLE_HISTORIQUE, historiqueApres, historiqueJoint } from './historique';
 import type { FicheModule } from './types';
 
 /** A record as a caller gives it: field values and any envelope keys, ids possibly numbers. */
@@ -41,11 +43,13 @@ interface Estampilles {
   modifie_le: string;
   est_exemple?: true;
   est_formation: boolean;
+  /** The versions this one was made from; a collaborator's page leaves what it was given. */
+  historique?: string;
 }
 
 /** The keys a record did not hold yet follow its own, always in this order. */
 function estampiller(fiche: FicheDonnee, estampilles: Estampilles): FicheModule {
-  const { id, op_uuid, version_enregistrement, cree_le, modifie_le, est_exemple, est_formation } = estampilles;
+  const { id, op_uuid, version_enregistrement, cree_le, modifie_le, est_exemple, est_formation, historique } = estampilles;
   return {
     ...fiche,
     id,
@@ -55,13 +59,15 @@ function estampiller(fiche: FicheDonnee, estampilles: Estampilles): FicheModule 
     modifie_le,
     ...(est_exemple ? { est_exemple } : {}),
     est_formation,
+    ...(historique ? { [CLE_HISTORIQUE]: historique } : {}),
   } as FicheModule;
 }
 
 /**
  * The owner's store's stamp: the stored record overlaid by the given one, one version
- * above the stored one, its first write's time kept. The caller's own version and
- * times are replaced; `est_exemple` and every other key are kept.
+ * above the stored one, its first write's time kept, made from the stored version. The
+ * caller's own version, times and history are replaced (a phone or a file may claim
+ * any); `est_exemple` and every other key are kept.
  */
 export function estampilleStore(
   fiche: FicheDonnee,
@@ -79,6 +85,7 @@ export function estampilleStore(
       cree_le: stockee?.cree_le ?? maintenant,
       modifie_le: maintenant,
       est_formation: formation,
+      historique: historiqueApres(stockee, ids.operation),
     },
   );
 }
@@ -95,23 +102,50 @@ export function estampillePage(fiche: FicheDonnee, baseVersion: number | undefin
   });
 }
 
-/** A sample's stamp: its fixed id and operation id, first version, made now. */
+/**
+ * A sample's stamp: its fixed id and operation id, first version, made now. Every
+ * computer's sample is thus the same version of the same record.
+ */
 export function estampilleExemple(valeurs: FicheDonnee, id: string, maintenant: string): FicheModule {
+  const operation = operationExemple(id);
   return estampiller(valeurs, {
     id,
-    op_uuid: operationExemple(id),
+    op_uuid: operation,
     version_enregistrement: 1,
     cree_le: maintenant,
     modifie_le: maintenant,
     est_exemple: true,
     est_formation: false,
+    historique: historiqueApres(undefined, operation),
   });
 }
 
 /**
- * The stamp of a record kept by settling a conflict: one version above every side
- * given, a new operation id, now as its last write. Its id, first write and flags stay.
+ * The operation id of a settled conflict, drawn from the two versions and the content
+ * kept: two computers that settle the same conflict alike write the same version.
  */
-export function estampilleResolution<F extends FicheDonnee>(fiche: F, versions: readonly number[], maintenant: string): F {
-  return { ...fiche, version_enregistrement: Math.max(...versions) + 1, op_uuid: uuidAleatoire(), modifie_le: maintenant };
+function operationResolution(choisie: FicheDonnee, autre: FicheDonnee): string {
+  const graine = `resolution|${String(choisie.op_uuid)}|${String(autre.op_uuid)}|${contenuCanonique(choisie)}`;
+  const hex = octetsVersHex(sha256Immediat(octetsUtf8(graine)));
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20, 32)}`;
+}
+
+/**
+ * The stamp of a record kept by settling a conflict: one version above every side
+ * given, made from both sides, now as its last write. Its id, first write and flags stay.
+ */
+export function estampilleResolution<F extends FicheDonnee>(
+  choisie: F,
+  autre: FicheDonnee,
+  versions: readonly number[],
+  maintenant: string,
+): F {
+  const operation = operationResolution(choisie, autre);
+  return {
+    ...choisie,
+    version_enregistrement: Math.max(...versions) + 1,
+    op_uuid: operation,
+    modifie_le: maintenant,
+    [CLE_HISTORIQUE]: historiqueJoint(choisie, autre, operation),
+  };
 }

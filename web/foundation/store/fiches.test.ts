@@ -1,6 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test, vi } from 'vitest';
 import { verifierJournal } from '../journal/journal';
+import { empreinteOperation } from '../modules/historique';
 import { BaseLocale, baseLocale } from './base';
 import {
   enregistrerFiche,
@@ -49,7 +50,7 @@ describe('enregistrerFiche', () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     try {
       vi.setSystemTime(new Date('2026-03-01T08:00:00.000Z'));
-      await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', statut: 'Jachère améliorée' }, 'awa');
+      const premiere = await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', statut: 'Jachère améliorée' }, 'awa');
       vi.setSystemTime(new Date('2026-03-02T09:30:00.000Z'));
       const fiche = await enregistrerFiche(
         TABLE,
@@ -62,9 +63,12 @@ describe('enregistrerFiche', () => {
           est_formation: true,
           est_exemple: true,
           observations: 'piste',
+          historique: 'revendique',
         },
         'awa',
       );
+      // Made from the stored version, whatever history the caller claims.
+      expect(fiche.historique).toBe(empreinteOperation(premiere.op_uuid) + empreinteOperation(fiche.op_uuid));
       expect(fiche).toMatchObject({
         nom_parcelle: 'Bas-fond',
         statut: 'Préparation & piquetage',
@@ -85,6 +89,7 @@ describe('enregistrerFiche', () => {
         'cree_le',
         'modifie_le',
         'est_formation',
+        'historique',
         'est_exemple',
         'observations',
       ]);
@@ -347,14 +352,16 @@ describe('supprimerFiches', () => {
     vi.useFakeTimers({ toFake: ['Date'] });
     try {
       vi.setSystemTime(new Date('2026-04-01T10:00:00.000Z'));
-      await enregistrerFiche(TABLE, { id: 'p1' }, 'awa');
+      await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-1' }, 'awa');
+      await enregistrerFiche(TABLE, { id: 'p1', op_uuid: 'op-2' }, 'awa');
       expect(await supprimerFiches(TABLE, ['p1', 'fantome'], 'kofi')).toBe(2);
     } finally {
       vi.useRealTimers();
     }
     expect(await baseLocale.tableFiches(TABLE).count()).toBe(0);
+    // The marker of a record remembers the version it deleted; an id without record has nothing to remember.
     expect(await lireTombstones()).toEqual([
-      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
+      { table: TABLE, id: 'p1', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi', historique: empreinteOperation('op-1') + empreinteOperation('op-2') },
       { table: TABLE, id: 'fantome', deleted_at: '2026-04-01T10:00:00.000Z', deleted_by: 'kofi' },
     ]);
     expect(await baseLocale.journal.orderBy('sequence').last()).toMatchObject({
@@ -363,6 +370,12 @@ describe('supprimerFiches', () => {
       cible: TABLE,
       details: 'nb=2',
     });
+  });
+
+  test('une fiche d’un programme plus ancien, sans historique, laisse un marqueur de sa seule version', async () => {
+    await baseLocale.tableFiches(TABLE).put({ id: 'p1', op_uuid: 'op-ancien', version_enregistrement: 3 } as never);
+    await supprimerFiches(TABLE, ['p1'], 'awa');
+    expect((await lireTombstones())[0].historique).toBe(empreinteOperation('op-ancien'));
   });
 
   test('un id numérique supprime, marque et compte la même fiche que sa forme texte', async () => {

@@ -8,7 +8,7 @@ import { estampilleStore, identifiantVide, texteOuUuid, versionDe, type FicheDon
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones } from './tombstones';
+import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
 
@@ -204,15 +204,20 @@ export async function enregistrerFiches(
   });
 }
 
-/** The plan of deleting these distinct ids: the records go, each leaves a marker, one journal entry for all. */
+/**
+ * The plan of deleting these distinct ids: the records go, each leaves a marker that
+ * remembers the version it deletes (`stockees`, read in the deleting transaction), one
+ * journal entry for all.
+ */
 function planSuppression(
   fiches: Table<FicheModule, string>,
   table: string,
   textes: string[],
+  stockees: readonly (FicheModule | undefined)[],
   utilisateur: string,
   maintenant: string,
 ): PlanEcriture<number> {
-  const marqueurs = textes.map((id) => ({ table, id, deleted_at: maintenant, deleted_by: utilisateur }));
+  const marqueurs = textes.map((id, i) => marqueurSuppression(table, id, maintenant, utilisateur, stockees[i]));
   return {
     resultat: textes.length,
     acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
@@ -239,7 +244,11 @@ export async function supprimerFiches(
   const maintenant = new Date().toISOString();
   const textes = [...new Set(ids.map(String))];
   return ecrireJournalise([table, 'meta'], () =>
-    planifierOperationLan(operationLan, async () => 0, async () => planSuppression(fiches, table, textes, utilisateur, maintenant)),
+    planifierOperationLan(
+      operationLan,
+      async () => 0,
+      async () => planSuppression(fiches, table, textes, await fiches.bulkGet(textes), utilisateur, maintenant),
+    ),
   );
 }
 
@@ -264,7 +273,7 @@ export async function supprimerFicheDepuis(
       async () => {
         const courante = await fiches.get(id);
         if (courante && ficheChangeeDepuis(courante, vue)) return { resultat: { plusRecente: courante }, refusee: true };
-        return planSuppression(fiches, table, [id], utilisateur, maintenant);
+        return planSuppression(fiches, table, [id], [courante], utilisateur, maintenant);
       },
     ),
   );

@@ -1,8 +1,7 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test } from 'vitest';
 import { baseLocale } from './base';
-import { enregistrerFiche } from './fiches';
-import { appliquerTombstones, fusionnerListes, fusionnerTombstones, lireTombstones, MAX_TOMBSTONES } from './tombstones';
+import { fusionnerListes, lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
 const PARCELLES = 'parcelles_terres_vives';
@@ -48,55 +47,5 @@ describe('fusion des marqueurs', () => {
     const fusion = fusionnerListes([], recus);
     expect(fusion).toHaveLength(MAX_TOMBSTONES);
     expect(fusion[0].id).toBe('m3');
-  });
-
-  test('fusionnerTombstones écrit la liste fusionnée et la rend', async () => {
-    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur(PARCELLES, 'a')] });
-    const liste = await fusionnerTombstones([marqueur(RECOLTES, 'z')]);
-    expect(liste).toEqual([marqueur(PARCELLES, 'a'), marqueur(RECOLTES, 'z')]);
-    expect(await lireTombstones()).toEqual(liste);
-  });
-
-  test('des fusions simultanées ne perdent aucun marqueur', async () => {
-    await Promise.all(Array.from({ length: 20 }, (_, i) => fusionnerTombstones([marqueur(PARCELLES, `m${i}`)])));
-    expect(await lireTombstones()).toHaveLength(20);
-  });
-});
-
-describe('appliquerTombstones', () => {
-  test('supprime les fiches nommées, fusionne tous les marqueurs et journalise le nombre supprimé', async () => {
-    await enregistrerFiche(PARCELLES, { id: 'p1' }, 'awa');
-    await enregistrerFiche(RECOLTES, { id: '9' }, 'awa');
-    await enregistrerFiche(PARCELLES, { id: 'ex', est_exemple: true }, 'awa', true);
-    const recus = [
-      marqueur(PARCELLES, 'p1', 'kofi'),
-      { ...marqueur(RECOLTES, '9'), id: 9 },
-      marqueur(PARCELLES, 'ex'),
-      marqueur(PARCELLES, 'absent'),
-      marqueur(PARCELLES, ''),
-      marqueur('comptes', 'x'),
-    ];
-    expect(await appliquerTombstones(recus, 'kofi')).toBe(3);
-    expect(await baseLocale.tableFiches(PARCELLES).count()).toBe(0);
-    expect(await baseLocale.tableFiches(RECOLTES).count()).toBe(0);
-    expect(await lireTombstones()).toHaveLength(6);
-    expect(await baseLocale.journal.orderBy('sequence').last()).toMatchObject({
-      utilisateur: 'kofi',
-      action: 'SYNC_TOMBSTONES',
-      cible: 'sync_locale',
-      details: 'nb=3',
-    });
-  });
-
-  test("des marqueurs qui ne nomment aucune table de fiches ne suppriment rien et n'écrivent pas d'entrée, mais sont fusionnés", async () => {
-    const recus = [marqueur('comptes', 'x'), marqueur('journal', 'y')];
-    expect(await appliquerTombstones(recus, 'kofi')).toBe(0);
-    expect(await baseLocale.journal.count()).toBe(0);
-    expect(await lireTombstones()).toEqual(recus);
-  });
-
-  test('une liste vide ne fusionne rien', async () => {
-    expect(await appliquerTombstones([], 'kofi')).toBe(0);
-    expect(await baseLocale.meta.get(CLE_TOMBSTONES)).toBeUndefined();
   });
 });

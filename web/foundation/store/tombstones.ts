@@ -1,6 +1,6 @@
 // Deletion markers: the "tombstones_sync" list of `meta`, at most 2,000 markers, one
 // per table and id, in the order each key first appeared.
-import { journaliser } from '../journal/journal';
+import { CLE_HISTORIQUE, historiqueConnu } from '../modules/historique';
 import { baseLocale } from './base';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
@@ -14,14 +14,27 @@ function normaliser(marqueur: TombstoneRecu): Tombstone {
   return { ...marqueur, id: String(marqueur.id) };
 }
 
-function cleMarqueur(marqueur: Tombstone): string {
-  return `${marqueur.table}|${marqueur.id}`;
+/** The marker of a deletion; with the deleted version's history when a record was there. */
+export function marqueurSuppression(
+  table: string,
+  id: string,
+  maintenant: string,
+  utilisateur: string,
+  supprimee: Readonly<Record<string, unknown>> | undefined,
+): Tombstone {
+  const historique = supprimee ? historiqueConnu(supprimee) : null;
+  return { table, id, deleted_at: maintenant, deleted_by: utilisateur, ...(historique ? { [CLE_HISTORIQUE]: historique.join('') } : {}) };
+}
+
+/** A marker's identity: its table and the record's id. */
+export function cleMarqueur(table: string, id: string | number): string {
+  return `${table}|${id}`;
 }
 
 /** Later markers take the place of earlier ones with the same key; the last 2,000 stay. */
 export function fusionnerListes(stockes: readonly TombstoneRecu[], recus: readonly TombstoneRecu[]): Tombstone[] {
   const parCle = new Map<string, Tombstone>();
-  for (const marqueur of [...stockes, ...recus].map(normaliser)) parCle.set(cleMarqueur(marqueur), marqueur);
+  for (const marqueur of [...stockes, ...recus].map(normaliser)) parCle.set(cleMarqueur(marqueur.table, marqueur.id), marqueur);
   return [...parCle.values()].slice(-MAX_TOMBSTONES);
 }
 
@@ -33,29 +46,4 @@ export async function lireTombstones(): Promise<Tombstone[]> {
 
 export function ecrireListeTombstones(liste: Tombstone[]): Promise<string> {
   return baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: liste });
-}
-
-/** Merges received markers into the stored list, read and written as one step. */
-export function fusionnerTombstones(tombstones: readonly TombstoneRecu[]): Promise<Tombstone[]> {
-  return baseLocale.transaction('rw', baseLocale.meta, async () => {
-    const liste = fusionnerListes(await lireTombstones(), tombstones);
-    await ecrireListeTombstones(liste);
-    return liste;
-  });
-}
-
-/**
- * Deletes the records received markers name (markers of other tables or without id are
- * only merged), merges every marker, and journals the deletions when there were any.
- */
-export async function appliquerTombstones(tombstones: readonly TombstoneRecu[], utilisateur: string): Promise<number> {
-  if (tombstones.length === 0) return 0;
-  let supprimes = 0;
-  for (const marqueur of tombstones) {
-    if (!baseLocale.tablesFiches.includes(marqueur.table) || marqueur.id === '' || marqueur.id == null) continue;
-    supprimes += await baseLocale.table(marqueur.table).where(':id').equals(String(marqueur.id)).delete();
-  }
-  await fusionnerTombstones(tombstones);
-  if (supprimes > 0) await journaliser(utilisateur, 'SYNC_TOMBSTONES', 'sync_locale', `nb=${supprimes}`);
-  return supprimes;
 }

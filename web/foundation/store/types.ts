@@ -22,6 +22,8 @@ export interface Tombstone {
   id: string;
   deleted_at: string;
   deleted_by: string;
+  /** The deleted version's history: what the deletion covers. Absent from older markers. */
+  historique?: string;
 }
 
 /** The organisation identity, the `parametres` row "structure". */

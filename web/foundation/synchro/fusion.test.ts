@@ -1,5 +1,5 @@
 import { describe, expect, it, test } from 'vitest';
-import { fusionnerPaquet } from './fusion';
+import { effetMarqueurs, fusionnerPaquet } from './fusion';
 
 const TABLE = 'recoltes_terres_vives';
 
@@ -20,7 +20,7 @@ function fiche(id: string, version: number | undefined, champs: Record<string, u
 
 describe('fusionnerPaquet', () => {
   it('gives three empty lists for an empty package', () => {
-    expect(fusionnerPaquet([fiche('a', 1)], [], TABLE)).toEqual({ ajoutes: [], remplaces: [], conflits: [] });
+    expect(fusionnerPaquet([fiche('a', 1)], [], TABLE)).toEqual({ ajoutes: [], remplaces: [], conflits: [], revenues: [] });
   });
 
   it('adds every received record, in package order, when nothing is stored', () => {
@@ -48,15 +48,12 @@ describe('fusionnerPaquet', () => {
   it('sees no conflict in records that differ only by their last write', () => {
     const locale = fiche('a', 2);
     const recue = { ...locale, modifie_le: '2026-12-09T10:00:00.000Z', op_uuid: 'autre' };
-    expect(fusionnerPaquet([locale], [recue], TABLE)).toEqual({ ajoutes: [], remplaces: [], conflits: [] });
+    expect(fusionnerPaquet([locale], [recue], TABLE)).toEqual({ ajoutes: [], remplaces: [], conflits: [], revenues: [] });
   });
 
-  it('adds missing stamps at the end of the copy, so where a record keeps them still counts', () => {
+  it('sees no conflict when one side lacks the stamps of the last write', () => {
     const { modifie_le: _m, op_uuid: _o, ...sansTampons } = fiche('a', 2);
-    const tamponsALaFin: Record<string, unknown> = { ...sansTampons, modifie_le: 'x', op_uuid: 'y' };
-    const tamponsInverses: Record<string, unknown> = { ...sansTampons, op_uuid: 'y', modifie_le: 'x' };
-    expect(fusionnerPaquet([tamponsALaFin], [{ ...sansTampons }], TABLE).conflits).toEqual([]);
-    expect(fusionnerPaquet([tamponsInverses], [{ ...sansTampons }], TABLE).conflits).toHaveLength(1);
+    expect(fusionnerPaquet<Record<string, unknown>>([fiche('a', 2)], [{ ...sansTampons }], TABLE).conflits).toEqual([]);
   });
 
   it('reports a conflict with the stored and the received objects themselves', () => {
@@ -72,19 +69,28 @@ describe('fusionnerPaquet', () => {
     expect(conflits[0].source).toBe('paquet');
   });
 
+  // The dialog shows none of the envelope, nor the order of the keys: such a difference is no conflict.
   test.each([
     ['cree_le', { cree_le: '2026-11-30T08:00:00.000Z' }],
     ['est_exemple', { est_exemple: true }],
     ['est_formation', { est_formation: true }],
-    ['a field the other lacks', { note: '' }],
-  ])('counts a difference in %s as other content', (_cle, changement) => {
+    ['historique', { historique: '0badc0de' }],
+    ['a number given as text', { poids_kg: '120' }],
+  ])('sees the same record when only %s differs', (_cle, changement) => {
+    expect(fusionnerPaquet([fiche('a', 2)], [fiche('a', 2, changement)], TABLE).conflits).toEqual([]);
+  });
+
+  test.each([
+    ['a field the other lacks', { note: 'x' }],
+    ['an empty field the other lacks', { note: '' }],
+  ])('counts %s as other content', (_cas, changement) => {
     expect(fusionnerPaquet([fiche('a', 2)], [fiche('a', 2, changement)], TABLE).conflits).toHaveLength(1);
   });
 
-  it('counts the same fields in another order as other content', () => {
+  it('sees the same record in the same fields in another order', () => {
     const locale = fiche('a', 2);
     const { poids_kg, ...reste } = locale;
-    expect(fusionnerPaquet([locale], [{ poids_kg, ...reste }], TABLE).conflits).toHaveLength(1);
+    expect(fusionnerPaquet([locale], [{ poids_kg, ...reste }], TABLE).conflits).toEqual([]);
   });
 
   it('compares with the later of two local records sharing an id', () => {
@@ -100,13 +106,34 @@ describe('fusionnerPaquet', () => {
     expect(resultat.conflits).toEqual([]);
   });
 
-  it('adds a record whose id was deleted here: deletion markers are not consulted', () => {
+  it('adds a record of an older program whose id was deleted here: without history the marker cannot tell', () => {
     const recue = fiche('supprimee', 3);
-    expect(fusionnerPaquet([fiche('autre', 1)], [recue]).ajoutes[0]).toBe(recue);
+    const marqueurs = new Map([['supprimee', { table: TABLE, id: 'supprimee', deleted_at: '', deleted_by: '', historique: '0badc0de' }]]);
+    const resultat = fusionnerPaquet([fiche('autre', 1)], [recue], TABLE, marqueurs);
+    expect(resultat.ajoutes[0]).toBe(recue);
+    expect(resultat.revenues).toEqual([]);
   });
 
   it('leaves the table name empty when none is given', () => {
     const [conflit] = fusionnerPaquet([fiche('a', 1)], [fiche('a', 1, { poids_kg: 2 })]).conflits;
     expect(conflit.table).toBe('');
+  });
+});
+
+describe('effetMarqueurs', () => {
+  const marqueur = (id: string | number, table = TABLE) => ({ table, id, deleted_at: '', deleted_by: '' });
+
+  it('deletes a record once when two markers name it, and merges both', () => {
+    const locales = new Map([['a', fiche('a', 1)]]);
+    const effet = effetMarqueurs([marqueur('a'), marqueur('a')], (_table, id) => locales.get(id));
+    expect(effet.supprimees).toEqual([{ table: TABLE, id: 'a' }]);
+    expect(effet.aFusionner).toHaveLength(2);
+  });
+
+  it('names a numeric id by its text, and merges markers of records it does not hold', () => {
+    const vues: string[] = [];
+    const effet = effetMarqueurs([marqueur(5), marqueur('absente'), marqueur('')], (_table, id) => (vues.push(id), undefined));
+    expect(vues).toEqual(['5', 'absente']);
+    expect(effet).toEqual({ supprimees: [], aFusionner: [marqueur(5), marqueur('absente'), marqueur('')] });
   });
 });

@@ -1,16 +1,16 @@
 // The sync package's work on the store: the tables and markers an export
-// reads in one go, the merge of a received package in one transaction, and a
-// settled conflict written with its journal entry.
+// reads in one go, the merge of a received package's markers and tables in one
+// transaction, and a settled conflict written with its journal entry.
 import { ecrireJournalise } from '../journal/journal';
 import type { ActeJournal } from '../journal/entree';
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { lireTombstones } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import type { FicheDonnee } from '../modules/enveloppe';
-import { fusionnerPaquet, type ConflitSynchronisation } from './fusion';
+import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
 
 /** Every module table and the markers, read in one transaction so they agree. */
 export function lireTablesEtTombstones(): Promise<{ tables: Record<string, FicheModule[]>; tombstones: Tombstone[] }> {
@@ -22,29 +22,67 @@ export function lireTablesEtTombstones(): Promise<{ tables: Record<string, Fiche
   });
 }
 
-export interface FusionTables {
+export interface BilanFusion {
   ajoutes: number;
   misAJour: number;
+  /** Local records the package's markers deleted. */
+  supprimes: number;
+  /** Records deleted here that the package brings back, edited after the deleted copy. */
+  revenues: number;
   conflits: ConflitSynchronisation[];
 }
 
 /**
- * Merges every table of the package in one store transaction, so a failing
- * write leaves no table half imported. Records are written as received.
+ * Applies a package's markers, then merges its tables, in one store transaction with
+ * its journal entry: a failure leaves the store as it was. Records are written as
+ * received; markers of the records that come back are dropped.
  */
-export function fusionnerTablesPaquet(tables: ReadonlyMap<string, FicheModule[]>): Promise<FusionTables> {
-  const noms = [...tables.keys()];
-  const bilan: FusionTables = { ajoutes: 0, misAJour: 0, conflits: [] };
-  if (noms.length === 0) return Promise.resolve(bilan);
-  return baseLocale.transaction('rw', noms, async () => {
-    for (const [table, recues] of tables) {
-      const { ajoutes, remplaces, conflits } = fusionnerPaquet(await lireFichesTable(table), recues, table);
-      await placerFiches(table, [...ajoutes, ...remplaces] as FicheModule[]);
-      bilan.ajoutes += ajoutes.length;
-      bilan.misAJour += remplaces.length;
-      bilan.conflits.push(...(conflits as ConflitSynchronisation[]));
+export function fusionnerPaquetStocke(
+  tables: ReadonlyMap<string, FicheModule[]>,
+  tombstones: readonly TombstoneRecu[],
+  auteur: string,
+): Promise<BilanFusion> {
+  const tablesLues = baseLocale.tablesFiches.filter((table) => tables.has(table) || tombstones.some((marqueur) => marqueur.table === table));
+  return ecrireJournalise([...tablesLues, 'meta'], async () => {
+    const locales = new Map<string, Map<string, FicheModule>>();
+    for (const table of tablesLues) locales.set(table, new Map((await lireFichesTable(table)).map((fiche) => [String(fiche.id), fiche])));
+    const stockes = await lireTombstones();
+
+    const { supprimees, aFusionner } = effetMarqueurs(tombstones, (table, id) => locales.get(table)?.get(id));
+    for (const { table, id } of supprimees) locales.get(table)?.delete(id);
+    let liste = fusionnerListes(stockes, aFusionner);
+    const marqueursParTable = new Map<string, Map<string, Tombstone>>();
+    for (const marqueur of liste) {
+      if (!marqueursParTable.has(marqueur.table)) marqueursParTable.set(marqueur.table, new Map());
+      marqueursParTable.get(marqueur.table)?.set(marqueur.id, marqueur);
     }
-    return bilan;
+
+    const bilan: BilanFusion = { ajoutes: 0, misAJour: 0, supprimes: supprimees.length, revenues: 0, conflits: [] };
+    const aPlacer = new Map<string, FicheModule[]>();
+    const revenues = new Set<string>();
+    for (const [table, recues] of tables) {
+      const resultat = fusionnerPaquet([...(locales.get(table)?.values() ?? [])], recues, table, marqueursParTable.get(table));
+      aPlacer.set(table, [...resultat.ajoutes, ...resultat.remplaces]);
+      for (const fiche of resultat.revenues) revenues.add(cleMarqueur(table, String(fiche.id)));
+      bilan.ajoutes += resultat.ajoutes.length;
+      bilan.misAJour += resultat.remplaces.length;
+      bilan.revenues += resultat.revenues.length;
+      bilan.conflits.push(...(resultat.conflits as ConflitSynchronisation[]));
+    }
+    if (revenues.size > 0) liste = liste.filter((marqueur) => !revenues.has(cleMarqueur(marqueur.table, marqueur.id)));
+
+    return {
+      resultat: bilan,
+      ...(bilan.supprimes > 0 ? { acte: { utilisateur: auteur, action: 'SYNC_TOMBSTONES', cible: 'sync_locale', details: `nb=${bilan.supprimes}` } } : {}),
+      ecrire: async () => {
+        for (const table of tablesLues) {
+          const ids = supprimees.filter((supprimee) => supprimee.table === table).map((supprimee) => supprimee.id);
+          if (ids.length > 0) await baseLocale.tableFiches(table).bulkDelete(ids);
+        }
+        if (tombstones.length > 0 || revenues.size > 0) await ecrireListeTombstones(liste);
+        for (const [table, fiches] of aPlacer) await placerFiches(table, fiches);
+      },
+    };
   });
 }
 

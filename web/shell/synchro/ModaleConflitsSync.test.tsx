@@ -24,6 +24,7 @@ const enveloppe = (version: number | undefined, autres: Record<string, unknown>)
   modifie_le: `2026-05-0${version ?? 1}T08:00:00.000Z`,
   est_exemple: false,
   est_formation: version === 7,
+  historique: `${String(version)}a2b3c4d`,
   ...autres,
 });
 

@@ -3,16 +3,7 @@
 import { moduleParTable } from '../../foundation/modules/catalogue';
 import type { FicheDonnee } from '../../foundation/modules/enveloppe';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-
-export const champsIgnoresConflit: ReadonlySet<string> = new Set([
-  'id',
-  'op_uuid',
-  'cree_le',
-  'modifie_le',
-  'version_enregistrement',
-  'est_exemple',
-  'est_formation',
-]);
+import { clesComparees, texteValeurConflit } from '../../foundation/synchro/comparaison';
 
 export interface LigneConflit {
   cle: string;
@@ -20,12 +11,6 @@ export interface LigneConflit {
   local: string;
   distant: string;
   differente: boolean;
-}
-
-function texteValeur(valeur: unknown): string {
-  if (valeur === undefined || valeur === null) return '—';
-  if (typeof valeur === 'object') return JSON.stringify(valeur);
-  return String(valeur);
 }
 
 /** The version a column heading shows: 1 when the record has none. */
@@ -41,12 +26,9 @@ export function nomModuleConflit(conflit: ConflitSynchronisation): string {
 
 export function lignesConflit(conflit: ConflitSynchronisation): LigneConflit[] {
   const champs = moduleParTable(conflit.table)?.champs ?? [];
-  const cles = [...new Set([...Object.keys(conflit.local), ...Object.keys(conflit.distant)])].filter(
-    (cle) => !champsIgnoresConflit.has(cle),
-  );
-  return cles.map((cle) => {
-    const local = texteValeur(conflit.local[cle]);
-    const distant = texteValeur(conflit.distant[cle]);
+  return clesComparees(conflit.local, conflit.distant).map((cle) => {
+    const local = texteValeurConflit(conflit.local[cle]);
+    const distant = texteValeurConflit(conflit.distant[cle]);
     const libelle = champs.find((champ) => champ.cle === cle)?.libelle ?? cle;
     return { cle, libelle, local, distant, differente: local !== distant };
   });

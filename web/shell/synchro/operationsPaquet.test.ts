@@ -2,7 +2,8 @@ import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
-import { fusionnerTablesPaquet } from '../../foundation/synchro/fusionStockee';
+import { estampilleStore } from '../../foundation/modules/enveloppe';
+import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { ecrireListeTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etat/etatPartage';
@@ -16,8 +17,8 @@ import {
   type RacinePaquet,
 } from './operationsPaquet';
 import {
+  MESSAGE_IMPORT_MAGASIN,
   MESSAGE_PAQUET_FORME,
-  MESSAGE_PAQUET_INVALIDE,
   MESSAGE_PAQUET_NON_JSON,
   MESSAGE_PAQUET_SANS_ID,
   MESSAGE_PAQUET_TROP_LOURD,
@@ -25,12 +26,8 @@ import {
 } from '../services/synchro/paquetSynchronisation';
 import { lireFiche, lireFichesTable, placerFiches } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
+import { panneMagasinApres } from '../../modules/essais/fichesModules';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-
-vi.mock('../../foundation/synchro/fusionStockee', async (original) => {
-  const vrai = await original<typeof import('../../foundation/synchro/fusionStockee')>();
-  return { ...vrai, fusionnerTablesPaquet: vi.fn(vrai.fusionnerTablesPaquet) };
-});
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
 
@@ -189,6 +186,20 @@ describe('import d’un paquet', () => {
     expect((await lireEntreesJournal()).filter((entree) => entree.action === 'SYNC_TOMBSTONES').length).toBe(1);
   });
 
+  it('dit, et seulement alors, qu’une fiche supprimée ici revient parce qu’elle a été modifiée là-bas après la copie supprimée', async () => {
+    const copie = await enregistrerFiche(PARCELLES, { id: 'p1', nom: 'commun' }, 'awa');
+    await enregistrerFiche(PARCELLES, { id: 'p2', nom: 'commun' }, 'awa');
+    await supprimerFiches(PARCELLES, ['p1', 'p2'], 'awa');
+    const modifieeLabas = estampilleStore({ nom: 'corrigé là-bas' }, { id: 'p1', operation: 'op-labas' }, copie, '2026-12-01T00:00:00.000Z', false);
+    const racine = racineEssai();
+    await importerFichierPaquet(racine, fichierTexte(JSON.stringify({ tables: { [PARCELLES]: [modifieeLabas, fiche('p3')] }, tombstones: [] })));
+    expect(racine.lireEtat().messageEquipe).toBe(
+      "Synchronisation : 2 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer. Dont 1 fiche(s) supprimée(s) ici et revenue(s), car modifiée(s) sur l'autre appareil après la copie supprimée.",
+    );
+    expect((await lireFiche(PARCELLES, 'p1'))?.nom).toBe('corrigé là-bas');
+    expect((await lireTombstones()).map((marqueur) => marqueur.id)).toEqual(['p2']);
+  });
+
   it.each([
     ['du JSON illisible', '{"tables": ', MESSAGE_PAQUET_NON_JSON],
     ['un objet qui n’est pas un paquet', '{"application": "com.talmor.terres_vives", "parcelles": []}', MESSAGE_PAQUET_FORME],
@@ -213,12 +224,30 @@ describe('import d’un paquet', () => {
     expect(lire).not.toHaveBeenCalled();
   });
 
-  it('un échec de la base donne « Fichier de synchronisation invalide. » et libère les boutons', async () => {
-    vi.mocked(fusionnerTablesPaquet).mockRejectedValueOnce(new DOMException('disque plein', 'QuotaExceededError'));
-    const racine = racineEssai();
-    await importerFichierPaquet(racine, fichierTexte(JSON.stringify({ tables: { [PARCELLES]: [fiche('p1')] } })));
-    expect(racine.lireEtat().messageEquipe).toBe(MESSAGE_PAQUET_INVALIDE);
+  it('un stockage qui cède le dit sans accuser le fichier, n’importe rien, pas même les suppressions, et libère les boutons', async () => {
+    await placerFiches(TRAVAUX, [fiche('t1')]);
+    const avant = await contenuBase();
+    // The store refuses the new record as a full disk does: the import's one transaction aborts.
+    const reparer = panneMagasinApres(PARCELLES, 0);
+    const racine = racineEssai({ etatServeurWifi: { ...etatServeurWifiInitial, actif: true } });
+    try {
+      const paquet = { tables: { [PARCELLES]: [fiche('p1')] }, tombstones: [{ table: TRAVAUX, id: 't1', deleted_at: 'x', deleted_by: 'y' }] };
+      await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
+    } finally {
+      reparer();
+    }
+    expect(racine.lireEtat().messageEquipe).toBe(MESSAGE_IMPORT_MAGASIN);
+    expect(MESSAGE_IMPORT_MAGASIN).not.toMatch(/invalide/);
     expect(racine.lireEtat().paquetSyncEnCours).toBe(false);
+    expect(await contenuBase()).toEqual(avant);
+    expect(await lireTombstones()).toEqual([]);
+    expect(await lireEntreesJournal()).toEqual([]);
+    expect(racine.synchroniserPosteMaitre).not.toHaveBeenCalled();
+
+    // Nothing was half done: the same file imported again does it all.
+    const paquet = { tables: { [PARCELLES]: [fiche('p1')] }, tombstones: [{ table: TRAVAUX, id: 't1', deleted_at: 'x', deleted_by: 'y' }] };
+    await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
+    expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 1 ajouté(s), 0 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.');
   });
 
   it('un second import demandé pendant le premier ne démarre rien', async () => {

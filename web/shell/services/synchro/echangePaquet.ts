@@ -2,15 +2,15 @@
 // screen shows, and an import the conflicts left for the user to settle.
 import { enregistrerFichier } from '../../../foundation/hote/fichiers';
 import { texteVersBase64 } from '../../../foundation/hote/base64';
-import { appliquerTombstones } from '../../../foundation/store/tombstones';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
-import { fusionnerTablesPaquet, lireTablesEtTombstones } from '../../../foundation/synchro/fusionStockee';
+import { fusionnerPaquetStocke, lireTablesEtTombstones } from '../../../foundation/synchro/fusionStockee';
 import { lireFichierTexte } from '../../../interface/lectureFichier';
 import {
   construirePaquet,
   lirePaquet,
   messageExport,
   messageImport,
+  MESSAGE_IMPORT_MAGASIN,
   MESSAGE_PAQUET_INVALIDE,
   MESSAGE_PAQUET_TROP_LOURD,
   nomFichierPaquet,
@@ -38,11 +38,14 @@ export async function exporterPaquet(appareilEmetteur: string): Promise<string> 
 export interface IssueImport {
   message: string;
   conflits?: ConflitSynchronisation[];
-  /** The package reached the store (merged, or failed half-way): a running sharing cycle must hear of it. */
+  /** The package changed the store: a running sharing cycle must hear of it. */
   magasinTouche: boolean;
 }
 
-/** Checks the whole file, then applies its markers and merges its tables in `auteur`'s name. */
+/**
+ * Checks the whole file, then applies its markers and merges its tables in `auteur`'s
+ * name, in one store transaction: a store that gives way leaves nothing imported.
+ */
 export async function importerPaquet(fichier: Blob, auteur: string): Promise<IssueImport> {
   if (fichier.size > TAILLE_MAX_PAQUET_OCTETS) return { message: MESSAGE_PAQUET_TROP_LOURD, magasinTouche: false };
   let lecture;
@@ -54,10 +57,9 @@ export async function importerPaquet(fichier: Blob, auteur: string): Promise<Iss
   if (!lecture.ok) return { message: lecture.message, magasinTouche: false };
   try {
     const { tables, tombstones } = lecture.paquet;
-    const supprimes = await appliquerTombstones(tombstones, auteur);
-    const { ajoutes, misAJour, conflits } = await fusionnerTablesPaquet(tables);
-    return { message: messageImport({ ajoutes, misAJour, supprimes, conflits: conflits.length }), conflits, magasinTouche: true };
+    const { conflits, ...bilan } = await fusionnerPaquetStocke(tables, tombstones, auteur);
+    return { message: messageImport({ ...bilan, conflits: conflits.length }), conflits, magasinTouche: true };
   } catch {
-    return { message: MESSAGE_PAQUET_INVALIDE, magasinTouche: true };
+    return { message: MESSAGE_IMPORT_MAGASIN, magasinTouche: false };
   }
 }

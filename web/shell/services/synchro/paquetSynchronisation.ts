@@ -11,6 +11,8 @@ import { estObjet, type Tombstone } from '../../../foundation/store/types';
 export const TAILLE_MAX_PAQUET_OCTETS = 50 * 1_048_576;
 
 export const MESSAGE_PAQUET_INVALIDE = 'Fichier de synchronisation invalide.';
+export const MESSAGE_IMPORT_MAGASIN =
+  "Import interrompu : le stockage de cet ordinateur a refusé l'écriture (disque plein ou protégé ?). Rien n'a été importé ; le paquet n'est pas en cause, réessayez une fois de la place libérée.";
 export const MESSAGE_PAQUET_TROP_LOURD =
   "Fichier trop volumineux pour un paquet de synchronisation (50 Mo au plus) : rien n'a été importé.";
 export const MESSAGE_PAQUET_NON_JSON =
@@ -117,8 +119,12 @@ export interface BilanImport {
   misAJour: number;
   supprimes: number;
   conflits: number;
+  /** Among the added, records deleted here that come back edited; said only when there are some. */
+  revenues?: number;
 }
 
-export function messageImport({ ajoutes, misAJour, supprimes, conflits }: BilanImport): string {
-  return `Synchronisation : ${ajoutes} ajouté(s), ${misAJour} mis à jour, ${supprimes} supprimé(s), ${conflits} conflit(s) à arbitrer.`;
+export function messageImport({ ajoutes, misAJour, supprimes, conflits, revenues = 0 }: BilanImport): string {
+  const bilan = `Synchronisation : ${ajoutes} ajouté(s), ${misAJour} mis à jour, ${supprimes} supprimé(s), ${conflits} conflit(s) à arbitrer.`;
+  if (revenues === 0) return bilan;
+  return `${bilan} Dont ${revenues} fiche(s) supprimée(s) ici et revenue(s), car modifiée(s) sur l'autre appareil après la copie supprimée.`;
 }

@@ -15,8 +15,8 @@ import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
 export type ChoixConflit = 'local' | 'distant';
 
 /**
- * The record as the choice keeps it: one version above both sides, a new
- * operation id. A version stored since the conflict arose (a collaborator's
+ * The record as the choice keeps it: one version above both sides, made from
+ * both. A version stored since the conflict arose (a collaborator's
  * write applied meanwhile) is passed too, so versions never go backwards.
  */
 export function ficheRetenue(
@@ -26,7 +26,8 @@ export function ficheRetenue(
   stockee?: FicheDonnee,
 ): FicheDonnee {
   const versions = [conflit.local, conflit.distant, ...(stockee ? [stockee] : [])].map(versionDe);
-  return estampilleResolution(choix === 'local' ? conflit.local : conflit.distant, versions, maintenant.toISOString());
+  const [choisie, autre] = choix === 'local' ? [conflit.local, conflit.distant] : [conflit.distant, conflit.local];
+  return estampilleResolution(choisie, autre, versions, maintenant.toISOString());
 }
 
 export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixConflit): string {

@@ -5,6 +5,7 @@ import { join, resolve } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
+  connecterMoussa,
   copieServeur,
   enregistrerNom,
   HORS_LIGNE,
@@ -17,7 +18,7 @@ import {
   TELEPHONE,
 } from './essais/collaborateurLan';
 import { dossierCaptures } from './essais/captures';
-import { CODE_EXPRESS, HarnaisLan, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
+import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
 
 // Two phones on one owner, through the real built page that the real LAN server
@@ -54,13 +55,7 @@ beforeAll(async () => {
 
   reseauMoussa = await route.nouveauContexte(TELEPHONE);
   moussa = await route.nouvellePage(reseauMoussa);
-  await moussa.goto(`http://127.0.0.1:${port}/`);
-  await moussa.getByTestId('onglet-connexion-directe').click();
-  await moussa.getByTestId('wifi-login-identifiant').fill('moussa');
-  await moussa.getByTestId('wifi-login-mdp').fill(MDP_MOUSSA);
-  await moussa.getByTestId('wifi-login-pin').fill(PIN_MOUSSA);
-  await moussa.getByTestId('btn-connexion-collaborateur-wifi').click();
-  await moussa.getByTestId('banniere-wifi-secondaire').waitFor();
+  await connecterMoussa(moussa, port);
 
   await ouvrirParcelles(awa);
   await ouvrirParcelles(moussa);

@@ -375,6 +375,18 @@ test.each([
     await (testId ? modale.getByTestId(testId) : modale.getByRole('button', { name: 'Reporter' })).click();
     await modale.waitFor({ state: 'detached', ...ATTENTE });
 
+    if (testId === undefined) {
+      // Put off, not dropped: the owner's typed surface waits in the store, and the line says so.
+      const enAttente = async () => (await lireTable(patron, 'meta')).find((ligne) => ligne.cle === 'conflits_en_attente')?.valeur;
+      expect(await enAttente()).toMatchObject([{ source: 'wifi', local: { superficie_hectares: 7 }, distant: { nom_parcelle: nomCollaborateur } }]);
+      const ligne = patron.getByTestId('ligne-conflits-en-attente');
+      expect(await ligne.textContent(ATTENTE)).toContain('1 conflit de synchronisation en attente de votre choix');
+      await ligne.getByRole('button', { name: 'Choisir les versions' }).click();
+      await modale.getByTestId('conflit-prendre-distant').click();
+      await modale.waitFor({ state: 'detached', ...ATTENTE });
+      await ligne.waitFor({ state: 'detached', ...ATTENTE });
+      expect(await enAttente()).toBeUndefined();
+    }
     if (gagnant === 'collaborateur') {
       expect(await fichePatron(nomCollaborateur)).toEqual(sienne);
       expect(await entreesFiche()).toEqual(journal);

@@ -5,7 +5,7 @@ import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { modulesMetier } from '../../web/foundation/modules/catalogue';
 import { messagesSynchro } from '../../web/shell/services/collaborateur/echangesCollaborateur';
-import { CODE_EXPRESS, TABLE_PARCELLES, type HarnaisLan } from './harnaisLan';
+import { CODE_EXPRESS, MDP_MOUSSA, PIN_MOUSSA, TABLE_PARCELLES, type HarnaisLan } from './harnaisLan';
 import { TAILLES } from './pageApplication';
 
 /** The plots' module, the first of the catalogue. */
@@ -38,6 +38,17 @@ export async function rejoindreExpress(page: Page, harnais: HarnaisLan, port: nu
   await page.getByTestId('bloc-attente-approbation-wifi').waitFor();
   const [demande] = (await harnais.commande({ commande: 'etat' })).demandes as { id: string }[];
   await harnais.commande({ commande: 'decider', demandeId: demande.id, accepter: true });
+  await page.getByTestId('banniere-wifi-secondaire').waitFor();
+}
+
+/** The page signs Moussa in with his PIN and password, at the server's address. */
+export async function connecterMoussa(page: Page, port: number): Promise<void> {
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.getByTestId('onglet-connexion-directe').click();
+  await page.getByTestId('wifi-login-identifiant').fill('moussa');
+  await page.getByTestId('wifi-login-mdp').fill(MDP_MOUSSA);
+  await page.getByTestId('wifi-login-pin').fill(PIN_MOUSSA);
+  await page.getByTestId('btn-connexion-collaborateur-wifi').click();
   await page.getByTestId('banniere-wifi-secondaire').waitFor();
 }
 

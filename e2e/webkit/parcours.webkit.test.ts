@@ -230,8 +230,15 @@ describe.each(['bureau', 'telephone'] as const)('WebKitGTK, %s', (nomTaille) => 
       'la fenêtre de conflit et la version stockée',
     );
     await miseEnPageSaine('conflit');
+    // Put off, the conflict waits with the line that opens it again.
+    await cliquerVisible(session, '[data-testid="modal-conflits-sync"] button', 'Reporter');
+    await attendreVisible(session, '[data-testid="ligne-conflits-en-attente"]');
+    await miseEnPageSaine('conflit-reporte');
+    await cliquerVisible(session, '[data-testid="btn-ouvrir-conflits"]');
+    await attendreVisible(session, '[data-testid="modal-conflits-sync"]');
     await cliquerVisible(session, '[data-testid="conflit-garder-local"]');
     await session.attendre('return !document.querySelector(\'[data-testid="modal-conflits-sync"]\')', 'la fenêtre de conflit fermée');
+    expect(await estVisible('[data-testid="ligne-conflits-en-attente"]')).toBe(false);
     expect(await venteStockee()).toMatchObject({ acheteur_grossiste: 'Coopérative de Bama', version_enregistrement: Number(stockee.version_enregistrement) + 2 });
   });
 

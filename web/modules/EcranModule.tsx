@@ -162,8 +162,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const ligneEnAttente = useLigneEnAttente(props.ecrituresEnAttente, setMessage);
   const { noter } = ligneEnAttente;
   const appliquer = useCallback(
-    async (table: string, record: FicheDonnee, baseVersion?: number) => {
-      const resultat = await appliquerEnregistrement(route, table, record, baseVersion);
+    async (table: string, record: FicheDonnee, baseVersion?: number, operationBase?: string) => {
+      const resultat = await appliquerEnregistrement(route, table, record, baseVersion, operationBase);
       noter(resultat, record);
       return resultat;
     },

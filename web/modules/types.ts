@@ -52,8 +52,11 @@ export interface ProprietesEcranModule {
   /** A collaborator's copy of the shared tables; absent on the owner's computer. */
   tablesExternes?: Readonly<Record<string, readonly FicheDonnee[]>>;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
-  /** On the owner's computer: an edit made from a version older than the stored one, for the conflict dialog. */
-  onConflitSync?: (conflit: ConflitSynchronisation) => void;
+  /**
+   * On the owner's computer: an edit made from a version older than the stored one, for the
+   * conflict dialog; resolves true once the conflict is kept where a reload finds it.
+   */
+  onConflitSync?: (conflit: ConflitSynchronisation) => Promise<boolean>;
   /** What still waits of the collaborator's writes; the banner's offline or conflict line goes with it. */
   ecrituresEnAttente?: EcrituresEnAttente;
   onEntrainerFormulaire?: (moduleId: string) => void;
@@ -76,7 +79,7 @@ export interface ProprietesVueFormulaire {
   /** The record being edited; none for a new one. */
   fiche?: FicheModule;
   /** The screen's write road: the store, or the collaborator's shell. */
-  appliquerEnregistrement: (table: string, record: FicheDonnee, baseVersion?: number) => Promise<ResultatEcriture>;
+  appliquerEnregistrement: (table: string, record: FicheDonnee, baseVersion?: number, operationBase?: string) => Promise<ResultatEcriture>;
   onEntrainerFormulaire?: (moduleId: string) => void;
   /** Any change of the form's unsaved-changes flag. */
   onModifie: (modifie: boolean) => void;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import {
+  CLE_CONFLITS,
   CLE_DECONNEXION,
   CLE_FILE_HORS_LIGNE,
   CLE_JETON,
@@ -9,7 +10,9 @@ import {
   ajouterFileHorsLigne,
   collaborateurEnregistre,
   definirModeSecondaire,
+  ecrireConflitsWifi,
   ecrireFileHorsLigne,
+  lireConflitsWifi,
   lireDeconnexion,
   lireFileHorsLigne,
   lireJetonWifi,
@@ -217,5 +220,41 @@ describe('sign-out note', () => {
   ])('a stored note with %s', (_cas, texte, attendu) => {
     nav.local.valeurs.set(CLE_DECONNEXION, texte);
     expect(lireDeconnexion()).toEqual(attendu);
+  });
+});
+
+describe('pending conflicts, per account', () => {
+  const conflit = (nom: string) => ({
+    table: 'parcelles',
+    id: 'p-1',
+    local: { id: 'p-1', nom, version_enregistrement: 2 },
+    distant: { id: 'p-1', nom: 'Awa', version_enregistrement: 2 },
+    source: 'wifi' as const,
+  });
+
+  test('each account reads only its own; an empty list leaves no key behind', () => {
+    expect(ecrireConflitsWifi('c-awa', [conflit('Awa 2')])).toBe(true);
+    expect(ecrireConflitsWifi('c-moussa', [conflit('Moussa')])).toBe(true);
+    expect(lireConflitsWifi('c-awa')).toEqual([conflit('Awa 2')]);
+    expect(lireConflitsWifi('c-moussa')).toEqual([conflit('Moussa')]);
+    expect(lireConflitsWifi('c-fatou')).toEqual([]);
+    expect(ecrireConflitsWifi('c-awa', [])).toBe(true);
+    expect([...nav.local.valeurs.keys()]).toEqual([`${CLE_CONFLITS}-c-moussa`]);
+  });
+
+  test('a refused write is reported, and the kept list stays as it was', () => {
+    ecrireConflitsWifi('c-awa', [conflit('Awa 2')]);
+    nav.local.ecritureEnPanne = true;
+    expect(ecrireConflitsWifi('c-awa', [conflit('Awa 2'), conflit('Awa 3')])).toBe(false);
+    expect(ecrireConflitsWifi('c-awa', [])).toBe(false);
+    expect(lireConflitsWifi('c-awa')).toEqual([conflit('Awa 2')]);
+  });
+
+  test.each([
+    ['unreadable JSON', '{'],
+    ['an object', '{"table":"parcelles"}'],
+  ])('a stored list that is %s reads as none', (_cas, texte) => {
+    nav.local.valeurs.set(`${CLE_CONFLITS}-c-awa`, texte);
+    expect(lireConflitsWifi('c-awa')).toEqual([]);
   });
 });

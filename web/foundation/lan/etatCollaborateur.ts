@@ -1,8 +1,11 @@
 // The collaborator's standing lives in web storage, not in memory: the owner's
 // base address, the collaborator flag, the reconnect record, the session token
-// (session storage, so it ends with the browser session) and the offline queue.
-import { ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
+// (session storage, so it ends with the browser session), the offline queue and
+// each account's pending conflicts.
+import { cleCompte, ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estListeTextes, estObjet } from '../store/types';
+import { conflitsLus } from '../synchro/conflitsEnAttente';
+import type { ConflitSynchronisation } from '../synchro/fusion';
 import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
 import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
@@ -13,6 +16,8 @@ export const CLE_RECONNEXION = 'talmor-wifi-reconnect-v2';
 export const CLE_JETON = 'talmor-wifi-secondary-token';
 export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
 export const CLE_DECONNEXION = 'talmor-wifi-deconnexion';
+/** Followed by "-" and the account's id: one account's conflicts never show under another's session. */
+export const CLE_CONFLITS = 'talmor-wifi-conflits';
 
 function lireJson(cle: string): unknown {
   const texte = lireStockage(cle);
@@ -139,4 +144,20 @@ export function ecrireFileHorsLigne(operations: MutationEnFile[]): ResultatFileH
  */
 export function ajouterFileHorsLigne(mutation: MutationEnFile): ResultatFileHorsLigne {
   return ecrireFileHorsLigne(fileAvecEcriture(lireFileHorsLigne(), mutation));
+}
+
+/** The conflicts the account left waiting on this device. */
+export function lireConflitsWifi(compteId: string): ConflitSynchronisation[] {
+  return conflitsLus(lireJson(cleCompte(CLE_CONFLITS, compteId)));
+}
+
+/**
+ * Replaces the account's kept conflicts; false when the storage refused, which
+ * the caller must not take for kept: a conflict's local side may exist nowhere else.
+ */
+export function ecrireConflitsWifi(compteId: string, conflits: readonly ConflitSynchronisation[]): boolean {
+  const cle = cleCompte(CLE_CONFLITS, compteId);
+  if (conflits.length > 0) return ecrireStockage(cle, JSON.stringify(conflits));
+  retirerStockage(cle);
+  return lireStockage(cle) === null;
 }

@@ -11,7 +11,9 @@ export { envoyerMutation, lireSnapshotDepuis, lireSnapshotWifi } from './donnees
 export {
   ajouterFileHorsLigne,
   definirModeSecondaire,
+  ecrireConflitsWifi,
   ecrireFileHorsLigne,
+  lireConflitsWifi,
   lireDeconnexion,
   lireFileHorsLigne,
   lireJetonWifi,

@@ -28,6 +28,11 @@ export function versionDe(fiche: FicheDonnee): number {
   return Number.isFinite(version) && version > 0 ? version : 1;
 }
 
+/** The operation id of a record's version; the empty text when it has none. */
+export function operationDe(fiche: FicheDonnee): string {
+  return typeof fiche.op_uuid === 'string' ? fiche.op_uuid : '';
+}
+
 /** The stored version plus one; 1 when there is none or it is not a positive number. */
 export function versionSuivante(stockee: FicheDonnee | undefined): number {
   const version = Number(stockee?.version_enregistrement);

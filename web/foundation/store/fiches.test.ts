@@ -225,6 +225,9 @@ describe('enregistrerFicheDepuis', () => {
     ['la version stockée', { version: 2 }, true],
     ['une version plus haute', { version: 5 }, true],
     ['une version plus ancienne', { version: 1 }, false],
+    // Raised since by the sharing cycle, its content and operation kept: the form's own record.
+    ['une version plus ancienne de la même opération', { version: 1, operation: 'o2' }, true],
+    ["une version plus ancienne d'une autre opération", { version: 1, operation: 'o1' }, false],
     ["l'opération de la version stockée", { operation: 'o2' }, true],
     ["l'opération d'une version plus ancienne", { operation: 'o1' }, false],
     ['aucune fiche, quand il y en a une', { operation: null }, false],

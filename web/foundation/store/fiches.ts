@@ -4,7 +4,7 @@
 import type { Table } from 'dexie';
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise, type PlanEcriture } from '../journal/journal';
-import { estampilleStore, identifiantVide, texteOuUuid, versionDe, type FicheDonnee } from '../modules/enveloppe';
+import { estampilleStore, identifiantVide, operationDe, texteOuUuid, versionDe, type FicheDonnee } from '../modules/enveloppe';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
@@ -59,16 +59,19 @@ function versionEcrite(
 }
 
 /**
- * What a writer saw of the record before changing it: the version its form opened on,
- * or, for a collaborator's write, the operation id of the version the LAN server held
- * under it (null when it held none).
+ * What a writer saw of the record before changing it: the version its form opened on
+ * and that version's operation id when it had one, or, for a collaborator's write, the
+ * operation id of the version the LAN server held under it (null when it held none).
  */
-export type VueFiche = { version: number } | { operation: string | null };
+export type VueFiche = { version: number; operation?: string } | { operation: string | null };
 
-/** Whether the stored record is another than the one the writer saw. */
+/**
+ * Whether the stored record is another than the one the writer saw. A version only
+ * raised since (`releverVersion`: same operation id, same content) is the same record.
+ */
 function ficheChangeeDepuis(stockee: FicheModule, vue: VueFiche): boolean {
-  if ('version' in vue) return versionDe(stockee) > vue.version;
-  return (typeof stockee.op_uuid === 'string' ? stockee.op_uuid : '') !== vue.operation;
+  if ('version' in vue) return versionDe(stockee) > vue.version && operationDe(stockee) !== vue.operation;
+  return operationDe(stockee) !== vue.operation;
 }
 
 /** A write made from an older copy: nothing was written, and the stored record is the one it met. */

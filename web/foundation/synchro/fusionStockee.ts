@@ -88,15 +88,17 @@ export function fusionnerPaquetStocke(
 
 /**
  * Writes the record a settled conflict keeps and its journal entry in one
- * transaction: a failure changes neither. `retenir` gets the record as stored now.
+ * transaction: a failure changes neither. `retenir` gets the record as stored now,
+ * and gives null to write nothing.
  */
 export async function ecrireFicheResolue(
   table: string,
   id: string,
-  retenir: (stockee: FicheDonnee | undefined) => { fiche: FicheDonnee; acte: ActeJournal },
+  retenir: (stockee: FicheDonnee | undefined) => { fiche: FicheDonnee; acte: ActeJournal } | null,
 ): Promise<void> {
   await ecrireJournalise([table], async () => {
-    const { fiche, acte } = retenir(await lireFiche(table, id));
-    return { resultat: undefined, acte, ecrire: () => placerFiches(table, [fiche as FicheModule]) };
+    const retenue = retenir(await lireFiche(table, id));
+    if (!retenue) return { resultat: undefined };
+    return { resultat: undefined, acte: retenue.acte, ecrire: () => placerFiches(table, [retenue.fiche as FicheModule]) };
   });
 }

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lireFichesTable } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import * as fiches from '../../foundation/store/fiches';
-import { enregistrerFiche } from '../../foundation/store/fiches';
+import { enregistrerFiche, releverVersion } from '../../foundation/store/fiches';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
@@ -42,9 +42,9 @@ describe('enregistrement sur le poste du propriétaire', () => {
     const premiere = await enregistrerFiche(TABLE, { num_bordereau: 'V-1', client: 'Kaya' }, 'awa');
     const stockee = await enregistrerFiche(TABLE, { id: premiere.id, num_bordereau: 'V-1b' }, 'binta');
     const journal = (await lireEntreesJournal()).length;
-    const onConflitSync = vi.fn();
+    const onConflitSync = vi.fn(async () => true);
     const formulaire = { id: premiere.id, num_bordereau: 'V-1', client: 'Kaya SARL' };
-    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, formulaire, 1);
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, formulaire, 1, String(premiere.op_uuid));
     expect(resultat).toEqual({ ok: false, conflit: true, message: messagesEcriture.conflit });
     expect(onConflitSync).toHaveBeenCalledWith({
       table: TABLE,
@@ -56,6 +56,27 @@ describe('enregistrement sur le poste du propriétaire', () => {
     });
     expect(await lireFichesTable(TABLE)).toEqual([stockee]);
     expect((await lireEntreesJournal()).length).toBe(journal);
+  });
+
+  it('un conflit que l’appareil n’a pas pu garder laisse le formulaire ouvert et le dit', async () => {
+    const stockee = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    await enregistrerFiche(TABLE, { id: stockee.id, num_bordereau: 'V-1b' }, 'binta');
+    const onConflitSync = vi.fn(async () => false);
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, { id: stockee.id, num_bordereau: 'V-1c' }, 1);
+    expect(onConflitSync).toHaveBeenCalledTimes(1);
+    expect(resultat).toEqual({ ok: false, message: messagesEcriture.conflitNonGarde });
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ num_bordereau: 'V-1b', version_enregistrement: 2 }]);
+  });
+
+  it('une version seulement relevée depuis l’ouverture du formulaire (même opération) s’enregistre sans conflit', async () => {
+    const ouverte = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    // The sharing cycle set aside a collaborator's write of version 1 and raised the kept one above it.
+    await releverVersion(TABLE, ouverte.id, 1);
+    const onConflitSync = vi.fn(async () => true);
+    const record = { id: ouverte.id, num_bordereau: 'V-1c' };
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, record, 1, String(ouverte.op_uuid));
+    expect(onConflitSync).not.toHaveBeenCalled();
+    expect(resultat).toMatchObject({ ok: true, record: { num_bordereau: 'V-1c', version_enregistrement: 3 } });
   });
 
   it('sans fenêtre de conflit, le refus garde le formulaire ouvert', async () => {
@@ -74,7 +95,7 @@ describe('enregistrement sur le poste du propriétaire', () => {
   ])('enregistrée sans conflit : %s', async (_cas, route, base, version) => {
     const stockee = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
     await enregistrerFiche(TABLE, { id: stockee.id, num_bordereau: 'V-1b' }, 'awa');
-    const onConflitSync = vi.fn();
+    const onConflitSync = vi.fn(async () => true);
     const record = base === undefined ? { num_bordereau: 'V-2' } : { id: stockee.id, num_bordereau: 'V-1c' };
     const resultat = await appliquerEnregistrement({ ...route, onConflitSync }, TABLE, record, base);
     expect(resultat.ok).toBe(true);

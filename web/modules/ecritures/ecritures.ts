@@ -12,8 +12,8 @@ export interface RouteEcriture {
   utilisateur: string;
   modeFormation: boolean;
   onMutationExterne?: (demande: DemandeEcriture) => Promise<ResultatEcriture>;
-  /** The shell's conflict dialog, for an edit the store met a newer version of. */
-  onConflitSync?: (conflit: ConflitSynchronisation) => void;
+  /** The shell's conflict dialog, for an edit the store met a newer version of; true once the conflict is kept. */
+  onConflitSync?: (conflit: ConflitSynchronisation) => Promise<boolean>;
 }
 
 function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Required<Pick<RouteEcriture, 'onMutationExterne'>> {
@@ -45,8 +45,9 @@ async function envoyerEnregistrement(
 
 /**
  * The store's road for one record. An edit is written only over the version its form
- * opened on: a collaborator's write the sharing cycle stored meanwhile is never
- * overwritten unseen, the form's content goes to the shell's conflict dialog instead.
+ * opened on (`baseVersion`, and `operationBase`, that version's operation id): a
+ * collaborator's write the sharing cycle stored meanwhile is never overwritten unseen,
+ * the form's content goes to the shell's conflict dialog instead.
  * Training writes its own records, which nobody else changes.
  */
 async function enregistrerDansLaBase(
@@ -54,18 +55,23 @@ async function enregistrerDansLaBase(
   table: string,
   record: FicheDonnee,
   baseVersion: number | undefined,
+  operationBase: string | undefined,
 ): Promise<ResultatEcriture> {
   if (baseVersion === undefined || route.modeFormation) {
     return { ok: true, record: await enregistrerFiche(table, record, route.utilisateur, route.modeFormation) };
   }
-  const issue = await enregistrerFicheDepuis(table, record, route.utilisateur, { version: baseVersion });
+  const vue = operationBase === undefined ? { version: baseVersion } : { version: baseVersion, operation: operationBase };
+  const issue = await enregistrerFicheDepuis(table, record, route.utilisateur, vue);
   if (!estPlusRecente(issue)) return { ok: true, record: issue };
   // Without the dialog the form keeps its values, so nothing typed is lost.
   if (!route.onConflitSync) return { ok: false, message: messagesEcriture.conflit };
   const stockee = issue.plusRecente;
   // Over the stored record, so the comparison shows only what the form holds otherwise.
   const local = { ...stockee, ...record, version_enregistrement: baseVersion };
-  route.onConflitSync({ table, id: stockee.id, local, distant: stockee, source: 'wifi' });
+  // Closing the form is safe only once the conflict holds its content where a reload finds it.
+  if (!(await route.onConflitSync({ table, id: stockee.id, local, distant: stockee, source: 'wifi' }))) {
+    return { ok: false, message: messagesEcriture.conflitNonGarde };
+  }
   return { ok: false, conflit: true, message: messagesEcriture.conflit };
 }
 
@@ -78,10 +84,11 @@ export async function appliquerEnregistrement(
   table: string,
   record: FicheDonnee,
   baseVersion?: number,
+  operationBase?: string,
 ): Promise<ResultatEcriture> {
   if (!routeCollaborateur(route)) {
     try {
-      return await enregistrerDansLaBase(route, table, record, baseVersion);
+      return await enregistrerDansLaBase(route, table, record, baseVersion, operationBase);
     } catch {
       return { ok: false, message: messagesEcriture.echecEnregistrementLocal };
     }

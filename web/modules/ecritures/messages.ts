@@ -16,6 +16,8 @@ export const messagesFormulaire = {
 
 export const messagesEcriture = {
   conflit: 'Conflit détecté : choisissez la version dans la fenêtre de résolution.',
+  conflitNonGarde:
+    "Conflit détecté, mais cet appareil n'a pas pu le garder : rien n'a été enregistré et vos saisies restent dans le formulaire. Réessayez ; si cela recommence, libérez de l'espace disque.",
   horsLigne: 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.',
   refusEnregistrement: "Enregistrement refusé par l'appareil maître.",
   refusSuppression: "Suppression refusée par l'appareil maître.",

@@ -21,6 +21,8 @@ interface Ouverture {
   idEdite: string | null;
   /** The record's version when the form opened; it stays even if the record changes meanwhile. */
   versionBase?: number;
+  /** That version's operation id: a version only raised since is still the one the form opened on. */
+  operationBase?: string;
 }
 
 function ouvrir({ config, modeFormation, fiche }: ProprietesVueFormulaire): Ouverture {
@@ -30,13 +32,14 @@ function ouvrir({ config, modeFormation, fiche }: ProprietesVueFormulaire): Ouve
     valeurs: valeursModification(config, fiche),
     idEdite: String(fiche.id),
     versionBase: Number.isInteger(version) && version > 0 ? version : 1,
+    ...(typeof fiche.op_uuid === 'string' && fiche.op_uuid ? { operationBase: fiche.op_uuid } : {}),
   };
 }
 
 export function useFormulaireModule(props: ProprietesVueFormulaire) {
   const { config, modeFormation } = props;
   const [ouverture] = useState(() => ouvrir(props));
-  const { idEdite, versionBase } = ouverture;
+  const { idEdite, versionBase, operationBase } = ouverture;
   const [valeurs, setValeurs] = useState(ouverture.valeurs);
   const [erreurs, setErreurs] = useState<ErreursChamps>({});
   const [brouillonPerdu, setBrouillonPerdu] = useState(false);
@@ -73,7 +76,7 @@ export function useFormulaireModule(props: ProprietesVueFormulaire) {
     }
     enregistrementEnCours.current = true;
     try {
-      const reponse = await p.appliquerEnregistrement(config.table, ficheAEnregistrer(calculees, idEdite), versionBase);
+      const reponse = await p.appliquerEnregistrement(config.table, ficheAEnregistrer(calculees, idEdite), versionBase, operationBase);
       p.fermerQuestionSortie();
       if (!reponse.ok) {
         p.afficherMessage(reponse.message || messagesFormulaire.nonApplique);

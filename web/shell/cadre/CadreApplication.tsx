@@ -3,7 +3,7 @@
 // the dialogs, the "Plus" drawer and the bottom bar.
 import { vueBanniereCollaborateur } from '../ecrans/branchementsCollaborateur';
 import { ecransBranches, vueBanniereDemandes, vueModaleSauvegarde, vueVisualiseurDocument } from '../ecrans/ecransBranches';
-import { modaleConflits } from '../synchro/branchementsSynchro';
+import { banniereConflits, modaleConflits } from '../synchro/branchementsSynchro';
 import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ModaleProtectionNavigation } from '../navigation/ModaleProtectionNavigation';
 import { registreEcrans } from '../navigation/registreEcrans';
@@ -33,6 +33,7 @@ export function CadreApplication({ contexte, navigation }: Proprietes) {
   return (
     <div className="talmor-shell">
       {etat.modeCollaborateur ? vueBanniereCollaborateur(contexte) : vueBanniereDemandes(contexte)}
+      {!etat.modeCollaborateur && banniereConflits(contexte)}
       {etat.modeFormation && (
         <div className="talmor-banner-formation talmor-no-print" role="status">
           <span>Mode formation — Données fictives isolées</span>

@@ -1,7 +1,8 @@
 // The collaborator's banner above the frame: the link with the owner's
 // computer, who is signed in, the writes waiting to leave (this account's, and
-// other accounts' that wait for their own session), and those the owner's
-// computer refused.
+// other accounts' that wait for their own session), the conflicts put off, and
+// the writes the owner's computer refused.
+import { LigneConflitsEnAttente } from '../synchro/LigneConflitsEnAttente';
 import { libelleRole } from '../tableau/libelleRole';
 import type { AttenteCompte } from '../services/collaborateur/fileParCompte';
 import type { RefusFileHorsLigne } from '../etat/etatDonnees';
@@ -14,8 +15,11 @@ export interface ProprietesBanniereWifi {
   /** The signed-in account's queued writes. */
   enAttente: number;
   enAttenteAutres: readonly AttenteCompte[];
+  /** The account's conflicts waiting while the dialog is put off. */
+  conflitsEnAttente: number;
   refus: RefusFileHorsLigne | null;
   onSynchroniser: () => void;
+  onOuvrirConflits: () => void;
   onDeconnexion: () => void;
   onOublierRefus: () => void;
 }
@@ -34,8 +38,10 @@ export function BanniereWifiSecondaire({
   role,
   enAttente,
   enAttenteAutres,
+  conflitsEnAttente,
   refus,
   onSynchroniser,
+  onOuvrirConflits,
   onDeconnexion,
   onOublierRefus,
 }: ProprietesBanniereWifi) {
@@ -63,6 +69,7 @@ export function BanniereWifiSecondaire({
           Déconnexion
         </button>
       </span>
+      <LigneConflitsEnAttente nombre={conflitsEnAttente} onOuvrir={onOuvrirConflits} classe="talmor-banniere-wifi-refus" />
       {enAttenteAutres.length > 0 ? (
         <span className="talmor-banniere-wifi-refus" data-testid="attente-autres-comptes-wifi">
           {enAttenteAutres.map(({ nom, nombre }, rang) => (

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { forwardRef, useImperativeHandle } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import {
   ajouterFileHorsLigne,
+  lireConflitsWifi,
   lireFileHorsLigne,
   lireJetonWifi,
   memoriserJetonWifi,
@@ -20,6 +21,7 @@ import { useEtatEssai } from '../essais/etatEssai';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
+import { nombreConflitsReportes } from '../synchro/conflitsRacine';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 
 const T = tablesModules[0];
@@ -55,8 +57,10 @@ const BancCollaborateur = forwardRef<Banc>(function BancCollaborateur(_props, re
       nomComplet={etat.utilisateurCourant.nom_complet}
       role={etat.utilisateurCourant.role}
       {...attentesBanniere(etat.fileHorsLigneAffichee, etat.utilisateurCourant)}
+      conflitsEnAttente={nombreConflitsReportes(etat)}
       refus={etat.refusFileHorsLigne}
       onSynchroniser={() => void operations.synchroniserCollaborateur()}
+      onOuvrirConflits={() => banc.mettreAJour({ conflitsReportes: false })}
       onDeconnexion={() => undefined}
       onOublierRefus={operations.oublierRefusFile}
     />
@@ -232,6 +236,20 @@ describe('une écriture', () => {
     expect(resultat).toEqual({ ok: false, conflit: true, message: messagesSynchro.conflit });
     expect(appels[0].corps).toMatchObject({ base_version: 1 });
     expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local, distant, source: 'wifi' }]);
+    // Kept on the device under the account, before the form closes on it.
+    expect(lireConflitsWifi('c-awa')).toEqual(banc.etat().conflitsSync);
+  });
+
+  it('un 409 que l’appareil ne peut pas garder laisse le formulaire ouvert et le dit', async () => {
+    const distant = { ...p1, nom: 'Bas-fond (patron)', version_enregistrement: 2 };
+    monter(repondre(409, { ok: false, conflit: true, current: distant, revision: 4 }));
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('plein', 'QuotaExceededError');
+    });
+    const resultat = await envoyer({ type: 'upsert', table: T, record: { ...p1, nom: 'Bas-fond (moi)' }, base_version: 1 });
+    setItem.mockRestore();
+    expect(resultat).toEqual({ ok: false, message: messagesSynchro.conflitNonGarde });
+    expect(banc.etat().conflitsSync).toEqual([]);
   });
 
   it('hors réseau : mise en file, visible aussitôt dans la copie et compteur à 1', async () => {
@@ -303,13 +321,35 @@ describe('la file hors ligne', () => {
     expect(routes()).not.toContain('GET /api/wifi/snapshot?etiquette=');
   });
 
-  it('un 409 en file sort de la file et ouvre le conflit avec la fiche du poste patron', async () => {
+  it('un 409 en file sort de la file, gardé sous le compte, et ouvre le conflit avec la fiche du poste patron', async () => {
     const distant = { ...p1, nom: 'Patron' };
     enFile(mutation('op-1', { ...p1, nom: 'Moi' }));
     monter(repondre(409, { current: distant }), snapshot());
     await tic();
     expect(lireFileHorsLigne()).toEqual([]);
+    const conflit = { table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' };
+    expect(banc.etat().conflitsSync).toEqual([conflit]);
+    expect(lireConflitsWifi('c-awa')).toEqual([conflit]);
+  });
+
+  it('un 409 en file que l’appareil ne peut pas garder reste en file, et le conflit revient une seule fois au tic suivant', async () => {
+    const distant = { ...p1, nom: 'Patron' };
+    enFile(mutation('op-1', { ...p1, nom: 'Moi' }), mutation('op-2'));
+    // Room for the shorter queue only: the kept conflicts' key is refused.
+    const setItem = Storage.prototype.setItem;
+    const panne = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, cle: string, valeur: string) {
+      if (cle.startsWith('talmor-wifi-conflits')) throw new DOMException('plein', 'QuotaExceededError');
+      setItem.call(this, cle, valeur);
+    });
+    onTestFinished(() => panne.mockRestore());
+    monter(repondre(409, { current: distant }), accepte(), snapshot(), repondre(409, { current: distant }), snapshot());
+    await tic();
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-1']);
     expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
+    await tic();
+    expect(routes().filter((r) => r.startsWith('POST'))).toEqual(['POST /api/wifi/mutate op-1', 'POST /api/wifi/mutate op-2', 'POST /api/wifi/mutate op-1']);
+    expect(banc.etat().conflitsSync).toHaveLength(1);
+    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-1']);
   });
 
   describe('une fiche modifiée deux fois hors ligne', () => {
@@ -548,6 +588,26 @@ describe('deux comptes sur un appareil', () => {
     expect(appels[0].entetes.authorization).toBe('Bearer jt');
     expect(lireFileHorsLigne()).toEqual([]);
     expect(autres()).toBeNull();
+  });
+
+  it('un conflit reporté attend sous son compte : la bannière le dit, la fin de session l’ôte de la page mais pas de l’appareil', async () => {
+    const distant = { ...p1, nom: 'Patron', version_enregistrement: 2 };
+    monter(repondre(409, { ok: false, conflit: true, current: distant }), repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    await envoyer({ type: 'upsert', table: T, record: { ...p1, nom: 'Moi' }, base_version: 1 });
+    const ligne = () => screen.queryByTestId('ligne-conflits-en-attente');
+    expect(ligne()).toBeNull();
+    banc.changer({ conflitsReportes: true });
+    expect(ligne()?.textContent).toBe('1 conflit de synchronisation en attente de votre choixChoisir les versions');
+    fireEvent.click(screen.getByRole('button', { name: 'Choisir les versions' }));
+    expect(banc.etat().conflitsReportes).toBe(false);
+    expect(ligne()).toBeNull();
+
+    banc.changer({ conflitsReportes: true });
+    await tic();
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
+    expect(banc.etat().conflitsSync).toEqual([]);
+    expect(lireConflitsWifi('c-awa')).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
+    expect(lireConflitsWifi('c-moussa')).toEqual([]);
   });
 
   it('une session refusée n’est pas reprise avec la reconnexion d’un autre compte : ses saisies restent en file', async () => {

@@ -18,6 +18,7 @@ import {
   mettreMutationEnFile,
 } from '../services/collaborateur/echangesCollaborateur';
 import { compterTables } from '../services/comptage/compterFiches';
+import { garderEtMontrerConflit, montrerConflits } from '../synchro/conflitsRacine';
 
 /** The copy a read produced and the owner's tag for it. */
 export interface CopieEtiquetee {
@@ -47,10 +48,13 @@ export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
   return fileDuCompteConnecte(racine.lireEtat().utilisateurCourant);
 }
 
-/** The session ends here; the collaborator mode, the queue and the reconnect record stay. */
+/**
+ * The session ends here; the collaborator mode, the queue, the reconnect record and
+ * the account's kept conflicts stay, the conflicts for that account's next session only.
+ */
 export function finirSessionCollaborateur(racine: RacineCollaborateur, messageSession: string): void {
   memoriserJetonWifi(null);
-  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, messageSession });
+  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageSession });
 }
 
 function changerCopie(racine: RacineCollaborateur, tablesRecues: TablesRecues): void {
@@ -104,11 +108,11 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
   if (horsLigne) racine.mettreAJour({ enLigne: false });
   racine.mettreAJour((etat) => ({
     fileHorsLigneAffichee: file,
-    ...(conflits.length > 0 ? { conflitsSync: [...etat.conflitsSync, ...conflits] } : {}),
     ...(refus.nombre > 0
       ? { refusFileHorsLigne: { nombre: (etat.refusFileHorsLigne?.nombre ?? 0) + refus.nombre, raison: refus.raison } }
       : {}),
   }));
+  montrerConflits(racine, conflits);
   if (!horsLigne) await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
 }
 
@@ -148,7 +152,8 @@ export async function envoyerMutationCollaborateur(racine: RacineCollaborateur, 
     case 'horsLigne':
       return mettreEnFile(racine, mutation, envoi.message);
     case 'conflit':
-      racine.mettreAJour((etat) => ({ conflitsSync: [...etat.conflitsSync, envoi.conflit] }));
+      // The form closes on a conflict: its content must first be kept where a reload finds it.
+      if (!(await garderEtMontrerConflit(racine, envoi.conflit))) return { ok: false, message: messagesSynchro.conflitNonGarde };
       return { ok: false, conflit: true, message: messagesSynchro.conflit };
     case 'acceptee':
       racine.mettreAJour({ enLigne: true });

@@ -6,6 +6,7 @@ import { EcranModule } from '../../modules/EcranModule';
 import type { VueModule } from '../../modules/types';
 import type { ContexteRacine } from '../etat/contexteRacine';
 import { ecrituresEnAttente } from '../services/collaborateur/ecrituresEnAttente';
+import { garderEtMontrerConflit } from '../synchro/conflitsRacine';
 
 export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }) {
   const { etat, mettreAJour, compterFiches, lireEtat, operations } = contexte;
@@ -24,8 +25,8 @@ export function EcranModuleDeLaRacine({ contexte }: { contexte: ContexteRacine }
   }, [compterFiches, lireEtat, synchroniser]);
   // The owner's edit made from an older copy waits in the dialog the phones' conflicts use.
   const onConflitSync = useCallback(
-    (conflit: ConflitSynchronisation) => mettreAJour((courant) => ({ conflitsSync: [...courant.conflitsSync, conflit] })),
-    [mettreAJour],
+    (conflit: ConflitSynchronisation) => garderEtMontrerConflit({ lireEtat, mettreAJour }, conflit),
+    [lireEtat, mettreAJour],
   );
   const collaborateur = etat.modeCollaborateur;
   const table = contexte.moduleCourant.table;

@@ -8,6 +8,7 @@ import { EcranRejoindreEquipe } from '../collaborateur/EcranRejoindreEquipe';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { dansFenetreProgramme, ouvrirPostePatronDepuisProgramme, revenirAuProgramme } from '../services/collaborateur/fenetreProgramme';
 import type { ContexteRacine } from '../etat/contexteRacine';
+import { nombreConflitsReportes } from '../synchro/conflitsRacine';
 
 const texte = (valeur: unknown) => (typeof valeur === 'string' ? valeur : '');
 
@@ -44,8 +45,10 @@ export function vueBanniereCollaborateur(ctx: ContexteRacine): ReactNode {
       nomComplet={etat.utilisateurCourant?.nom_complet ?? ''}
       role={etat.utilisateurCourant?.role}
       {...attentesBanniere(etat.fileHorsLigneAffichee, etat.utilisateurCourant)}
+      conflitsEnAttente={nombreConflitsReportes(etat)}
       refus={etat.refusFileHorsLigne}
       onSynchroniser={() => void operations.synchroniserCollaborateur()}
+      onOuvrirConflits={() => ctx.mettreAJour({ conflitsReportes: false })}
       onDeconnexion={() => operations.verrouillerOuDeconnecter()}
       onOublierRefus={operations.oublierRefusFile}
     />

@@ -29,6 +29,8 @@ export interface EtatDonnees {
   refusFileHorsLigne: RefusFileHorsLigne | null;
   comptesParModule: Record<string, number>;
   conflitsSync: ConflitSynchronisation[];
+  /** The conflict dialog was put off ("Reporter", Back): the list waits, and a line says so. */
+  conflitsReportes: boolean;
   modeFormation: boolean;
   rappelMajVisible: boolean;
   versionAccueil: string | null;
@@ -53,6 +55,7 @@ export function etatDonneesInitial(): EtatDonnees {
     refusFileHorsLigne: null,
     comptesParModule: {},
     conflitsSync: [],
+    conflitsReportes: false,
     modeFormation: false,
     rappelMajVisible: rappelMajDu(Date.now()),
     versionAccueil: versionAccueilApresMaj(),

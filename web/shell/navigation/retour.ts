@@ -27,8 +27,9 @@ export interface CouchesRetour {
   abandonnerNavigation(): void;
   sauvegardeOuverte: boolean;
   fermerSauvegarde(): void;
-  conflitsEnAttente: boolean;
-  viderConflits(): void;
+  /** The conflict dialog shows: Back puts it off, its conflicts stay pending. */
+  dialogueConflits: boolean;
+  reporterConflits(): void;
   tiroirOuvert: boolean;
   fermerTiroirs(): void;
   /** Pops the navigation stack (does nothing with nowhere to go). */
@@ -45,7 +46,7 @@ export function gererRetour(couches: CouchesRetour): void {
   }
   if (couches.navigationEnAttente) return couches.abandonnerNavigation();
   if (couches.sauvegardeOuverte) return couches.fermerSauvegarde();
-  if (couches.conflitsEnAttente) return couches.viderConflits();
+  if (couches.dialogueConflits) return couches.reporterConflits();
   if (couches.tiroirOuvert) return couches.fermerTiroirs();
   if (annulePar(EVENEMENT_RETOUR_MODULE)) return;
   couches.depiler();

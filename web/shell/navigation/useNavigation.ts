@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef } from 'react';
 import { permissionsDuRole, type DroitsRole } from '../../foundation/roles/droits';
 import { EVENEMENT_RETOUR } from '../../interface/evenementsRetour';
 import type { ChangementRacine, EtatRacine } from '../etat/etatRacine';
+import { dialogueConflitsOuvert } from '../synchro/conflitsRacine';
 import { depilerNavigation, empilerNavigation, entreeCourante } from './pile';
 import { armerGardeHistorique, gererRetour, retourNavigateur } from './retour';
 import type { CleEcran } from '../etat/etatNavigation';
@@ -103,8 +104,8 @@ export function useNavigation({ lireEtat, mettreAJour, compterFiches, apresOuver
       abandonnerNavigation: () => mettreAJour({ navigationEnAttente: null }),
       sauvegardeOuverte: etat.etatModaleSauvegarde !== null,
       fermerSauvegarde: () => mettreAJour({ etatModaleSauvegarde: null }),
-      conflitsEnAttente: etat.conflitsSync.length > 0,
-      viderConflits: () => mettreAJour({ conflitsSync: [] }),
+      dialogueConflits: dialogueConflitsOuvert(etat),
+      reporterConflits: () => mettreAJour({ conflitsReportes: true }),
       tiroirOuvert: etat.tiroirModulesOuvert || etat.tiroirPlusOuvert,
       fermerTiroirs: () => mettreAJour(TIROIRS_FERMES),
       depiler: () => {

@@ -25,6 +25,7 @@ import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { oublierDeconnexion } from '../services/collaborateur/deconnexion';
+import { lireConflitsCollaborateur } from '../services/synchro/conflitsGardes';
 import { compterTables } from '../services/comptage/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from '../etat/contexteRacine';
@@ -176,6 +177,9 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
         utilisateurCourant: session.compte,
         messageSession: '',
         ...(session.structure ? { structureCourante: completerStructure(session.structure) } : {}),
+        // What this account put off on this device comes back with its session.
+        conflitsSync: lireConflitsCollaborateur(session.compte),
+        conflitsReportes: false,
         ecranCourant: 'accueil',
       });
       void contexteRef.current?.operations.rafraichirSnapshotCollaborateur(session.token);
@@ -187,7 +191,8 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
     (compte: Compte) => {
       ecrireSessionUid(compte.id);
       references.derniereActivite.current = Date.now();
-      mettreAJour({ utilisateurCourant: compte, verrouille: false, raisonVerrouillage: '', ecranCourant: 'accueil' });
+      // Conflicts put off before the lock come back after it.
+      mettreAJour({ utilisateurCourant: compte, verrouille: false, raisonVerrouillage: '', ecranCourant: 'accueil', conflitsReportes: false });
     },
     [mettreAJour, references.derniereActivite],
   );

@@ -52,11 +52,12 @@ export const compte = (id: string, actif = true): Compte => ({
   cree_le: '2026-01-01T00:00:00.000Z',
 });
 
-function base(contenu: { comptes?: Compte[]; structure?: unknown; invitations?: unknown } = {}): LecturesBaseLocale {
+function base(contenu: { comptes?: Compte[]; structure?: unknown; invitations?: unknown; conflits?: unknown } = {}): LecturesBaseLocale {
+  const metas: Record<string, unknown> = { invitations_equipe: contenu.invitations, conflits_en_attente: contenu.conflits };
   return {
     comptes: async () => contenu.comptes ?? [],
     parametre: async (cle) => (cle === 'structure' ? contenu.structure : undefined),
-    meta: async (cle) => (cle === 'invitations_equipe' ? contenu.invitations : undefined),
+    meta: async (cle) => metas[cle],
     compter: async () => ({ module1: 2 }),
     journalRecent: async () => [],
   };
@@ -120,6 +121,13 @@ describe('poste patron', () => {
         "Vérifiez puis enregistrez l'identité.",
     );
     expect((await demarrerApplication(base({ structure: { nomOrganisme: 'Ferme Kaya' } }))).messageParametres).toBeUndefined();
+  });
+
+  it('les conflits laissés en attente reviennent avec la fenêtre ouverte, même derrière le verrou ; une entrée illisible est laissée', async () => {
+    const conflit = { table: 'parcelles_terres_vives', id: 'p1', local: { id: 'p1', nom: 'ici' }, distant: { id: 'p1', nom: 'là' }, source: 'wifi' };
+    const etat = await demarrerApplication(base({ comptes: [compte('a')], conflits: [conflit, { table: 'x' }] }));
+    expect(etat).toMatchObject({ verrouille: true, conflitsSync: [conflit], conflitsReportes: false });
+    expect((await demarrerApplication(base())).conflitsSync).toEqual([]);
   });
 
   it('dans le programme, l’état du serveur Wi-Fi est lu', async () => {
@@ -191,6 +199,19 @@ describe('appareil collaborateur', () => {
       structureCourante: { nomOrganisme: 'Ferme Kaya', devise: 'FCFA' },
       comptesParModule: { module1: 1, module2: 0 },
     });
+  });
+
+  it('une session valide reprend les conflits que ce compte a laissés sur l’appareil, pas ceux d’un autre', async () => {
+    const conflit = (nom: string) => ({ table: 'parcelles_terres_vives', id: 'p1', local: { id: 'p1', nom }, distant: { id: 'p1', nom: 'patron' }, source: 'wifi' });
+    localStorage.setItem('talmor-wifi-conflits-c-awa', JSON.stringify([conflit('Awa')]));
+    localStorage.setItem('talmor-wifi-conflits-c-moussa', JSON.stringify([conflit('Moussa')]));
+    vi.mocked(lireJetonWifi).mockReturnValue('jeton-1');
+    vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { id: 'c-awa', identifiant: 'awa' } as Compte });
+    try {
+      expect((await demarrerApplication(base())).conflitsSync).toEqual([conflit('Awa')]);
+    } finally {
+      localStorage.clear();
+    }
   });
 
   it('un jeton renouvelé pendant la lecture remplace celui utilisé', async () => {

@@ -27,9 +27,11 @@ import type { Invitation } from '../../foundation/roles/invitations';
 import type { FicheModule } from '../../foundation/modules/types';
 import { ouvrirBaseLocale } from '../../foundation/store/ouverture';
 import { CLE_INVITATIONS, CLE_STRUCTURE, completerStructure, lireStructure } from '../../foundation/store/types';
+import { CLE_CONFLITS_EN_ATTENTE, conflitsLus } from '../../foundation/synchro/conflitsEnAttente';
 import { repriseDeconnexion } from '../services/collaborateur/deconnexion';
 import { avisStructureRemplacee } from '../services/parametres/identite';
 import { compterTables } from '../services/comptage/compterFiches';
+import { lireConflitsCollaborateur } from '../services/synchro/conflitsGardes';
 import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import type { EtatRacine } from '../etat/etatRacine';
 
@@ -72,6 +74,7 @@ async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
     etat.jetonSession = jetonCourant;
     etat.enLigne = true;
     etat.utilisateurCourant = snapshot.compte;
+    etat.conflitsSync = lireConflitsCollaborateur(snapshot.compte);
     if (snapshot.structure) etat.structureCourante = completerStructure(snapshot.structure);
     if (snapshot.tables) {
       etat.tablesRecues = snapshot.tables;
@@ -98,14 +101,16 @@ function avecDelai<T>(promesse: Promise<T>, delaiMs: number): Promise<T> {
  * they would add their round trips to the first screen's wait.
  */
 async function demarrerProprietaire(base: LecturesBaseLocale): Promise<Partial<EtatRacine>> {
-  const [comptes, structure, invitations, comptesParModule, etatServeurWifi] = await Promise.all([
+  const [comptes, structure, invitations, conflits, comptesParModule, etatServeurWifi] = await Promise.all([
     base.comptes(),
     base.parametre(CLE_STRUCTURE),
     base.meta(CLE_INVITATIONS),
+    base.meta(CLE_CONFLITS_EN_ATTENTE),
     base.compter(),
     estHoteNatif() ? lireEtatServeurWifi() : undefined,
   ]);
-  const etat: Partial<EtatRacine> = { comptesLocaux: comptes };
+  // The conflicts left waiting open the dialog again, after the lock when there is one.
+  const etat: Partial<EtatRacine> = { comptesLocaux: comptes, conflitsSync: conflitsLus(conflits), conflitsReportes: false };
   if (comptes.length > 0) {
     const uid = lireSessionUid();
     const ouvert = uid ? comptes.find((compte) => compte.id === uid && compte.actif === true) : undefined;

@@ -39,10 +39,11 @@ export function messageLectureComptes(erreur: unknown): string {
 }
 
 // The collaborator's session ends on this device; the device stays in collaborator
-// mode with its reconnect record and offline queue. The log-out is not waited for.
+// mode with its reconnect record, offline queue and each account's kept conflicts,
+// which only that account's next session shows. The log-out is not waited for.
 function finSessionCollaborateur(etat: EtatRacine, messageSession: string): Partial<EtatRacine> {
   deconnecterWifi(etat.jetonSession);
-  return { jetonSession: '', utilisateurCourant: null, tablesRecues: {}, messageSession };
+  return { jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageSession };
 }
 
 // The lock keeps the account it stands for; only this page session forgets it.
@@ -133,12 +134,14 @@ export function useSessionRacine({ etat, lireEtat, mettreAJour, references, base
 
   const passerModeCollaborateur = useCallback(() => {
     definirModeSecondaire(true);
+    // The owner's pending conflicts stay in this computer's store for its next start.
     mettreAJour({
       modeCollaborateur: true,
       modeDemarrage: { estSecondaire: true },
       messageSession: '',
       utilisateurCourant: null,
       verrouille: false,
+      conflitsSync: [],
     });
   }, [mettreAJour]);
 

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { modulesMetier } from '../../foundation/modules/catalogue';
+import { CLE_CONFLITS_EN_ATTENTE } from '../../foundation/synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { declencherRetour } from '../../interface/evenementsRetour';
 import { ApplicationRacine } from '../racine/ApplicationRacine';
@@ -12,6 +13,7 @@ import { CLE_SESSION_UID } from '../racine/demarrage';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 
 vi.mock('../ecrans/ecransBranches', async (reel) => (await import('../essais/ecransEssai')).avecEcransEssai(await reel()));
+vi.mock('../ecrans/branchementsAccueil', async (reel) => (await import('../essais/ecransEssai')).avecVuesEssai(await reel()));
 
 const module = modulesMetier[3];
 const [premierChamp, deuxiemeChamp] = module.champs;
@@ -48,7 +50,7 @@ function Banc({ initiaux, resoudre }: { initiaux: ConflitSynchronisation[]; reso
         await resoudre(c, choix);
         setConflits((liste) => liste.filter((x) => x !== c));
       }}
-      onFermer={() => setConflits([])}
+      onFermer={vi.fn()}
     />
   );
 }
@@ -125,31 +127,57 @@ describe('ModaleConflitsSync', () => {
     expect(titre()).toBe('Conflit de synchronisation (1 restant)');
   });
 
-  it('« Reporter » écarte tous les conflits d’un coup', () => {
-    render(<Banc initiaux={[conflit(1), conflit(2)]} resoudre={vi.fn()} />);
-    fireEvent.click(screen.getByRole('button', { name: 'Reporter' }));
-    expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
+  it('« Reporter », pris en premier au clavier, demande la fermeture sans résoudre aucun conflit', () => {
+    const onFermer = vi.fn();
+    const onResoudre = vi.fn();
+    render(<ModaleConflitsSync conflits={[conflit(1), conflit(2)]} onResoudre={onResoudre} onFermer={onFermer} />);
+    const reporter = screen.getByRole('button', { name: 'Reporter' });
+    expect(document.activeElement).toBe(reporter);
+    fireEvent.click(reporter);
+    expect(onFermer).toHaveBeenCalledTimes(1);
+    expect(onResoudre).not.toHaveBeenCalled();
   });
 });
 
 describe('le dialogue dans la racine', () => {
-  beforeEach(async () => {
+  /** The root on a store that holds `gardes` as its pending conflicts, unlocked unless `verrouille`. */
+  async function demarrer(gardes?: ConflitSynchronisation[], verrouille = false) {
     vi.stubGlobal('scrollTo', () => undefined);
-    sessionStorage.setItem(CLE_SESSION_UID, 'a');
-    render(<ApplicationRacine base={baseEssai([compteEssai('a')])} />);
-    await screen.findByTestId('ecran-accueil');
-  });
+    if (!verrouille) sessionStorage.setItem(CLE_SESSION_UID, 'a');
+    const base = { ...baseEssai([compteEssai('a')]), meta: async (cle: string) => (cle === CLE_CONFLITS_EN_ATTENTE ? gardes : undefined) };
+    render(<ApplicationRacine base={base} />);
+    await waitFor(() => expect(screen.queryByText(/^Chargement de/)).toBeNull());
+  }
 
   afterEach(() => vi.unstubAllGlobals());
 
-  it('s’ouvre dès que la liste reçoit des conflits, et Retour la vide', () => {
+  it.each([
+    ['« Reporter »', () => fireEvent.click(screen.getByRole('button', { name: 'Reporter' }))],
+    ['Retour', () => act(() => declencherRetour())],
+  ])('s’ouvre dès que la liste reçoit des conflits ; %s la reporte sans rien perdre, la ligne la rouvre', async (_cas, reporter) => {
+    await demarrer();
     expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
-    act(() => contexteCourant().mettreAJour({ conflitsSync: [conflit(1), conflit(2)] }));
+    expect(screen.queryByTestId('ligne-conflits-en-attente')).toBeNull();
+    const conflits = [conflit(1), conflit(2)];
+    act(() => contexteCourant().mettreAJour({ conflitsSync: conflits }));
     expect(titre()).toBe('Conflit de synchronisation (2 restants)');
-    act(() => declencherRetour());
+    reporter();
     expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
-    expect(contexteCourant().etat.conflitsSync).toEqual([]);
+    expect(contexteCourant().etat.conflitsSync).toEqual(conflits);
     expect(screen.getByTestId('ecran-accueil')).toBeTruthy();
+    const ligne = screen.getByTestId('ligne-conflits-en-attente');
+    expect(ligne.textContent).toBe('2 conflits de synchronisation en attente de votre choixChoisir les versions');
+    fireEvent.click(within(ligne).getByRole('button', { name: 'Choisir les versions' }));
+    expect(titre()).toBe('Conflit de synchronisation (2 restants)');
+    expect(screen.queryByTestId('ligne-conflits-en-attente')).toBeNull();
+  });
+
+  it('les conflits gardés reviennent au démarrage, après le verrou', async () => {
+    await demarrer([conflit(1)], true);
+    expect(screen.getByText(/^verrou : /)).toBeTruthy();
+    expect(screen.queryByTestId('modal-conflits-sync')).toBeNull();
+    act(() => contexteCourant().onConnecte(compteEssai('a')));
+    expect(titre()).toBe('Conflit de synchronisation (1 restant)');
   });
 
   it('les opérations de la racine sont branchées', () => {

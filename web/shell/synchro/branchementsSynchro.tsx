@@ -3,6 +3,8 @@
 import type { ChangeEvent } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { ContexteRacine } from '../etat/contexteRacine';
+import { dialogueConflitsOuvert, nombreConflitsReportes } from './conflitsRacine';
+import { BanniereConflitsEnAttente } from './LigneConflitsEnAttente';
 import { ModaleConflitsSync } from './ModaleConflitsSync';
 import { exporterPaquetSync, importerPaquetSync } from './operationsPaquet';
 import type { ChoixConflit } from '../services/synchro/reglementConflit';
@@ -33,14 +35,19 @@ export function operationsSynchro(lireContexte: () => ContexteRacine): Operation
   };
 }
 
+/** "Reporter" puts the dialog off: the conflicts stay pending, kept, and the line says so. */
 export function modaleConflits(contexte: ContexteRacine) {
-  const { conflitsSync } = contexte.etat;
-  if (conflitsSync.length === 0) return null;
+  if (!dialogueConflitsOuvert(contexte.etat)) return null;
   return (
     <ModaleConflitsSync
-      conflits={conflitsSync}
+      conflits={contexte.etat.conflitsSync}
       onResoudre={(conflit, choix) => resoudreConflit(racineSynchro(contexte), conflit, choix)}
-      onFermer={() => contexte.mettreAJour({ conflitsSync: [] })}
+      onFermer={() => contexte.mettreAJour({ conflitsReportes: true })}
     />
   );
+}
+
+/** The owner's line while the dialog is put off; a phone's is a row of its banner. */
+export function banniereConflits(contexte: ContexteRacine) {
+  return <BanniereConflitsEnAttente nombre={nombreConflitsReportes(contexte.etat)} onOuvrir={() => contexte.mettreAJour({ conflitsReportes: false })} />;
 }

@@ -38,3 +38,9 @@ export function lignesConflit(conflit: ConflitSynchronisation): LigneConflit[] {
 export function titreConflits(nombre: number): string {
   return `Conflit de synchronisation (${nombre} restant${nombre > 1 ? 's' : ''})`;
 }
+
+/** "2 conflits de synchronisation en attente de votre choix": the line shown while the dialog is put off. */
+export function texteConflitsEnAttente(nombre: number): string {
+  const s = nombre > 1 ? 's' : '';
+  return `${nombre} conflit${s} de synchronisation en attente de votre choix`;
+}

@@ -4,6 +4,7 @@ import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { FicheModule } from '../../foundation/modules/types';
 import { estampilleStore } from '../../foundation/modules/enveloppe';
 import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
+import { lireConflitsEnAttente } from '../../foundation/synchro/conflitsEnAttente';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
 import { ecrireListeTombstones, lireTombstones } from '../../foundation/store/tombstones';
 import type { Changement } from '../etat/etatPartage';
@@ -49,7 +50,9 @@ function racineEssai(etat: Partial<EtatPaquetRacine> = {}) {
     messageEquipe: '',
     paquetSyncEnCours: false,
     utilisateurCourant: null,
+    modeCollaborateur: false,
     conflitsSync: [],
+    conflitsReportes: false,
     etatServeurWifi: { ...etatServeurWifiInitial },
     ...etat,
   };
@@ -167,6 +170,13 @@ describe('import d’un paquet', () => {
     expect((await lireFiche(PARCELLES, 'recente'))?.nom).toBe('fiche recente');
     const [conflit] = racine.lireEtat().conflitsSync;
     expect(conflit).toMatchObject({ table: PARCELLES, id: 'egale', source: 'paquet', local: fiche('egale', 2) });
+    // Kept like every conflict: a reload brings it back until it is settled.
+    expect(await lireConflitsEnAttente()).toEqual([conflit]);
+    // The same package again finds it pending: not doubled, and the dialog opens on it once more.
+    racine.mettreAJour({ conflitsReportes: true });
+    await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
+    expect(racine.lireEtat()).toMatchObject({ conflitsSync: [conflit], conflitsReportes: false });
+    expect(await lireConflitsEnAttente()).toEqual([conflit]);
   });
 
   it('applique les suppressions avant de fusionner, en les comptant, et garde les marqueurs de fiches absentes', async () => {

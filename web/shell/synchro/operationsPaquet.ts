@@ -3,16 +3,15 @@
 import type { ChangeEvent } from 'react';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import type { Compte } from '../../foundation/secrets/compte';
-import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { EtatPartage } from '../etat/etatPartage';
 import { exporterPaquet, importerPaquet } from '../services/synchro/echangePaquet';
 import { identifiantCourtAppareil } from '../tableau/identifiantAppareil';
+import { garderConflits, montrerConflits, type EtatConflitsRacine } from './conflitsRacine';
 
-export interface EtatPaquetRacine {
+export interface EtatPaquetRacine extends EtatConflitsRacine {
   messageEquipe: string;
   paquetSyncEnCours: boolean;
   utilisateurCourant: Compte | null;
-  conflitsSync: ConflitSynchronisation[];
   etatServeurWifi: EtatServeurWifi;
 }
 
@@ -60,8 +59,11 @@ export function importerPaquetSync(racine: RacinePaquet, evenement: ChangeEvent<
 
 export function importerFichierPaquet(racine: RacinePaquet, fichier: Blob): Promise<void> {
   return unSeulTravail(racine, MESSAGE_IMPORT_EN_COURS, async () => {
-    const { message, conflits, magasinTouche } = await importerPaquet(fichier, auteurRacine(racine.lireEtat()));
-    racine.mettreAJour((etat) => ({ messageEquipe: message, ...(conflits ? { conflitsSync: [...etat.conflitsSync, ...conflits] } : {}) }));
+    const { message, conflits = [], magasinTouche } = await importerPaquet(fichier, auteurRacine(racine.lireEtat()));
+    // Shown even when this computer could not keep them: the package file holds their other side.
+    if (conflits.length > 0) await garderConflits(racine, conflits);
+    racine.mettreAJour({ messageEquipe: message });
+    montrerConflits(racine, conflits);
     if (magasinTouche) partagerChangement(racine);
   });
 }

@@ -1,10 +1,11 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { envoyerMutation, lireFileHorsLigne, ecrireFileHorsLigne, type MutationWifi } from '../../foundation/lan';
+import { ecrireConflitsWifi, envoyerMutation, lireConflitsWifi, lireFileHorsLigne, ecrireFileHorsLigne, type MutationWifi } from '../../foundation/lan';
 import { StockageEssai } from '../../foundation/essais/navigateurEssai';
 import { modulesMetier } from '../../foundation/modules/catalogue';
 import type { Compte } from '../../foundation/secrets/compte';
 import { ecouterTablesModifiees } from '../../foundation/store/annonces';
+import { changerConflitsEnAttente, lireConflitsEnAttente } from '../../foundation/synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etat/etatPartage';
 import { etatServeurWifiInitial } from '../etat/etatDonnees';
@@ -41,6 +42,7 @@ function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
     paquetSyncEnCours: false,
     utilisateurCourant: null,
     conflitsSync: [],
+    conflitsReportes: false,
     etatServeurWifi: { ...etatServeurWifiInitial },
     modeCollaborateur: false,
     jetonSession: '',
@@ -107,12 +109,36 @@ describe('conflit d’un paquet, sur ce poste', () => {
     expect((await lireEntreesJournal())[0].utilisateur).toBe('proprietaire');
   });
 
-  it('une version enregistrée depuis le conflit (écriture d’un collaborateur) fait monter la version au-dessus d’elle', async () => {
-    await placerFiches(PARCELLES, [fiche('p1', 5, { nom: 'collaborateur' }) as never]);
+  it.each(['local', 'distant'] as const)(
+    'une version enregistrée depuis l’ouverture de la fenêtre (écriture d’un collaborateur) : « %s » n’écrit rien et la montre à la place de la version locale, puis le choix suivant monte au-dessus d’elle',
+    async (choix) => {
+      await placerFiches(PARCELLES, [fiche('p1', 3, { nom: 'ici' }) as never]);
+      const conflit = conflitDe('paquet');
+      const racine = racineEssai({ conflitsSync: [conflit] });
+      await changerConflitsEnAttente(() => [conflit]);
+      const collaborateur = fiche('p1', 5, { nom: 'collaborateur' });
+      await placerFiches(PARCELLES, [collaborateur as never]);
+
+      await resoudreConflit(racine, conflit, choix);
+      expect(await lireFiche(PARCELLES, 'p1')).toEqual(collaborateur);
+      expect(await lireEntreesJournal()).toEqual([]);
+      const aJour = { ...conflit, local: collaborateur };
+      expect(racine.lireEtat()).toMatchObject({ conflitsSync: [aJour], messageEquipe: '' });
+      expect(await lireConflitsEnAttente()).toEqual([aJour]);
+
+      await resoudreConflit(racine, aJour, choix);
+      expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: choix === 'local' ? 'collaborateur' : 'là', version_enregistrement: 6 });
+      expect((await lireEntreesJournal())[0].details).toBe('version=6');
+      expect(racine.lireEtat().conflitsSync).toEqual([]);
+      expect(await lireConflitsEnAttente()).toEqual([]);
+    },
+  );
+
+  it('une version seulement relevée depuis (même opération) est celle que la fenêtre montrait : le choix s’écrit au-dessus', async () => {
     const conflit = conflitDe('paquet');
+    await placerFiches(PARCELLES, [{ ...conflit.local, version_enregistrement: 4 } as never]);
     await resoudreConflit(racineEssai({ conflitsSync: [conflit] }), conflit, 'distant');
-    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'là', version_enregistrement: 6 });
-    expect((await lireEntreesJournal())[0].details).toBe('version=6');
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'là', version_enregistrement: 5 });
   });
 
   it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
@@ -157,6 +183,30 @@ describe('modification du propriétaire faite sur une version plus ancienne, sur
   });
 });
 
+describe('modification du propriétaire, une autre version enregistrée pendant que la fenêtre est ouverte', () => {
+  const distant = fiche('p1', 2, { nom: 'Bas-fond nord' });
+  const saisie = { nom: 'Bas-fond' };
+  const conflit = conflitDe('wifi', { ...distant, ...saisie, version_enregistrement: 1 }, distant);
+  // A second collaborator's write, stored by the sharing cycle while the dialog showed Awa's.
+  const moussa = fiche('p1', 3, { nom: 'Bas-fond sud' });
+
+  it.each(['local', 'distant'] as const)('« %s » n’écrit rien et montre la nouvelle version à la place de la distante', async (choix) => {
+    await placerFiches(PARCELLES, [moussa as never]);
+    const racine = racineEssai({ conflitsSync: [conflit] });
+    await changerConflitsEnAttente(() => [conflit]);
+    await resoudreConflit(racine, conflit, choix);
+    expect(await lireFiche(PARCELLES, 'p1')).toEqual(moussa);
+    expect(await lireEntreesJournal()).toEqual([]);
+    const aJour = { ...conflit, distant: moussa };
+    expect(racine.lireEtat().conflitsSync).toEqual([aJour]);
+    expect(await lireConflitsEnAttente()).toEqual([aJour]);
+
+    await resoudreConflit(racine, aJour, 'local');
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'Bas-fond', version_enregistrement: 4 });
+    expect(await lireConflitsEnAttente()).toEqual([]);
+  });
+});
+
 describe('conflit Wi-Fi, chez un collaborateur', () => {
   const upsert = (op: string, id: string, table = PARCELLES): MutationWifi => ({
     op_uuid: op,
@@ -173,14 +223,14 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     ecrireFileHorsLigne([upsert('a', 'p1'), suppression, upsert('b', 'p2'), upsert('c', 'p1', 'autre_table')]);
   });
 
-  it('« Garder ma version locale » force l’envoi sur la version du poste patron et retire les envois en file de la fiche', async () => {
+  it('« Garder ma version locale » l’envoie, sans la forcer, sur la version du poste patron montrée, et retire les envois en file de la fiche', async () => {
     envoyer.mockResolvedValue({ ok: true });
     const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5, { nom: 'là' }));
     const racine = collaborateur(conflit);
     await resoudreConflit(racine, conflit, 'local');
     expect(envoyer).toHaveBeenCalledTimes(1);
     const [jeton, mutation, force] = envoyer.mock.calls[0];
-    expect([jeton, force]).toEqual(['jeton', true]);
+    expect([jeton, force]).toEqual(['jeton', false]);
     expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record: conflit.local, base_version: 5 });
     expect(mutation.op_uuid).toMatch(/^[0-9a-f-]{36}$/);
     expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
@@ -188,6 +238,54 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
     expect(racine.lireEtat().conflitsSync).toEqual([]);
     expect((await lireEntreesJournal()).length).toBe(0);
+  });
+
+  describe('le poste patron tient une autre version que celle montrée', () => {
+    const montree = fiche('p1', 5, { nom: 'là' });
+    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), montree);
+    const awa = { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Diallo' } as Compte;
+    const enAttente = (racine: ReturnType<typeof collaborateur>) => ({ memoire: racine.lireEtat().conflitsSync, gardes: lireConflitsWifi('c-awa') });
+
+    function racineAwa() {
+      const racine = collaborateur(conflit);
+      racine.mettreAJour({ utilisateurCourant: awa });
+      ecrireConflitsWifi('c-awa', [conflit]);
+      return racine;
+    }
+
+    it('une version d’une autre opération : rien n’est écrit, la fenêtre la montre à la place, la file reste', async () => {
+      const autre = fiche('p1', 6, { nom: 'Moussa' });
+      envoyer.mockResolvedValue({ ok: false, conflit: true, current: autre, erreur: 'Conflit de version' });
+      const racine = racineAwa();
+      await resoudreConflit(racine, conflit, 'local');
+      expect(envoyer).toHaveBeenCalledTimes(1);
+      const aJour = { ...conflit, distant: autre };
+      expect(enAttente(racine)).toEqual({ memoire: [aJour], gardes: [aJour] });
+      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['a', 'd', 'b', 'c']);
+      expect(racine.rafraichirSnapshotCollaborateur).not.toHaveBeenCalled();
+    });
+
+    it('la même version dont seul le numéro a monté : la version locale part sur ce numéro', async () => {
+      envoyer.mockResolvedValueOnce({ ok: false, conflit: true, current: { ...montree, version_enregistrement: 6 }, erreur: 'Conflit' });
+      envoyer.mockResolvedValueOnce({ ok: true });
+      const racine = racineAwa();
+      await resoudreConflit(racine, conflit, 'local');
+      expect(envoyer.mock.calls.map(([, mutation, force]) => [mutation.base_version, force])).toEqual([
+        [5, false],
+        [6, false],
+      ]);
+      expect(envoyer.mock.calls[1][1].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
+      expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
+      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
+    });
+
+    it('un conflit sans version du poste patron reste en attente, tel quel', async () => {
+      envoyer.mockResolvedValue({ ok: false, conflit: true, erreur: 'Conflit de version' });
+      const racine = racineAwa();
+      await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow('Conflit de version');
+      expect(enAttente(racine)).toEqual({ memoire: [conflit], gardes: [conflit] });
+      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['a', 'd', 'b', 'c']);
+    });
   });
 
   it('sur un appareil partagé, seules les saisies du compte connecté sont remplacées ; la sienne part en file à son nom', async () => {

@@ -16,7 +16,9 @@ import {
 } from '../../../foundation/lan';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../../foundation/store/types';
+import { avecConflits } from '../../../foundation/synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
+import { changerConflitsCollaborateur } from '../synchro/conflitsGardes';
 import { copieDepuisSnapshot } from './copieCollaborateur';
 import { fileDuCompte, signerMutation } from './fileParCompte';
 
@@ -27,6 +29,8 @@ export const messagesSynchro = {
   revoqueeFile: 'Session révoquée ou expirée.',
   horsLigne: 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
   conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
+  conflitNonGarde:
+    "Conflit de version détecté (HTTP 409), mais cet appareil n'a pas pu le garder (stockage du navigateur plein ou bloqué) : rien n'a été enregistré et vos saisies restent dans le formulaire.",
   refus: "Action refusée par l'appareil maître.",
 } as const;
 
@@ -105,9 +109,15 @@ async function envoyerEnFile(jeton: string, mutation: MutationEnFile, compte: st
   return reprise ? envoyerMutation(jeton, reprise, false, compte) : reponse;
 }
 
-/** Sends the account's queued writes in order, until the owner's computer stops answering. */
+/**
+ * Sends the account's queued writes in order, until the owner's computer stops
+ * answering. A write met by a conflict leaves the queue once the conflict is kept
+ * under the account; one the storage refused to keep stays queued, and meets its
+ * conflict again at the next flush.
+ */
 export async function envoyerFile(jeton: string, utilisateur: () => Compte | null): Promise<EnvoiFile> {
   const envoyees: MutationWifi[] = [];
+  const enConflit: MutationWifi[] = [];
   const conflits: ConflitSynchronisation[] = [];
   const refus = { nombre: 0, raison: '' };
   let horsLigne = false;
@@ -121,12 +131,17 @@ export async function envoyerFile(jeton: string, utilisateur: () => Compte | nul
     const conflit = conflitWifi(mutation, reponse);
     if (conflit) {
       conflits.push(conflit);
-    } else if (!reponse.ok) {
+      enConflit.push(mutation);
+      continue;
+    }
+    if (!reponse.ok) {
       refus.nombre += 1;
       refus.raison = reponse.erreur || messagesSynchro.refus;
     }
     envoyees.push(mutation);
   }
+  const gardes = conflits.length > 0 && changerConflitsCollaborateur(utilisateur(), (liste) => avecConflits(liste, conflits));
+  if (gardes) envoyees.push(...enConflit);
   return { type: 'envoyee', file: retirerEnvoyees(envoyees), horsLigne, conflits, refus };
 }
 

@@ -1,11 +1,12 @@
 // Settling one pending conflict with the user's choice. A package conflict, and
 // the owner's edit that met a newer stored version, are settled in this store;
-// a LAN conflict on a collaborator is settled on the
-// owner's computer by a forced write, which waits in the offline queue when
-// the network is gone rather than being lost.
+// a LAN conflict on a collaborator is settled on the owner's computer by a write
+// of the kept version, which waits in the offline queue when the network is gone
+// rather than being lost. Either is written only over the version the dialog
+// showed: a version stored since comes back to the dialog first.
 import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
-import type { FicheWifi, MutationWifi } from '../../../foundation/lan';
-import { estampilleResolution, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
+import type { FicheWifi, MutationWifi, ResultatMutation } from '../../../foundation/lan';
+import { estampilleResolution, operationDe, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
@@ -38,8 +39,8 @@ export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixC
 const memeFiche = (mutation: MutationWifi, conflit: ConflitSynchronisation) =>
   mutation.table === conflit.table && mutation.record !== undefined && String(mutation.record.id) === String(conflit.id);
 
-/** The forced write that keeps this device's version over the owner's current one. */
-export function mutationForcee(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
+/** The write that keeps this device's version over the owner's version the dialog showed. */
+export function mutationRetenue(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
   const baseVersion = Number(conflit.distant.version_enregistrement);
   const demande = {
     type: 'upsert' as const,
@@ -65,6 +66,20 @@ export interface IssueConflitWifi {
   enFile?: MutationWifi;
   /** Why the queue refused the write: kept nowhere, the conflict must stay pending. */
   erreur?: string;
+  /** The owner's computer holds a version the dialog did not show: nothing was written, the conflict goes on over it. */
+  conflitAJour?: ConflitSynchronisation;
+}
+
+/**
+ * Sends the kept version on the version the dialog showed, never forced, so the
+ * owner's computer answers a version stored since with a conflict. One whose number
+ * only was raised since (same operation id) holds what the dialog showed: the write
+ * goes again on that number.
+ */
+async function envoyerRetenue(jeton: string, mutation: MutationWifi, conflit: ConflitSynchronisation, compte?: string): Promise<ResultatMutation> {
+  const reponse = await envoyerMutation(jeton, mutation, false, compte);
+  if (!('conflit' in reponse) || !reponse.current || operationDe(reponse.current) !== operationDe(conflit.distant)) return reponse;
+  return envoyerMutation(jeton, { ...mutation, base_version: versionDe(reponse.current) }, false, compte);
 }
 
 export async function reglerConflitWifi(
@@ -72,34 +87,62 @@ export async function reglerConflitWifi(
   conflit: ConflitSynchronisation,
   choix: ChoixConflit,
 ): Promise<IssueConflitWifi> {
-  const forcee = choix === 'local' ? mutationForcee(conflit, new Date()) : null;
-  const compte = utilisateurCourant?.identifiant;
-  const reponse = forcee && jetonSession ? await envoyerMutation(jetonSession, forcee, true, compte) : null;
+  const retenue = choix === 'local' ? mutationRetenue(conflit, new Date()) : null;
+  // Not delivered (no network, or no live session): kept like any write made off the network.
+  let nonLivree = retenue !== null && !jetonSession;
+  let horsLigne = false;
+  if (retenue && jetonSession) {
+    const reponse = await envoyerRetenue(jetonSession, retenue, conflit, utilisateurCourant?.identifiant);
+    if ('conflit' in reponse) {
+      // Nothing was written, and the queue stays as it is: the choice is made again over the owner's version.
+      const file = lireFileHorsLigne();
+      if (reponse.current) return { file, horsLigne, conflitAJour: { ...conflit, distant: reponse.current } };
+      return { file, horsLigne, erreur: reponse.erreur };
+    }
+    horsLigne = 'horsLigne' in reponse;
+    nonLivree = horsLigne || 'revoque' in reponse;
+  }
   // The account's queued upserts of the record are superseded by the choice (queued
   // deletes carry no record and stay; other accounts' writes wait for their own session).
   const stockee = lireFileHorsLigne();
   const remplacees = new Set(fileDuCompte(stockee, utilisateurCourant).filter((mutation) => memeFiche(mutation, conflit)));
   const file = ecrireFileHorsLigne(stockee.filter((mutation) => !remplacees.has(mutation))).file;
-  const horsLigne = reponse !== null && 'horsLigne' in reponse;
-  // Not delivered (no network, or no live session): kept like any write made off the network.
-  if (forcee && (!jetonSession || horsLigne || (reponse !== null && 'revoque' in reponse))) {
+  if (retenue && nonLivree) {
     // Sent again by the queue's flush once the owner's computer answers; an owner's
     // version changed meanwhile comes back as a new conflict instead of being overwritten.
-    const ajout = ajouterFileHorsLigne(signerMutation(forcee, utilisateurCourant));
-    return ajout.ok ? { file: ajout.file, horsLigne, enFile: forcee } : { file: ajout.file, horsLigne, erreur: ajout.erreur };
+    const ajout = ajouterFileHorsLigne(signerMutation(retenue, utilisateurCourant));
+    return ajout.ok ? { file: ajout.file, horsLigne, enFile: retenue } : { file: ajout.file, horsLigne, erreur: ajout.erreur };
   }
   return { file, horsLigne };
 }
 
+/** A conflict settled on this computer: the sentence to show, or the conflict over a version stored since. */
+export type IssueConflitLocal = { message: string } | { conflitAJour: ConflitSynchronisation };
+
 /**
- * Writes the kept record with its journal entry in `auteur`'s name; gives the sentence to show.
- * A LAN conflict on this store is the owner's own edit meeting a newer stored version: the
- * distant side is what the store holds, so taking it writes nothing.
+ * The side the store held when the dialog showed it: a package's conflict compares the
+ * stored record with the package's; the owner's edit that met a newer stored version
+ * compares the form with that version.
  */
-export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix: ChoixConflit, auteur: string): Promise<string> {
-  if (conflit.source === 'wifi' && choix === 'distant') return messageResolution(conflit, choix);
+const coteStocke = (conflit: ConflitSynchronisation) => (conflit.source === 'paquet' ? 'local' : 'distant');
+
+/**
+ * Writes the kept record with its journal entry in `auteur`'s name, unless the store
+ * holds another version than the dialog showed: then nothing is written and that
+ * version takes its side's place. A LAN conflict on this store is the owner's own
+ * edit meeting a newer stored version: the distant side is what the store holds, so
+ * taking it writes nothing.
+ */
+export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix: ChoixConflit, auteur: string): Promise<IssueConflitLocal> {
+  const cote = coteStocke(conflit);
   const maintenant = new Date();
+  let depuis: FicheDonnee | undefined;
   await ecrireFicheResolue(conflit.table, String(conflit.id), (stockee) => {
+    if (stockee && operationDe(stockee) !== operationDe(conflit[cote])) {
+      depuis = stockee;
+      return null;
+    }
+    if (conflit.source === 'wifi' && choix === 'distant') return null;
     const fiche = ficheRetenue(conflit, choix, maintenant, stockee);
     return {
       fiche,
@@ -111,5 +154,5 @@ export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix:
       },
     };
   });
-  return messageResolution(conflit, choix);
+  return depuis ? { conflitAJour: { ...conflit, [cote]: depuis } } : { message: messageResolution(conflit, choix) };
 }

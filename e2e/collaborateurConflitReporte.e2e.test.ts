@@ -1,0 +1,162 @@
+import { existsSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { dossierCaptures } from './essais/captures';
+import {
+  connecterMoussa,
+  copieServeur,
+  enregistrerNom,
+  ouvrirEdition,
+  ouvrirParcelles,
+  parcelleDuPatron,
+  rejoindreExpress,
+  TELEPHONE,
+} from './essais/collaborateurLan';
+import { HarnaisLan, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
+import { routeChromium } from './essais/routeChromium';
+import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
+
+// A phone's write refused with a 409 by the real LAN server, through the real built
+// page it serves on loopback. Put off, the conflict waits on the phone under the
+// account that made it: through a reload, a sign-out and another account's session
+// on the same phone, until a choice leaves on the server what it says. The owner's
+// changes are published to the server as the owner's sharing cycle would.
+const racine = resolve(import.meta.dirname, '..');
+const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
+const CAPTURES = dossierCaptures('conflit-reporte');
+const ATTENTE = { timeout: 20_000 };
+const CODES = ['PAR-REP-01', 'PAR-REP-02', 'PAR-REP-03', 'PAR-REP-04'];
+
+// The 409 is a refused request the browser logs by itself.
+const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
+let dossier: string;
+let harnais: HarnaisLan;
+let port = 0;
+let telephone: Page;
+/** The owner's copy as last published: every plot, each at its latest version. */
+let depart: { tables: Record<string, Record<string, unknown>[]> };
+
+const dialogue = () => telephone.getByTestId('modal-conflits-sync');
+const ligne = () => telephone.getByTestId('ligne-conflits-en-attente');
+const gardes = (compte: string) => telephone.evaluate((cle) => localStorage.getItem(cle), `talmor-wifi-conflits-${compte}`);
+
+/** The owner changes the plot and the server gets the new copy, as at the end of a sharing cycle. */
+async function publierChangementPatron(code: string, nom: string) {
+  const plots = depart.tables[TABLE_PARCELLES];
+  const ancienne = plots.find((fiche) => fiche.id === code) as Record<string, unknown>;
+  const version = Number(ancienne.version_enregistrement) + 1;
+  const nouvelle = { ...ancienne, nom_parcelle: nom, op_uuid: `op-${code}-patron-${version}`, version_enregistrement: version };
+  depart.tables[TABLE_PARCELLES] = plots.map((fiche) => (fiche.id === code ? nouvelle : fiche));
+  await harnais.commande({ commande: 'snapshot', snapshot: depart });
+}
+
+/** The phone saves an edit made from the version before the owner's change: the server answers 409. */
+async function conflitEnLigne(code: string, nom: string) {
+  await ouvrirParcelles(telephone);
+  await ouvrirEdition(telephone, code);
+  await publierChangementPatron(code, `${code} patron`);
+  await enregistrerNom(telephone, nom, messagesSynchro.conflit);
+  await dialogue().waitFor(ATTENTE);
+  expect(await dialogue().textContent()).toContain(`${code} patron`);
+}
+
+async function reporter() {
+  await dialogue().getByRole('button', { name: 'Reporter' }).click();
+  await dialogue().waitFor({ state: 'detached' });
+  expect(await ligne().textContent()).toContain('1 conflit de synchronisation en attente de votre choix');
+}
+
+beforeAll(async () => {
+  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
+  dossier = await mkdtemp(join(tmpdir(), 'talmor-conflit-reporte-'));
+  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  depart = (await snapshotDeDepart()) as typeof depart;
+  depart.tables[TABLE_PARCELLES] = CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`));
+  port = await harnais.demarrer(depart);
+  telephone = await route.nouvellePage(TELEPHONE);
+  await connecterMoussa(telephone, port);
+});
+
+afterAll(async () => {
+  await harnais?.fermer();
+  if (dossier) await rm(dossier, { recursive: true, force: true });
+});
+
+describe('a 409 put off on a phone', () => {
+  test.each([
+    ['Prendre la version distante', 'conflit-prendre-distant', 'PAR-REP-01', { nom_parcelle: 'PAR-REP-01 patron', version_enregistrement: 2 }],
+    ['Garder ma version locale', 'conflit-garder-local', 'PAR-REP-02', { nom_parcelle: 'PAR-REP-02 Moussa', version_enregistrement: 3 }],
+  ] as const)('comes back after a reload, in the banner and the dialog; « %s » then leaves on the server what it says', async (_choix, testId, code, attendue) => {
+    await conflitEnLigne(code, `${code} Moussa`);
+    await reporter();
+    expect(JSON.parse((await gardes('c-moussa')) ?? '[]')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: { nom_parcelle: `${code} patron` } }]);
+    await telephone.screenshot({ path: join(CAPTURES, `conflit-reporte-${code}-telephone.png`) });
+    expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} patron`, version_enregistrement: 2 });
+
+    await telephone.reload();
+    await dialogue().waitFor(ATTENTE);
+    expect(await dialogue().textContent()).toContain(`${code} Moussa`);
+    await reporter();
+    await ligne().getByRole('button', { name: 'Choisir les versions' }).click();
+    await dialogue().getByTestId(testId).click();
+    await dialogue().waitFor({ state: 'detached', ...ATTENTE });
+    await ligne().waitFor({ state: 'detached' });
+
+    expect(await copieServeur(telephone, port, code)).toMatchObject(attendue);
+    expect(await gardes('c-moussa')).toBeNull();
+    expect(route.erreurs).toEqual([]);
+  });
+
+  test('« Garder ma version locale » over an owner’s version the dialog did not show writes nothing yet and shows it', async () => {
+    const code = 'PAR-REP-03';
+    await conflitEnLigne(code, `${code} Moussa`);
+    // The owner changes it again while the dialog is open.
+    await publierChangementPatron(code, `${code} patron bis`);
+    await dialogue().getByTestId('conflit-garder-local').click();
+    await expect.poll(() => dialogue().textContent(), ATTENTE).toContain(`${code} patron bis`);
+    expect(await dialogue().textContent()).toContain('Version distante / Maître (v3)');
+    expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} patron bis`, version_enregistrement: 3 });
+
+    await dialogue().getByTestId('conflit-garder-local').click();
+    await dialogue().waitFor({ state: 'detached', ...ATTENTE });
+    expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa`, version_enregistrement: 4 });
+    expect(route.erreurs).toEqual([]);
+  });
+});
+
+describe('two accounts on one phone', () => {
+  test('one account’s pending conflict never shows under the other, and comes back with its own account', async () => {
+    const code = 'PAR-REP-04';
+    await conflitEnLigne(code, `${code} Moussa`);
+    await reporter();
+    await telephone.getByTestId('btn-deconnexion-wifi').click();
+    await telephone.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
+
+    // Awa joins on the same phone: nothing of Moussa's conflict, also after a reload.
+    await rejoindreExpress(telephone, harnais, port);
+    for (const recharger of [false, true]) {
+      if (recharger) await telephone.reload();
+      await expect.poll(() => telephone.getByTestId('statut-wifi-secondaire').textContent(), ATTENTE).toContain('Awa Diallo');
+      expect(await ligne().count()).toBe(0);
+      expect(await dialogue().count()).toBe(0);
+    }
+    await telephone.screenshot({ path: join(CAPTURES, 'conflit-autre-compte-telephone.png') });
+    expect(await gardes('c-awa')).toBeNull();
+    expect(await gardes('c-moussa')).not.toBeNull();
+    await telephone.getByTestId('btn-deconnexion-wifi').click();
+    await telephone.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
+
+    // Moussa back: his conflict opens again by itself.
+    await connecterMoussa(telephone, port);
+    await dialogue().waitFor(ATTENTE);
+    expect(await dialogue().textContent()).toContain(`${code} Moussa`);
+    await dialogue().getByTestId('conflit-garder-local').click();
+    await dialogue().waitFor({ state: 'detached', ...ATTENTE });
+    expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa`, version_enregistrement: 3 });
+    expect(await gardes('c-moussa')).toBeNull();
+    expect(route.erreurs).toEqual([]);
+  });
+});

@@ -72,7 +72,7 @@ export function routeChromium(options: OptionsRoute = {}): RouteChromium {
       url = servi.url;
     } else if (servir !== 'aucune' && 'pageVite' in servir) {
       const servi = await servirPageTest(servir.pageVite, servir.dependances);
-      fermetures.push(() => servi.serveur.close());
+      fermetures.push(servi.fermer);
       url = servi.url;
     } else if (servir !== 'aucune') {
       const servi = await servirDist(servir.dist);

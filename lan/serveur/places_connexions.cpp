@@ -30,13 +30,20 @@ PlacesConnexions::Reservation PlacesConnexions::reserver(std::size_t boucle, Ins
   }
   boucles_[boucle].attend_place = true;
   if (en_lecture_.empty()) return {false, std::nullopt};
-  const std::uint64_t plus_ancienne = *en_lecture_.begin();
-  const Instant depuis = occupees_.at(plus_ancienne).ouverture;
+  const Instant depuis = occupees_.at(*en_lecture_.begin()).ouverture;
   if (maintenant - depuis < anciennete_pour_ceder) return {false, depuis + anciennete_pour_ceder};
+  // Given up only once a connection has come: several loops woken by one new
+  // connection all get here, and only the one that accepts it takes a place.
   boucles_[boucle].attend_place = false;
-  ceder(plus_ancienne);
   ++reservees_;
   return {true, std::nullopt};
+}
+
+std::optional<std::uint64_t> PlacesConnexions::plus_ancienne_pouvant_ceder(Instant maintenant) const {
+  if (en_lecture_.empty()) return std::nullopt;
+  const std::uint64_t plus_ancienne = *en_lecture_.begin();
+  if (maintenant - occupees_.at(plus_ancienne).ouverture < anciennete_pour_ceder) return std::nullopt;
+  return plus_ancienne;
 }
 
 void PlacesConnexions::annuler_reservation() {
@@ -56,6 +63,13 @@ std::optional<std::uint64_t> PlacesConnexions::occuper(std::size_t boucle, const
       return std::nullopt;
     }
     ceder(*adresse->second.en_lecture.begin());
+  }
+  // Still full: the place was held for a connection reading for a second, which gives
+  // it now; with none reading that long any more, the new connection is to be closed.
+  if (occupees_.size() >= connexions_max_) {
+    const std::optional<std::uint64_t> cedante = plus_ancienne_pouvant_ceder(ouverture);
+    if (!cedante) return std::nullopt;
+    ceder(*cedante);
   }
   const std::uint64_t numero = ++dernier_numero_;
   Adresse& adresse = adresses_[ip];

@@ -28,10 +28,11 @@ class PlacesConnexions {
   // it has mail. Returns the loop's number.
   std::size_t inscrire_boucle(std::function<void()> reveiller);
 
-  // Before an accept. When the server is full, the connection reading for
-  // the longest gives its place if it has read for a second; else nothing is
-  // held and the loop waits until `reprise`, or with none until a place is
-  // freed (it is then woken, with `place_liberee` in its mail).
+  // Before an accept. When the server is full, a place is held if the
+  // connection reading for the longest has read for a second: it gives its
+  // place when a connection is accepted into it. Else nothing is held and the
+  // loop waits until `reprise`, or with none until a place is freed (it is
+  // then woken, with `place_liberee` in its mail).
   struct Reservation {
     bool tenue = false;
     std::optional<Instant> reprise;
@@ -42,7 +43,9 @@ class PlacesConnexions {
   // The connection just accepted from `ip` takes the place held; returns its
   // number, which its loop files it under. At the address's limit, that
   // address's connection reading for the longest gives its place; with none
-  // of them reading, nothing: the new connection is to be closed.
+  // of them reading, nothing: the new connection is to be closed. A place
+  // held on a full server is given likewise by the connection reading for
+  // the longest, if it has read for a second.
   std::optional<std::uint64_t> occuper(std::size_t boucle, const std::string& ip,
                                        Instant ouverture);
   // The connection has read its request and can no longer be made to give its
@@ -77,6 +80,8 @@ class PlacesConnexions {
     bool attend_place = false;
   };
 
+  // The connection reading for the longest, if it has read for a second.
+  std::optional<std::uint64_t> plus_ancienne_pouvant_ceder(Instant maintenant) const;
   // Takes the place of a reading connection away and tells its loop.
   void ceder(std::uint64_t numero);
   void oter(std::uint64_t numero);

@@ -70,11 +70,43 @@ TEST(PlacesConnexions, ServeurPleinLaPlusAncienneEnLectureCedeApresUneSeconde) {
   const auto tot = b.places.reserver(1, t0 + milliseconds(500));
   EXPECT_FALSE(tot.tenue);
   EXPECT_EQ(tot.reprise, t0 + milliseconds(1000));
+  // Held while no connection came: let go, and nobody gave a place for nothing.
   ASSERT_TRUE(b.places.reserver(1, t0 + milliseconds(1000)).tenue);
-  EXPECT_EQ(b.places.relever(0).a_fermer, std::vector<std::uint64_t>{*ancienne});
-  // Held while no connection came: let go.
   b.places.annuler_reservation();
+  EXPECT_TRUE(b.places.relever(0).a_fermer.empty());
   EXPECT_TRUE(b.accepter(1, "10.0.0.4", t0 + milliseconds(1000)));
+  EXPECT_EQ(b.places.relever(0).a_fermer, std::vector<std::uint64_t>{*ancienne});
+}
+
+// One new connection wakes every loop of a full server: each holds a place, but
+// only the loop that accepts it takes one, from the oldest; the next oldest stays.
+TEST(PlacesConnexions, ServeurPleinUneSeuleCedePourUneSeuleNouvelle) {
+  DeuxBoucles b(2, 100);
+  const auto ancienne = b.accepter(0, "10.0.0.2", t0);
+  const auto suivante = b.accepter(0, "10.0.0.3", t0 + milliseconds(10));
+  ASSERT_TRUE(ancienne && suivante);
+  const Instant echeance = t0 + milliseconds(1100);
+  ASSERT_TRUE(b.places.reserver(0, echeance).tenue);
+  ASSERT_TRUE(b.places.reserver(1, echeance).tenue);
+  EXPECT_TRUE(b.places.occuper(1, "10.0.0.4", echeance));
+  b.places.annuler_reservation();
+  EXPECT_EQ(b.places.relever(0).a_fermer, std::vector<std::uint64_t>{*ancienne});
+  EXPECT_TRUE(b.places.fin_lecture(*suivante)) << "la suivante garde sa place";
+}
+
+// The held place's giver stopped reading meanwhile, and no other has read for a
+// second: the new connection is refused rather than the server going past its limit.
+TEST(PlacesConnexions, ServeurPleinSansCedanteAuMomentDOccuperRefuseLaNouvelle) {
+  DeuxBoucles b(2, 100);
+  const auto ancienne = b.accepter(0, "10.0.0.2", t0);
+  ASSERT_TRUE(ancienne);
+  ASSERT_TRUE(b.accepter(1, "10.0.0.3", t0 + milliseconds(900)));
+  ASSERT_TRUE(b.places.reserver(0, t0 + milliseconds(1000)).tenue);
+  ASSERT_TRUE(b.places.fin_lecture(*ancienne));
+  EXPECT_FALSE(b.places.occuper(0, "10.0.0.4", t0 + milliseconds(1000)));
+  EXPECT_TRUE(b.places.relever(1).a_fermer.empty());
+  b.places.liberer(*ancienne);
+  EXPECT_TRUE(b.accepter(0, "10.0.0.4", t0 + milliseconds(1000)));
 }
 
 TEST(PlacesConnexions, ServeurPleinSansLectureAttendUnePlaceLibereeAilleurs) {

@@ -1,10 +1,10 @@
 // Which versions of a record a version was made from. Each record keeps the short
 // digests of the operation ids of its last versions, its own last, run together in
 // one text (8 hexadecimal digits each: a list would cost its indentation in every
-// package): a version whose history holds another's operation was made from it. Random operation ids, not one count
-// per computer, so that a restored backup or a copied store can never pass an older
-// edit for a newer one. Only the stamps write the list; a deletion marker keeps the
-// list of the version it deleted.
+// package): a version whose history holds another's operation was made from it.
+// Random operation ids, not one count per computer, so that a restored backup or a
+// copied store can never pass an older edit for a newer one. Only the stamps write
+// the list; a deletion marker keeps the list of the version it deleted.
 import { octetsUtf8, octetsVersHex, sha256Immediat } from '../secrets/crypto';
 
 type Fiche = Readonly<Record<string, unknown>>;
@@ -25,6 +25,11 @@ export function empreinteOperation(operation: string): string {
 
 const FORME = /^(?:[0-9a-f]{8})+$/;
 
+/** The record's own operation id; null without one. */
+function operationPropre(fiche: Fiche): string | null {
+  return typeof fiche.op_uuid === 'string' && fiche.op_uuid !== '' ? fiche.op_uuid : null;
+}
+
 /** The digests of a stored history text, oldest first; null when it is none. */
 function lireHistorique(valeur: unknown): string[] | null {
   if (typeof valeur !== 'string' || !FORME.test(valeur)) return null;
@@ -38,15 +43,17 @@ function lireHistorique(valeur: unknown): string[] | null {
  */
 export function historiqueDe(fiche: Fiche): readonly string[] | null {
   const liste = lireHistorique(fiche[CLE_HISTORIQUE]);
-  if (!liste || typeof fiche.op_uuid !== 'string' || fiche.op_uuid === '') return null;
-  return liste[liste.length - 1] === empreinteOperation(fiche.op_uuid) ? liste : null;
+  const operation = operationPropre(fiche);
+  if (!liste || operation === null) return null;
+  return liste[liste.length - 1] === empreinteOperation(operation) ? liste : null;
 }
 
 /** The digests, or at least the record's own version when it has an operation id; null without either. */
 export function historiqueConnu(fiche: Fiche): readonly string[] | null {
   const liste = historiqueDe(fiche);
   if (liste) return liste;
-  return typeof fiche.op_uuid === 'string' && fiche.op_uuid !== '' ? [empreinteOperation(fiche.op_uuid)] : null;
+  const operation = operationPropre(fiche);
+  return operation === null ? null : [empreinteOperation(operation)];
 }
 
 /** The digests in order, each once at its last place, the newest kept, as stored. */

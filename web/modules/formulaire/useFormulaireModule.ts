@@ -1,6 +1,7 @@
 // The module form's own state: its values, errors and draft, from the moment the
 // screen shows the form (a creation, or an edit of `fiche`) until it leaves it.
 import { useMemo, useRef, useState } from 'react';
+import { operationDe } from '../../foundation/modules/enveloppe';
 import { appliquerCalculs } from '../../foundation/modules/fiche';
 import type { ValeurChamp, ValeursFiche } from '../../foundation/modules/types';
 import { permissionsDuRole } from '../../foundation/roles/droits';
@@ -28,11 +29,12 @@ interface Ouverture {
 function ouvrir({ config, modeFormation, fiche }: ProprietesVueFormulaire): Ouverture {
   if (!fiche) return { valeurs: valeursCreation(config, lireBrouillon(cleBrouillon(config.id, modeFormation))), idEdite: null };
   const version = Number(fiche.version_enregistrement);
+  const operation = operationDe(fiche);
   return {
     valeurs: valeursModification(config, fiche),
     idEdite: String(fiche.id),
     versionBase: Number.isInteger(version) && version > 0 ? version : 1,
-    ...(typeof fiche.op_uuid === 'string' && fiche.op_uuid ? { operationBase: fiche.op_uuid } : {}),
+    ...(operation ? { operationBase: operation } : {}),
   };
 }
 

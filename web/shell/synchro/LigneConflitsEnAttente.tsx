@@ -14,7 +14,7 @@ export function LigneConflitsEnAttente({ nombre, onOuvrir, classe }: ProprietesL
   return (
     <span className={classe ? `talmor-ligne-conflits ${classe}` : 'talmor-ligne-conflits'} data-testid="ligne-conflits-en-attente">
       <span>{texteConflitsEnAttente(nombre)}</span>
-      <button type="button" className="talmor-btn" style={{ minHeight: 30, padding: '0 10px' }} data-testid="btn-ouvrir-conflits" onClick={onOuvrir}>
+      <button type="button" className="talmor-btn" style={{ padding: '0 10px' }} data-testid="btn-ouvrir-conflits" onClick={onOuvrir}>
         Choisir les versions
       </button>
     </span>
@@ -25,7 +25,7 @@ export function LigneConflitsEnAttente({ nombre, onOuvrir, classe }: ProprietesL
 export function BanniereConflitsEnAttente(proprietes: ProprietesLigne) {
   if (proprietes.nombre === 0) return null;
   return (
-    <div className="talmor-banner-formation talmor-no-print" role="status" style={{ background: '#B45309', color: '#FFFFFF' }}>
+    <div className="talmor-banner-formation orange talmor-no-print" role="status">
       <LigneConflitsEnAttente {...proprietes} />
     </div>
   );

@@ -50,11 +50,14 @@ export function installerNavigateur(adresse = 'http://192.168.1.20:5173/', servi
   return { local, session };
 }
 
+type Reponse = { statut: number; corps?: unknown; type?: string } | 'reseau';
+
 export type Etape =
-  | { statut: number; corps?: unknown; type?: string }
-  | 'reseau'
+  | Reponse
   /** Never answers; only the request's abort ends it. */
-  | 'silence';
+  | 'silence'
+  /** Answers `reponse` once `apres` has settled: a request held open while the test acts. */
+  | { apres: Promise<unknown>; reponse: Reponse };
 
 export interface AppelFetch {
   url: string;
@@ -74,8 +77,12 @@ export function scripterFetch(...etapes: Etape[]): AppelFetch[] {
     const entetes = Object.fromEntries(new Headers(init.headers).entries());
     const corps = typeof init.body === 'string' ? (JSON.parse(init.body) as unknown) : init.body;
     appels.push({ url, methode: init.method ?? 'GET', entetes, corps, cache: init.cache });
-    const etape = etapes.shift();
+    let etape = etapes.shift();
     if (etape === undefined) throw new Error(`requête imprévue : ${url}`);
+    if (typeof etape === 'object' && 'apres' in etape) {
+      await etape.apres;
+      etape = etape.reponse;
+    }
     if (etape === 'reseau') throw new TypeError('Failed to fetch');
     if (etape === 'silence') {
       return new Promise<Response>((_resoudre, rejeter) => {

@@ -138,6 +138,16 @@ describe('offline queue', () => {
     expect(lireFileHorsLigne()).toEqual([{ ...mutation('a'), auteur }, mutation('b'), mutation('c'), mutation('d')]);
   });
 
+  test('a write keeps the version it was made on; a base of another shape reads as none, and the write keeps the number rule', () => {
+    const stockee = [
+      { ...mutation('a'), base_op_uuid: 'op-patron' },
+      { ...mutation('b'), base_op_uuid: null, exiger_base: true },
+      { ...mutation('c'), base_op_uuid: 7, exiger_base: 'oui' },
+    ];
+    nav.local.valeurs.set(CLE_FILE_HORS_LIGNE, JSON.stringify(stockee));
+    expect(lireFileHorsLigne()).toEqual([{ ...mutation('a'), base_op_uuid: 'op-patron' }, { ...mutation('b'), base_op_uuid: null, exiger_base: true }, mutation('c')]);
+  });
+
   test('a folded write keeps the operation ids it was folded over; ids of another shape read as none, like a queue from before', () => {
     const stockee = [
       { ...mutation('a'), operations_repliees: ['op-1', 'op-2'] },

@@ -106,8 +106,8 @@ function estAuteurFile(valeur: unknown): valeur is AuteurFile {
 }
 
 /**
- * A queued write as read back; an author or folded operation ids of another
- * shape count as none, as in an older queue.
+ * A queued write as read back; an author, folded operation ids or a base of
+ * another shape count as none, as in an older queue.
  */
 function mutationEnFile(valeur: unknown): MutationEnFile | null {
   if (!estObjet(valeur) || typeof valeur.op_uuid !== 'string' || typeof valeur.table !== 'string') return null;
@@ -115,6 +115,9 @@ function mutationEnFile(valeur: unknown): MutationEnFile | null {
   const mutation = { ...valeur } as unknown as MutationEnFile;
   if (!estAuteurFile(mutation.auteur)) delete mutation.auteur;
   if (!estListeTextes(mutation.operations_repliees)) delete mutation.operations_repliees;
+  // A base of another shape would be refused whole by the owner's computer: read as none, the write keeps its number rule.
+  if (mutation.base_op_uuid !== null && typeof mutation.base_op_uuid !== 'string') delete mutation.base_op_uuid;
+  if (mutation.exiger_base !== true) delete mutation.exiger_base;
   return mutation;
 }
 

@@ -105,6 +105,18 @@ describe('fileAvecEcriture', () => {
     ]);
   });
 
+  test.each<[string, Partial<MutationEnFile>, Partial<MutationEnFile>]>([
+    ["the owner's version it was made on", { base_op_uuid: 'op-patron' }, { base_op_uuid: 'op-patron' }],
+    ['a choice made over a record deleted since, which holds only over none', { base_op_uuid: null, exiger_base: true }, { base_op_uuid: null, exiger_base: true }],
+    ['an older page’s write, which names none', {}, {}],
+  ])('an edit folded over a queued one is checked against what that one was made on: %s', (_cas, base, attendu) => {
+    // The second edit was opened on the copy the first made: its base names this device's own unsent write.
+    const seconde = { ...edition('op2', 'PAR-1', 'b', 2), base_op_uuid: 'op1' };
+    const [repliee] = fileAvecEcriture([{ ...edition('op1', 'PAR-1', 'a', 1), ...base }], seconde);
+    expect({ base_op_uuid: repliee.base_op_uuid, exiger_base: repliee.exiger_base }).toEqual({ base_op_uuid: undefined, exiger_base: undefined, ...attendu });
+    expect(Object.keys(repliee).filter((cle) => cle === 'base_op_uuid' || cle === 'exiger_base')).toEqual(Object.keys(attendu));
+  });
+
   test('a folded write keeps the operation id of every write it took the place of, which the owner may hold already', () => {
     const ajouts = [edition('op1', 'PAR-1', 'a', 4), edition('op2', 'PAR-2', 'autre', 1), edition('op3', 'PAR-1', 'b', 5), edition('op4', 'PAR-1', 'c', 5)];
     const file = ajouts.reduce<MutationEnFile[]>(fileAvecEcriture, []);
@@ -144,7 +156,12 @@ describe('surSaPropreEcriture', () => {
       expect(reprise).toBeNull();
       return;
     }
-    // The same write, its content and operation id, on the version the owner holds.
-    expect(reprise).toEqual({ ...mutation, base_version: version, record: { ...mutation.record, version_enregistrement: version + 1 } });
+    // The same write, its content and operation id, on the version the owner holds, named by its number and operation id.
+    expect(reprise).toEqual({
+      ...mutation,
+      base_version: version,
+      base_op_uuid: distante?.op_uuid,
+      record: { ...mutation.record, version_enregistrement: version + 1 },
+    });
   });
 });

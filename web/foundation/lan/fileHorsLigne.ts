@@ -34,16 +34,19 @@ function rangDerniereEcriture(file: readonly MutationEnFile[], mutation: Upsert)
 }
 
 /**
- * The upsert on the base of the queued one before it: that write's base version,
- * the version the record takes when the owner's computer accepts it, and the
- * operation ids of that write and of those it was folded over.
+ * The upsert on the base of the queued one before it: that write's base (its version,
+ * the operation id it was made on, and whether it holds only over that version), the
+ * version the record takes when the owner's computer accepts it, and the operation ids
+ * of that write and of those it was folded over.
  */
 function surLaBaseDe(mutation: Upsert, precedente: Upsert): MutationEnFile {
-  const { base_version: _base, ...sansBase } = mutation;
+  const { base_version: _version, base_op_uuid: _operation, exiger_base: _exigee, ...sansBase } = mutation;
   return {
     ...sansBase,
     record: { ...mutation.record, version_enregistrement: precedente.record.version_enregistrement },
     ...(precedente.base_version === undefined ? {} : { base_version: precedente.base_version }),
+    ...(precedente.base_op_uuid === undefined ? {} : { base_op_uuid: precedente.base_op_uuid }),
+    ...(precedente.exiger_base ? { exiger_base: precedente.exiger_base } : {}),
     operations_repliees: [...(precedente.operations_repliees ?? []), precedente.op_uuid],
   };
 }
@@ -74,5 +77,10 @@ export function surSaPropreEcriture(mutation: MutationEnFile, stockee: FicheWifi
   if (!mutation.operations_repliees?.includes(stockee.op_uuid)) return null;
   const version = stockee.version_enregistrement;
   if (typeof version !== 'number' || !Number.isSafeInteger(version) || version < 1) return null;
-  return { ...mutation, base_version: version, record: { ...mutation.record, version_enregistrement: version + 1 } };
+  return {
+    ...mutation,
+    base_version: version,
+    base_op_uuid: stockee.op_uuid,
+    record: { ...mutation.record, version_enregistrement: version + 1 },
+  };
 }

@@ -19,6 +19,7 @@ export function mutationDeDemande(demande: DemandeEcriture, maintenant = new Dat
     table: demande.table,
     record: demande.record,
     ...(demande.base_version === undefined ? {} : { base_version: demande.base_version }),
+    ...(demande.base_op_uuid === undefined ? {} : { base_op_uuid: demande.base_op_uuid }),
     cree_le,
   };
 }

@@ -75,6 +75,12 @@ describe('trierMutation', () => {
     ['a stored record without a text id is left out', echange(200, { ok: true, record: { nom: 'x' }, idempotent: 'oui' }), { ok: true }],
     ['a conflict naming a record of another shape: no current record', echange(409, { current: 'p1', revision: 'x' }), { ok: false, conflit: true, erreur: messagesWifi.conflit }],
     ['a 409 that is not JSON', echange(409, null), { ok: false, conflit: true, erreur: messagesWifi.conflit }],
+    [
+      'a choice met by a deletion since: no current record, deleted',
+      echange(409, { conflit: true, supprimee: true, erreur: 'Supprimée ailleurs.', revision: 6 }),
+      { ok: false, conflit: true, supprimee: true, revision: 6, erreur: 'Supprimée ailleurs.' },
+    ],
+    ['a deletion flag of another shape is left out', echange(409, { supprimee: 'oui' }), { ok: false, conflit: true, erreur: messagesWifi.conflit }],
     ['a refusal without a sentence: the empty text, for the caller to word', echange(400, { ok: false }), { ok: false, erreur: '' }],
     ['the owner’s disk failed: kept to send again, with its sentence', echange(503, { ok: false, erreur: 'Disque plein.' }), { ok: false, horsLigne: true, nonEnregistree: true, erreur: 'Disque plein.' }],
     ['the owner’s disk failed, no body', echange(503, null), { ok: false, horsLigne: true, nonEnregistree: true, erreur: messagesWifi.disqueMaitre }],

@@ -109,6 +109,7 @@ export function trierMutation(echange: EchangeHttp): ResultatMutation {
       ok: false as const,
       conflit: true as const,
       current: ficheOuRien(corps?.current),
+      supprimee: corps?.supprimee === true ? (true as const) : undefined,
       revision: nombre(corps?.revision),
       erreur: erreurOu(corps, messagesWifi.conflit),
     });

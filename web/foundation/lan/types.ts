@@ -10,9 +10,13 @@ export type ObjetJson = { [cle: string]: unknown };
 /** A module record as it travels: the envelope keys plus the module's fields. */
 export type FicheWifi = ObjetJson & { id: string };
 
-/** One write the module screen hands to a collaborator's shell: a stamped record, or an id to delete. */
+/**
+ * One write the module screen hands to a collaborator's shell: a stamped record, or an id
+ * to delete. An edit names the version its form opened on: its number and, when that
+ * version has one, its operation id.
+ */
 export type DemandeEcriture =
-  | { type: 'upsert'; table: string; record: FicheWifi; base_version?: number }
+  | { type: 'upsert'; table: string; record: FicheWifi; base_version?: number; base_op_uuid?: string }
   | { type: 'delete'; table: string; id: string };
 
 /** One collaborator write, as posted (plus `force`) and as queued offline. */
@@ -23,6 +27,14 @@ export interface MutationWifi {
   record?: FicheWifi;
   id?: string;
   base_version?: number;
+  /**
+   * The operation id of the version the write was made on, which the owner's computer
+   * compares with its own instead of the numbers: a number alone can be this device's
+   * own unsent edit, or a version only raised there. Null: made over no record.
+   */
+  base_op_uuid?: string | null;
+  /** A conflict's choice: taken only over the very version it names, so a record deleted since is a conflict too. */
+  exiger_base?: true;
   cree_le: string;
 }
 
@@ -140,6 +152,8 @@ export type ConflitWifi = {
   conflit: true;
   /** The owner's record, when the answer named it. */
   current?: FicheWifi;
+  /** The record the write was made on is deleted on the owner's computer (a choice's write only). */
+  supprimee?: true;
   revision?: number;
   erreur: string;
 };

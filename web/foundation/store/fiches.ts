@@ -8,17 +8,9 @@ import { estampilleStore, identifiantVide, operationDe, texteOuUuid, versionDe, 
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression } from './tombstones';
+import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression, retirerMarqueurs } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
-
-/** Removes the markers of these records, writing the list back only when one was there. */
-async function retirerTombstones(table: string, ids: readonly string[]): Promise<void> {
-  const ecrits = new Set(ids);
-  const liste = await lireTombstones();
-  const restante = liste.filter((marqueur) => !(marqueur.table === table && ecrits.has(String(marqueur.id))));
-  if (restante.length !== liste.length) await ecrireListeTombstones(restante);
-}
 
 /** A record to write with its id and operation id, fixed before the transaction opens. */
 interface FicheAEcrire {
@@ -115,7 +107,7 @@ async function ecrireFiche(
         return {
           resultat: ecrite.fiche,
           acte: ecrite.acte,
-          ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerTombstones(table, [ecriture.id])]),
+          ecrire: () => Promise.all([fiches.put(ecrite.fiche), retirerMarqueurs(table, [ecriture.id])]),
         };
       },
     ),
@@ -203,7 +195,7 @@ export async function enregistrerFiches(
     });
     const ecrire = () => fiches.bulkPut([...aMettre.values()]);
     if (formation) return { resultat, ecrire };
-    return { resultat, actes, ecrire: () => Promise.all([ecrire(), retirerTombstones(table, [...aMettre.keys()])]) };
+    return { resultat, actes, ecrire: () => Promise.all([ecrire(), retirerMarqueurs(table, [...aMettre.keys()])]) };
   });
 }
 

@@ -47,3 +47,11 @@ export async function lireTombstones(): Promise<Tombstone[]> {
 export function ecrireListeTombstones(liste: Tombstone[]): Promise<string> {
   return baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: liste });
 }
+
+/** Removes the markers of these records, writing the list back only when one was there; inside the caller's transaction. */
+export async function retirerMarqueurs(table: string, ids: readonly string[]): Promise<void> {
+  const ecrits = new Set(ids);
+  const liste = await lireTombstones();
+  const restante = liste.filter((marqueur) => !(marqueur.table === table && ecrits.has(String(marqueur.id))));
+  if (restante.length !== liste.length) await ecrireListeTombstones(restante);
+}

@@ -31,6 +31,7 @@ describe('la liste des conflits en attente', () => {
     ['une autre saisie locale', conflit('p1'), conflit('p1', 'ailleurs'), false],
     ['une autre source', conflit('p1'), conflit('p1', 'ici', 'wifi'), false],
     ['une autre fiche', conflit('p1'), conflit('p2'), false],
+    ['le même, montré supprimé depuis d’un côté', conflit('p1'), { ...conflit('p1'), supprimee: 'distant' }, false],
   ])('memeConflit : %s', (_cas, a, b, attendu) => {
     expect(memeConflit(a, b)).toBe(attendu);
   });
@@ -52,6 +53,15 @@ describe('la liste des conflits en attente', () => {
     ['une entrée sans côté distant', [conflit('p1'), { ...conflit('p2'), distant: null }], [conflit('p1')]],
     ['une source inconnue', [{ ...conflit('p1'), source: 'autre' }], []],
     ['une table absente', [{ ...conflit('p1'), table: 3 }], []],
+    [
+      'ce qu’un conflit tient de plus, lisible ou non',
+      [
+        { ...conflit('p1'), supprimee: 'distant', operations: ['op-a'] },
+        { ...conflit('p2'), supprimee: 'les deux' },
+        { ...conflit('p3'), operations: [7] },
+      ],
+      [{ ...conflit('p1'), supprimee: 'distant', operations: ['op-a'] }],
+    ],
   ])('relit %s en ne gardant que les conflits lisibles', (_cas, valeur, attendu) => {
     expect(conflitsLus(valeur)).toEqual(attendu);
   });

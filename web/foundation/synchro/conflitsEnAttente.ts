@@ -5,13 +5,15 @@
 // is a row of the store; a phone keeps its own beside its offline queue.
 import { baseLocale } from '../store/base';
 import { ecrireMeta, lireMeta } from '../store/meta';
-import { estObjet } from '../store/types';
+import { estListeTextes, estObjet } from '../store/types';
 import type { ConflitSynchronisation } from './fusion';
 
 export const CLE_CONFLITS_EN_ATTENTE = 'conflits_en_attente';
 
 function estConflit(valeur: unknown): valeur is ConflitSynchronisation {
   if (!estObjet(valeur) || typeof valeur.table !== 'string') return false;
+  if (valeur.supprimee !== undefined && valeur.supprimee !== 'local' && valeur.supprimee !== 'distant') return false;
+  if (valeur.operations !== undefined && !estListeTextes(valeur.operations)) return false;
   return estObjet(valeur.local) && estObjet(valeur.distant) && (valeur.source === 'paquet' || valeur.source === 'wifi');
 }
 
@@ -22,12 +24,13 @@ export function conflitsLus(valeur: unknown): ConflitSynchronisation[] {
 
 const texte = (valeur: unknown) => JSON.stringify(valeur);
 
-/** The same conflict: same record, source and both sides, read back or not. */
+/** The same conflict: same record, source, both sides and what is deleted of them, read back or not. */
 export function memeConflit(a: ConflitSynchronisation, b: ConflitSynchronisation): boolean {
   return (
     a.table === b.table &&
     String(a.id) === String(b.id) &&
     a.source === b.source &&
+    a.supprimee === b.supprimee &&
     texte(a.local) === texte(b.local) &&
     texte(a.distant) === texte(b.distant)
   );
@@ -55,13 +58,17 @@ export async function lireConflitsEnAttente(): Promise<ConflitSynchronisation[]>
   return conflitsLus(await lireMeta(CLE_CONFLITS_EN_ATTENTE));
 }
 
+/** Replaces the stored list; inside the caller's transaction, part of it. */
+export async function ecrireConflitsEnAttente(liste: readonly ConflitSynchronisation[]): Promise<void> {
+  if (liste.length > 0) await ecrireMeta(CLE_CONFLITS_EN_ATTENTE, liste);
+  else await baseLocale.meta.delete(CLE_CONFLITS_EN_ATTENTE);
+}
+
 /** Changes the stored list in one transaction, so two changes never undo each other. */
 export async function changerConflitsEnAttente(
   changer: (liste: ConflitSynchronisation[]) => ConflitSynchronisation[],
 ): Promise<void> {
   await baseLocale.transaction('rw', ['meta'], async () => {
-    const liste = changer(await lireConflitsEnAttente());
-    if (liste.length > 0) await ecrireMeta(CLE_CONFLITS_EN_ATTENTE, liste);
-    else await baseLocale.meta.delete(CLE_CONFLITS_EN_ATTENTE);
+    await ecrireConflitsEnAttente(changer(await lireConflitsEnAttente()));
   });
 }

@@ -19,6 +19,13 @@ export interface ConflitSynchronisation<F extends FicheDonnee = FicheDonnee> {
   distant: F;
   /** "paquet" from a sync package; "wifi" from a LAN version conflict. */
   source: 'paquet' | 'wifi';
+  /** That side's record was deleted since the dialog first showed it; the side keeps the record as shown then. */
+  supprimee?: 'local' | 'distant';
+  /**
+   * On a phone, the operation ids of the writes the conflict holds (the refused write and
+   * those it was folded over): a choice takes exactly these out of the offline queue.
+   */
+  operations?: string[];
 }
 
 export interface ResultatFusion<F extends FicheDonnee = FicheDonnee> {

@@ -8,9 +8,10 @@ import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from '../store/base';
 import { enregistrerFiche, supprimerFiches } from '../store/fiches';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
+import { ecrireListeTombstones, lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import { viderBase } from '../essais/viderBase';
+import { changerConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
 import { ecrireFicheResolue, fusionnerPaquetStocke, lireTablesEtTombstones, type BilanFusion } from './fusionStockee';
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
@@ -194,17 +195,40 @@ describe('les cas de fusion d’une fiche partagée', () => {
 });
 
 describe('un conflit réglé dans le magasin', () => {
-  it('écrit la fiche retenue, calculée sur la fiche stockée, et son entrée de journal ensemble', async () => {
+  const conflit = { table: PARCELLES, id: 'p1', local: fiche('p1', 3), distant: fiche('p1', 3, { nom: 'là' }), source: 'paquet' as const };
+  const autre = { ...conflit, id: 'p2' };
+
+  it('écrit la fiche retenue, calculée sur la fiche stockée, retire son marqueur, journalise et termine le conflit ensemble', async () => {
     await placerFiches(PARCELLES, [fiche('p1', 3)]);
-    await ecrireFicheResolue(PARCELLES, 'p1', (stockee) => ({ fiche: { ...fiche('p1'), version_enregistrement: Number(stockee?.version_enregistrement) + 1 }, acte }));
+    await ecrireListeTombstones([marqueur(PARCELLES, 'p1'), marqueur(PARCELLES, 'p2')]);
+    await changerConflitsEnAttente(() => [conflit, autre]);
+    await ecrireFicheResolue(PARCELLES, 'p1', (stockee) => ({
+      retenue: { fiche: { ...fiche('p1'), version_enregistrement: Number(stockee?.version_enregistrement) + 1 }, acte },
+      conflits: (liste) => liste.filter((enAttente) => enAttente.id !== 'p1'),
+    }));
     expect((await lireFiche(PARCELLES, 'p1'))?.version_enregistrement).toBe(4);
+    expect((await lireTombstones()).map((m) => m.id)).toEqual(['p2']);
     expect((await lireEntreesJournal()).map((entree) => entree.action)).toEqual(['CONFLIT_RESOLU_LOCAL']);
+    expect(await lireConflitsEnAttente()).toEqual([autre]);
   });
 
-  it('une fiche que le magasin refuse ne laisse ni fiche ni entrée de journal', async () => {
+  it('sans fiche retenue, seule la liste des conflits change', async () => {
+    await ecrireListeTombstones([marqueur(PARCELLES, 'p1')]);
+    await changerConflitsEnAttente(() => [conflit]);
+    await ecrireFicheResolue(PARCELLES, 'p1', () => ({ conflits: () => [] }));
+    expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
+    expect(await lireTombstones()).toHaveLength(1);
+    expect(await lireEntreesJournal()).toEqual([]);
+    expect(await lireConflitsEnAttente()).toEqual([]);
+  });
+
+  it('une fiche que le magasin refuse ne laisse ni fiche ni entrée de journal, et le conflit reste', async () => {
     await placerFiches(PARCELLES, [fiche('p1', 3)]);
-    await expect(ecrireFicheResolue(PARCELLES, 'p1', () => ({ fiche: fiche('p1', 4, { rappel: () => undefined }), acte }))).rejects.toThrow();
+    await changerConflitsEnAttente(() => [conflit]);
+    const retenue = { fiche: fiche('p1', 4, { rappel: () => undefined }), acte };
+    await expect(ecrireFicheResolue(PARCELLES, 'p1', () => ({ retenue, conflits: () => [] }))).rejects.toThrow();
     expect(await lireFiche(PARCELLES, 'p1')).toEqual(fiche('p1', 3));
     expect(await lireEntreesJournal()).toEqual([]);
+    expect(await lireConflitsEnAttente()).toEqual([conflit]);
   });
 });

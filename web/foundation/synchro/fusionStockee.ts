@@ -1,15 +1,17 @@
 // The sync package's work on the store: the tables and markers an export
 // reads in one go, the merge of a received package's markers and tables in one
-// transaction, and a settled conflict written with its journal entry.
+// transaction, and a settled conflict written with its journal entry and the
+// kept conflicts.
 import { ecrireJournalise } from '../journal/journal';
 import type { ActeJournal } from '../journal/entree';
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, retirerMarqueurs, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import type { FicheDonnee } from '../modules/enveloppe';
+import { ecrireConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
 import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
 
 /** Every module table and the markers, read in one transaction so they agree. */
@@ -86,19 +88,31 @@ export function fusionnerPaquetStocke(
   });
 }
 
+/** What a choice does over the record stored now: the record it keeps, if any, and the kept conflicts as it leaves them. */
+export interface IssueReglement {
+  retenue?: { fiche: FicheDonnee; acte: ActeJournal };
+  conflits: (liste: ConflitSynchronisation[]) => ConflitSynchronisation[];
+}
+
 /**
- * Writes the record a settled conflict keeps and its journal entry in one
- * transaction: a failure changes neither. `retenir` gets the record as stored now,
- * and gives null to write nothing.
+ * A choice settled in one transaction: the record it keeps with its journal entry and
+ * without its marker, and the kept conflicts changed as it says. A choice written is
+ * thus never asked again after a reload, and a conflict never ends without its choice
+ * written; a failure changes nothing. `regler` gets the record as stored now.
  */
-export async function ecrireFicheResolue(
-  table: string,
-  id: string,
-  retenir: (stockee: FicheDonnee | undefined) => { fiche: FicheDonnee; acte: ActeJournal } | null,
-): Promise<void> {
-  await ecrireJournalise([table], async () => {
-    const retenue = retenir(await lireFiche(table, id));
-    if (!retenue) return { resultat: undefined };
-    return { resultat: undefined, acte: retenue.acte, ecrire: () => placerFiches(table, [retenue.fiche as FicheModule]) };
+export async function ecrireFicheResolue(table: string, id: string, regler: (stockee: FicheDonnee | undefined) => IssueReglement): Promise<void> {
+  await ecrireJournalise([table, 'meta'], async () => {
+    const [stockee, conflits] = await Promise.all([lireFiche(table, id), lireConflitsEnAttente()]);
+    const { retenue, conflits: changer } = regler(stockee);
+    return {
+      resultat: undefined,
+      ...(retenue ? { acte: retenue.acte } : {}),
+      ecrire: () =>
+        Promise.all([
+          ecrireConflitsEnAttente(changer(conflits)),
+          retenue && placerFiches(table, [retenue.fiche as FicheModule]),
+          retenue && retirerMarqueurs(table, [id]),
+        ]),
+    };
   });
 }

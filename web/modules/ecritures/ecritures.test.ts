@@ -144,6 +144,17 @@ describe('enregistrement d’un collaborateur', () => {
     expect(ops[0]).not.toBe(ops[1]);
   });
 
+  it.each<[string, number | undefined, string | undefined, Record<string, unknown>]>([
+    ['une modification nomme la version ouverte par son opération', 3, 'op-v3', { base_version: 3, base_op_uuid: 'op-v3' }],
+    ['une version sans opération (données anciennes) garde la règle des numéros', 3, undefined, { base_version: 3 }],
+    ['une nouvelle fiche ne nomme aucune version', undefined, undefined, {}],
+  ])('%s', async (_cas, base, operation, attendu) => {
+    const { demandes, route } = collaborateur();
+    await appliquerEnregistrement(route, TABLE, { id: 'x', num_bordereau: 'V-1' }, base, operation);
+    const { type: _type, table: _table, record: _record, ...basee } = demandes[0] as Record<string, unknown>;
+    expect(basee).toEqual(attendu);
+  });
+
   it.each([
     ['un conflit', { ok: false, conflit: true }, { ok: false, conflit: true, message: messagesEcriture.conflit }],
     ['un envoi hors ligne', { ok: true, horsLigne: true }, { ok: true, horsLigne: true, message: messagesEcriture.horsLigne }],

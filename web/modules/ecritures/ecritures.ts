@@ -20,18 +20,23 @@ function routeCollaborateur(route: RouteEcriture): route is RouteEcriture & Requ
   return route.onMutationExterne !== undefined && !route.modeFormation;
 }
 
-/** The collaborator's road for one record; a send that throws instead of answering raises. */
+/**
+ * The collaborator's road for one record; a send that throws instead of answering raises.
+ * An edit names the version its form opened on by number and, when it has one, by
+ * operation id, which the owner's computer checks instead of the number.
+ */
 async function envoyerEnregistrement(
   onMutationExterne: (demande: DemandeEcriture) => Promise<ResultatEcriture>,
   table: string,
   record: FicheDonnee,
   baseVersion: number | undefined,
+  operationBase?: string,
 ): Promise<ResultatEcriture> {
   const envoye = estampillePage(record, baseVersion, new Date().toISOString());
   const demande: DemandeEcriture =
     baseVersion === undefined
       ? { type: 'upsert', table, record: envoye }
-      : { type: 'upsert', table, record: envoye, base_version: baseVersion };
+      : { type: 'upsert', table, record: envoye, base_version: baseVersion, ...(operationBase ? { base_op_uuid: operationBase } : {}) };
   const reponse = await onMutationExterne(demande);
   if (reponse.conflit) return { ok: false, conflit: true, message: reponse.message || messagesEcriture.conflit };
   if (reponse.horsLigne) return { ok: true, horsLigne: true, record: envoye, message: reponse.message || messagesEcriture.horsLigne };
@@ -94,7 +99,7 @@ export async function appliquerEnregistrement(
     }
   }
   try {
-    return await envoyerEnregistrement(route.onMutationExterne, table, record, baseVersion);
+    return await envoyerEnregistrement(route.onMutationExterne, table, record, baseVersion, operationBase);
   } catch {
     return { ok: false, message: messagesEcriture.echecEnvoi };
   }

@@ -235,7 +235,7 @@ describe('une écriture', () => {
     const resultat = await envoyer({ type: 'upsert', table: T, record: local, base_version: 1 });
     expect(resultat).toEqual({ ok: false, conflit: true, message: messagesSynchro.conflit });
     expect(appels[0].corps).toMatchObject({ base_version: 1 });
-    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local, distant, source: 'wifi' }]);
+    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local, distant, source: 'wifi', operations: ['op-m'] }]);
     // Kept on the device under the account, before the form closes on it.
     expect(lireConflitsWifi('c-awa')).toEqual(banc.etat().conflitsSync);
   });
@@ -327,7 +327,7 @@ describe('la file hors ligne', () => {
     monter(repondre(409, { current: distant }), snapshot());
     await tic();
     expect(lireFileHorsLigne()).toEqual([]);
-    const conflit = { table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' };
+    const conflit = { table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi', operations: ['op-1'] };
     expect(banc.etat().conflitsSync).toEqual([conflit]);
     expect(lireConflitsWifi('c-awa')).toEqual([conflit]);
   });
@@ -345,7 +345,7 @@ describe('la file hors ligne', () => {
     monter(repondre(409, { current: distant }), accepte(), snapshot(), repondre(409, { current: distant }), snapshot());
     await tic();
     expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-1']);
-    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
+    expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi', operations: ['op-1'] }]);
     await tic();
     expect(routes().filter((r) => r.startsWith('POST'))).toEqual(['POST /api/wifi/mutate op-1', 'POST /api/wifi/mutate op-2', 'POST /api/wifi/mutate op-1']);
     expect(banc.etat().conflitsSync).toHaveLength(1);
@@ -393,7 +393,7 @@ describe('la file hors ligne', () => {
       await tic();
       expect(appels.filter((a) => a.methode === 'POST').map((a) => a.corps)).toEqual([expect.objectContaining({ op_uuid: 'op-Drainé', base_version: 1 })]);
       expect(banc.etat().conflitsSync).toEqual([
-        { table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa, source: 'wifi' },
+        { table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa, source: 'wifi', operations: ['op-Irrigué', 'op-Drainé'] },
       ]);
       // Nothing of this phone's edits is left to send: the choice alone decides.
       expect(lireFileHorsLigne()).toEqual([]);
@@ -454,7 +454,9 @@ describe('la file hors ligne', () => {
         appels = scripterFetch(conflitAvec(premiere), conflitAvec(awa3), snapshot({ [T]: [awa3] }));
         await tic();
         expect(postes().map((m) => m.base_version)).toEqual([1, 2]);
-        expect(banc.etat().conflitsSync).toEqual([{ table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa3, source: 'wifi' }]);
+        expect(banc.etat().conflitsSync).toEqual([
+          { table: T, id: 'p-1', local: expect.objectContaining({ nom: 'Drainé' }), distant: awa3, source: 'wifi', operations: ['op-Irrigué', 'op-Drainé'] },
+        ]);
         expect(lireFileHorsLigne()).toEqual([]);
       });
 
@@ -606,8 +608,46 @@ describe('deux comptes sur un appareil', () => {
     await tic();
     expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
     expect(banc.etat().conflitsSync).toEqual([]);
-    expect(lireConflitsWifi('c-awa')).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi' }]);
+    expect(lireConflitsWifi('c-awa')).toEqual([{ table: T, id: 'p-1', local: { ...p1, nom: 'Moi' }, distant, source: 'wifi', operations: [expect.any(String)] }]);
     expect(lireConflitsWifi('c-moussa')).toEqual([]);
+  });
+
+  describe('un envoi de la file encore en route quand Awa se déconnecte et que Moussa se connecte', () => {
+    // Awa's flush sends her first write; its answer comes once Moussa's session is open.
+    async function envoiTenuPendantLaRelève(reponse: Etape) {
+      const deAwa = (m: MutationWifi): MutationEnFile => ({ ...m, auteur: { id: 'c-awa', nom: 'Awa Diallo' } });
+      enFile(deAwa(mutation('op-a1', { ...p1, nom: 'Awa' })), deAwa(mutation('op-a2', fiche('p-2', 'Awa'))));
+      monter();
+      let liberer = () => undefined as void;
+      const retenue = new Promise<void>((resoudre) => (liberer = resoudre));
+      appels = scripterFetch({ apres: retenue, reponse: reponse as Exclude<Etape, 'silence' | { apres: unknown }> });
+      await tic();
+      expect(routes()).toEqual(['POST /api/wifi/mutate op-a1']);
+      memoriserJetonWifi('jt-moussa');
+      banc.changer({ jetonSession: 'jt-moussa', utilisateurCourant: moussa, conflitsSync: [], tablesRecues: { [T]: [p1] } });
+      await act(async () => {
+        liberer();
+        await vi.advanceTimersByTimeAsync(0);
+      });
+    }
+
+    it('son 409 est gardé sous le compte d’Awa, jamais montré à Moussa ; sa saisie suivante attend sa prochaine session', async () => {
+      const distant = { ...p1, nom: 'Patron', version_enregistrement: 2, op_uuid: 'op-patron' };
+      await envoiTenuPendantLaRelève(repondre(409, { ok: false, conflit: true, current: distant }));
+      expect(routes()).toEqual(['POST /api/wifi/mutate op-a1']);
+      expect(lireConflitsWifi('c-awa')).toEqual([expect.objectContaining({ distant, operations: ['op-a1'] })]);
+      expect(lireConflitsWifi('c-moussa')).toEqual([]);
+      expect(banc.etat()).toMatchObject({ conflitsSync: [], jetonSession: 'jt-moussa', utilisateurCourant: moussa });
+      expect(lireFileHorsLigne().map((m) => [m.op_uuid, m.auteur?.id])).toEqual([['op-a2', 'c-awa']]);
+    });
+
+    it('le refus de son jeton ne termine pas la session de Moussa ni n’efface son jeton', async () => {
+      await envoiTenuPendantLaRelève(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+      expect(routes()).toEqual(['POST /api/wifi/mutate op-a1']);
+      expect(banc.etat()).toMatchObject({ jetonSession: 'jt-moussa', utilisateurCourant: moussa, messageSession: '' });
+      expect(lireJetonWifi()).toBe('jt-moussa');
+      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-a1', 'op-a2']);
+    });
   });
 
   it('une session refusée n’est pas reprise avec la reconnexion d’un autre compte : ses saisies restent en file', async () => {

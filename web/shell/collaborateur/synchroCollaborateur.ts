@@ -8,6 +8,8 @@ import type { FicheModule } from '../../foundation/modules/types';
 import type { DemandeEcriture, ResultatEcriture } from '../../modules/types';
 import type { EtatPartage } from '../etat/etatPartage';
 import type { EtatRacine } from '../etat/etatRacine';
+import type { Compte } from '../../foundation/secrets/compte';
+import { memeCompte } from '../services/collaborateur/fileParCompte';
 import { appliquerMutation } from '../services/collaborateur/copieCollaborateur';
 import {
   envoyerEcriture,
@@ -41,7 +43,16 @@ function etiquetteTenue(racine: RacineCollaborateur): string {
   return lue && lue.tables === racine.lireEtat().tablesRecues ? lue.etiquette : '';
 }
 
-const utilisateurDe = (racine: RacineCollaborateur) => () => racine.lireEtat().utilisateurCourant;
+/**
+ * Whether the session of `compte` is still the one signed in: an exchange started
+ * under it answers for that account alone, and changes nothing of another's session.
+ */
+function sessionDe(racine: RacineCollaborateur, compte: Compte | null): () => boolean {
+  return () => {
+    const etat = racine.lireEtat();
+    return etat.jetonSession !== '' && memeCompte(compte, etat.utilisateurCourant);
+  };
+}
 
 /** The queued writes that the signed-in account's session sends; other accounts' wait. */
 export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
@@ -54,20 +65,21 @@ export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
  */
 export function finirSessionCollaborateur(racine: RacineCollaborateur, messageSession: string): void {
   memoriserJetonWifi(null);
-  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageSession });
+  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageConflits: '', messageSession });
 }
 
 function changerCopie(racine: RacineCollaborateur, tablesRecues: TablesRecues): void {
   racine.mettreAJour({ tablesRecues, comptesParModule: compterTables(tablesRecues as Record<string, FicheModule[]>) });
 }
 
-/** Reads the shared copy again; answers that come after the session ended change nothing. */
+/** Reads the shared copy again; answers that come after the session ended, or another account signed in, change nothing. */
 export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateur, jeton: string): Promise<void> {
   if (!jeton) return;
+  const compte = racine.lireEtat().utilisateurCourant;
   racine.mettreAJour({ miseAJourEnCours: true });
   try {
-    const lecture = await lireCopiePartagee(jeton, utilisateurDe(racine), etiquetteTenue(racine));
-    if (!racine.lireEtat().jetonSession) return;
+    const lecture = await lireCopiePartagee(jeton, compte, etiquetteTenue(racine));
+    if (!sessionDe(racine, compte)()) return;
     const stocke = lireJetonWifi();
     if (stocke && stocke !== jeton) racine.mettreAJour({ jetonSession: stocke });
     if (lecture.type === 'revoquee') {
@@ -95,23 +107,29 @@ export async function rafraichirSnapshotCollaborateur(racine: RacineCollaborateu
   }
 }
 
+/**
+ * The flush belongs to the account signed in when it starts: once that session has ended
+ * it stops before its next write, its conflicts stay kept under that account for its next
+ * session, and a refusal of its token never ends another account's session.
+ */
 async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<void> {
   if (fileDeLaSession(racine).length === 0 || !jeton) return;
-  const envoi = await envoyerFile(jeton, utilisateurDe(racine));
+  const compte = racine.lireEtat().utilisateurCourant;
+  const enCours = sessionDe(racine, compte);
+  const envoi = await envoyerFile(jeton, compte, enCours);
   if (envoi.type === 'revoquee') {
-    finirSessionCollaborateur(racine, envoi.message);
+    if (enCours()) finirSessionCollaborateur(racine, envoi.message);
     return;
   }
   const { file, horsLigne, conflits, refus } = envoi;
   // A sent write may have been refused: only a whole read shows it gone.
   racine.copieLue.current = null;
   if (horsLigne) racine.mettreAJour({ enLigne: false });
-  racine.mettreAJour((etat) => ({
-    fileHorsLigneAffichee: file,
-    ...(refus.nombre > 0
-      ? { refusFileHorsLigne: { nombre: (etat.refusFileHorsLigne?.nombre ?? 0) + refus.nombre, raison: refus.raison } }
-      : {}),
-  }));
+  racine.mettreAJour({ fileHorsLigneAffichee: file });
+  if (!enCours()) return;
+  if (refus.nombre > 0) {
+    racine.mettreAJour((etat) => ({ refusFileHorsLigne: { nombre: (etat.refusFileHorsLigne?.nombre ?? 0) + refus.nombre, raison: refus.raison } }));
+  }
   montrerConflits(racine, conflits);
   if (!horsLigne) await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
 }

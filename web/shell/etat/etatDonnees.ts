@@ -31,6 +31,8 @@ export interface EtatDonnees {
   conflitsSync: ConflitSynchronisation[];
   /** The conflict dialog was put off ("Reporter", Back): the list waits, and a line says so. */
   conflitsReportes: boolean;
+  /** What the dialog says of the last choice: why it was refused, or why an entry was set aside. */
+  messageConflits: string;
   modeFormation: boolean;
   rappelMajVisible: boolean;
   versionAccueil: string | null;
@@ -56,6 +58,7 @@ export function etatDonneesInitial(): EtatDonnees {
     comptesParModule: {},
     conflitsSync: [],
     conflitsReportes: false,
+    messageConflits: '',
     modeFormation: false,
     rappelMajVisible: rappelMajDu(Date.now()),
     versionAccueil: versionAccueilApresMaj(),

@@ -105,7 +105,7 @@ export function useNavigation({ lireEtat, mettreAJour, compterFiches, apresOuver
       sauvegardeOuverte: etat.etatModaleSauvegarde !== null,
       fermerSauvegarde: () => mettreAJour({ etatModaleSauvegarde: null }),
       dialogueConflits: dialogueConflitsOuvert(etat),
-      reporterConflits: () => mettreAJour({ conflitsReportes: true }),
+      reporterConflits: () => mettreAJour({ conflitsReportes: true, messageConflits: '' }),
       tiroirOuvert: etat.tiroirModulesOuvert || etat.tiroirPlusOuvert,
       fermerTiroirs: () => mettreAJour(TIROIRS_FERMES),
       depiler: () => {

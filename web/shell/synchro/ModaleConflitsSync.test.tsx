@@ -97,6 +97,27 @@ describe('ModaleConflitsSync', () => {
   });
 
   it.each([
+    ['distant', ['Ma version locale (v3)', 'Version distante / Maître (v7, supprimée depuis)'], ['Maïs', '—'], ['600', '600', '']],
+    ['local', ['Ma version locale (v3, supprimée depuis)', 'Version distante / Maître (v7)'], ['—', 'Maïs'], ['600', '600', '600']],
+  ] as const)('une fiche supprimée depuis côté %s : sa colonne le dit et ne montre plus de valeur', (cote, entetes, premiereLigne, graisses) => {
+    render(<ModaleConflitsSync conflits={[{ ...conflit(1), supprimee: cote }]} onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    const colonnes = screen.getAllByRole('columnheader');
+    expect(colonnes.map((th) => th.textContent).slice(1)).toEqual(entetes);
+    expect(colonnes.map((th) => th.hasAttribute('data-supprimee'))).toEqual([false, cote === 'local', cote === 'distant']);
+    expect([...lignes()[0].children].map((td) => td.textContent).slice(1)).toEqual(premiereLigne);
+    // A value the other side still holds differs from none.
+    expect(lignes().map((tr) => tr.style.fontWeight)).toEqual(graisses);
+  });
+
+  it('dit ce que la racine rapporte du dernier choix, et rien sinon', () => {
+    const { rerender } = render(<ModaleConflitsSync conflits={[conflit(1)]} onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    expect(screen.queryByRole('alert')).toBeNull();
+    rerender(<ModaleConflitsSync conflits={[conflit(1)]} message="Rôle Lecteur : accès strictement en lecture seule." onResoudre={vi.fn()} onFermer={vi.fn()} />);
+    expect(screen.getByRole('alert').textContent).toBe('Rôle Lecteur : accès strictement en lecture seule.');
+    expect(screen.getByTestId('conflit-message')).toBe(screen.getByRole('alert'));
+  });
+
+  it.each([
     ['conflit-prendre-distant', 'distant'],
     ['conflit-garder-local', 'local'],
   ])('%s résout le premier conflit, désactive les trois boutons pendant l’appel, puis passe au suivant', async (testId, choix) => {

@@ -3,18 +3,20 @@
 import { useState } from 'react';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import { afficherIcone } from '../../interface/icones/afficherIcone';
-import { lignesConflit, nomModuleConflit, titreConflits, versionAffichee } from './lignesConflit';
+import { enteteColonne, lignesConflit, nomModuleConflit, titreConflits } from './lignesConflit';
 import type { ChoixConflit } from '../services/synchro/reglementConflit';
 
 export interface ProprietesModaleConflits {
   conflits: readonly ConflitSynchronisation[];
+  /** The root's word on the last choice (a refusal, an entry set aside); none when empty. */
+  message?: string;
   onResoudre: (conflit: ConflitSynchronisation, choix: ChoixConflit) => Promise<void>;
   onFermer: () => void;
 }
 
 const styleDifference = { background: 'rgba(217, 119, 6, 0.12)', fontWeight: 600 };
 
-export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: ProprietesModaleConflits) {
+export function ModaleConflitsSync({ conflits, message, onResoudre, onFermer }: ProprietesModaleConflits) {
   const [occupe, setOccupe] = useState(false);
   const conflit = conflits[0];
   if (!conflit) return null;
@@ -64,8 +66,8 @@ export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: Propriete
             <thead>
               <tr>
                 <th>Champ</th>
-                <th>Ma version locale (v{versionAffichee(conflit.local)})</th>
-                <th>Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+                <th data-supprimee={conflit.supprimee === 'local' || undefined}>{enteteColonne(conflit, 'local')}</th>
+                <th data-supprimee={conflit.supprimee === 'distant' || undefined}>{enteteColonne(conflit, 'distant')}</th>
               </tr>
             </thead>
             <tbody>
@@ -95,6 +97,11 @@ export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: Propriete
             Garder ma version locale
           </button>
         </div>
+        {message ? (
+          <p className="talmor-error" role="alert" data-testid="conflit-message">
+            {message}
+          </p>
+        ) : null}
       </div>
     </div>
   );

@@ -41,8 +41,9 @@ export function modaleConflits(contexte: ContexteRacine) {
   return (
     <ModaleConflitsSync
       conflits={contexte.etat.conflitsSync}
+      message={contexte.etat.messageConflits}
       onResoudre={(conflit, choix) => resoudreConflit(racineSynchro(contexte), conflit, choix)}
-      onFermer={() => contexte.mettreAJour({ conflitsReportes: true })}
+      onFermer={() => contexte.mettreAJour({ conflitsReportes: true, messageConflits: '' })}
     />
   );
 }

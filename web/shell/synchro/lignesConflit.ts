@@ -24,11 +24,26 @@ export function nomModuleConflit(conflit: ConflitSynchronisation): string {
   return moduleParTable(conflit.table)?.nom ?? conflit.table;
 }
 
+/** The words a column heading adds when its side's record was deleted since the dialog showed it. */
+export const MENTION_SUPPRIMEE = 'supprimée depuis';
+
+/** A column's heading: its name and version, and whether its record was deleted since. */
+export function enteteColonne(conflit: ConflitSynchronisation, cote: 'local' | 'distant'): string {
+  const nom = cote === 'local' ? 'Ma version locale' : 'Version distante / Maître';
+  const version = `v${versionAffichee(conflit[cote])}`;
+  return conflit.supprimee === cote ? `${nom} (${version}, ${MENTION_SUPPRIMEE})` : `${nom} (${version})`;
+}
+
+/** One side's value as the dialog shows it: none at all once its record was deleted since. */
+function texteCote(conflit: ConflitSynchronisation, cote: 'local' | 'distant', cle: string): string {
+  return texteValeurConflit(conflit.supprimee === cote ? undefined : conflit[cote][cle]);
+}
+
 export function lignesConflit(conflit: ConflitSynchronisation): LigneConflit[] {
   const champs = moduleParTable(conflit.table)?.champs ?? [];
   return clesComparees(conflit.local, conflit.distant).map((cle) => {
-    const local = texteValeurConflit(conflit.local[cle]);
-    const distant = texteValeurConflit(conflit.distant[cle]);
+    const local = texteCote(conflit, 'local', cle);
+    const distant = texteCote(conflit, 'distant', cle);
     const libelle = champs.find((champ) => champ.cle === cle)?.libelle ?? cle;
     return { cle, libelle, local, distant, differente: local !== distant };
   });

@@ -10,9 +10,13 @@ import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { Changement } from '../etat/etatPartage';
 import { etatServeurWifiInitial } from '../etat/etatDonnees';
 import { resoudreConflit, type EtatResolutionRacine, type RacineResolution } from './resolutionConflit';
+import * as fichesBrutes from '../../foundation/store/fichesBrutes';
 import { lireFiche, placerFiches } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
+import { supprimerFiches } from '../../foundation/store/fiches';
+import { lireTombstones } from '../../foundation/store/tombstones';
+import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
 
 vi.mock('../../foundation/lan', async (original) => ({
   ...(await original<typeof import('../../foundation/lan')>()),
@@ -50,6 +54,7 @@ function racineEssai(etat: Partial<EtatResolutionRacine> = {}) {
     fileHorsLigneAffichee: [],
     tablesRecues: {},
     comptesParModule: {},
+    messageConflits: '',
     ...etat,
   };
   return {
@@ -102,6 +107,7 @@ describe('conflit d’un paquet, sur ce poste', () => {
   it('prend la plus haute des deux versions, 1 pour une version absente, et coupe l’id à 10 caractères', async () => {
     const id = 'abcdefghijklmnop';
     const conflit = { ...conflitDe('paquet', fiche(id, undefined), fiche(id, undefined, { nom: 'b' })), id };
+    await placerFiches(PARCELLES, [conflit.local as never]);
     const racine = racineEssai({ conflitsSync: [conflit] });
     await resoudreConflit(racine, conflit, 'distant');
     expect((await lireFiche(PARCELLES, id))?.version_enregistrement).toBe(2);
@@ -141,16 +147,23 @@ describe('conflit d’un paquet, sur ce poste', () => {
     expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'là', version_enregistrement: 5 });
   });
 
-  it('un échec de la base laisse le conflit en tête et ne change rien', async () => {
-    const conflit = { ...conflitDe('paquet'), table: 'comptes' };
+  it('un échec de la base laisse le conflit en tête, gardé, et ne change rien', async () => {
+    const conflit = conflitDe('paquet');
+    await placerFiches(PARCELLES, [conflit.local as never]);
+    await changerConflitsEnAttente(() => [conflit]);
     const racine = racineEssai({ conflitsSync: [conflit] });
+    // The store gives way inside the transaction, as a full disk does.
+    vi.spyOn(fichesBrutes, 'placerFiches').mockRejectedValueOnce(new DOMException('plein', 'QuotaExceededError'));
     await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow();
     expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
+    expect(await lireConflitsEnAttente()).toHaveLength(1);
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom: 'ici', version_enregistrement: 3 });
     expect((await lireEntreesJournal()).length).toBe(0);
   });
 
   it('pendant le partage, le poste patron envoie aussitôt la fiche résolue', async () => {
     const conflit = conflitDe('paquet');
+    await placerFiches(PARCELLES, [conflit.local as never]);
     const racine = racineEssai({ conflitsSync: [conflit], etatServeurWifi: { ...etatServeurWifiInitial, actif: true } });
     await resoudreConflit(racine, conflit, 'local');
     expect(racine.synchroniserPosteMaitre).toHaveBeenCalledTimes(1);
@@ -207,6 +220,73 @@ describe('modification du propriétaire, une autre version enregistrée pendant 
   });
 });
 
+describe('une fiche supprimée depuis que la fenêtre l’a montrée, sur ce poste', () => {
+  // The package's conflict compares the stored record (local); the owner's form conflict the stored one (distant).
+  const paquet = conflitDe('paquet');
+  const formulaire = conflitDe('wifi', fiche('p1', 1, { nom: 'saisie' }), fiche('p1', 2, { nom: 'stockée' }));
+
+  it.each([
+    ['d’un paquet', paquet, 'local', 'distant', 'là'],
+    ['du formulaire du propriétaire', formulaire, 'distant', 'local', 'saisie'],
+  ] as const)('conflit %s : rien n’est écrit et la fenêtre la montre supprimée ; la garder la laisse supprimée, prendre l’autre côté la ramène sans son marqueur', async (_cas, conflit, cote, autre, nom) => {
+    await placerFiches(PARCELLES, [conflit[cote] as never]);
+    await changerConflitsEnAttente(() => [conflit]);
+    await supprimerFiches(PARCELLES, ['p1'], 'moussa');
+    const journal = (await lireEntreesJournal()).length;
+    const racine = racineEssai({ conflitsSync: [conflit] });
+
+    await resoudreConflit(racine, conflit, autre);
+    const montree = { ...conflit, supprimee: cote };
+    expect(racine.lireEtat().conflitsSync).toEqual([montree]);
+    expect(await lireConflitsEnAttente()).toEqual([montree]);
+    expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
+    expect((await lireEntreesJournal()).length).toBe(journal);
+
+    // Keeping the deleted side keeps the deletion: nothing written, the marker stays.
+    const garde = racineEssai({ conflitsSync: [montree] });
+    await resoudreConflit(garde, montree, cote);
+    expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
+    expect(await lireTombstones()).toHaveLength(1);
+    expect(garde.lireEtat().conflitsSync).toEqual([]);
+    expect(await lireConflitsEnAttente()).toEqual([]);
+
+    // Taking the other side brings the record back, its marker gone in the same write.
+    await changerConflitsEnAttente(() => [montree]);
+    await resoudreConflit(racineEssai({ conflitsSync: [montree] }), montree, autre);
+    expect(await lireFiche(PARCELLES, 'p1')).toMatchObject({ nom });
+    expect(await lireTombstones()).toEqual([]);
+    expect(await lireConflitsEnAttente()).toEqual([]);
+    expect((await lireEntreesJournal()).at(-1)?.cible).toBe(`${PARCELLES}:p1`);
+  });
+
+  it('une fiche revenue entre-temps prend la place de la suppression dans la fenêtre', async () => {
+    const montree = { ...paquet, supprimee: 'local' as const };
+    const revenue = fiche('p1', 7, { nom: 'revenue' });
+    await placerFiches(PARCELLES, [revenue as never]);
+    const racine = racineEssai({ conflitsSync: [montree] });
+    await resoudreConflit(racine, montree, 'distant');
+    expect(racine.lireEtat().conflitsSync).toEqual([{ ...paquet, local: revenue }]);
+    expect(await lireFiche(PARCELLES, 'p1')).toEqual(revenue);
+  });
+});
+
+describe('une entrée qu’aucun choix ne peut régler', () => {
+  it.each([
+    ['une table que ce poste ne tient pas', { table: 'module_retire' }],
+    ['une fiche sans identifiant', { id: '' }],
+  ])('%s est écartée avec une phrase, et les conflits derrière elle restent accessibles', async (_cas, defaut) => {
+    const abimee = { ...conflitDe('paquet'), ...defaut } as ConflitSynchronisation;
+    const suivante = conflitDe('paquet', fiche('p2', 1), fiche('p2', 1, { nom: 'là' }));
+    await changerConflitsEnAttente(() => [abimee, suivante]);
+    const racine = racineEssai({ conflitsSync: [abimee, suivante] });
+    await resoudreConflit(racine, abimee, 'local');
+    expect(racine.lireEtat().conflitsSync).toEqual([suivante]);
+    expect(await lireConflitsEnAttente()).toEqual([suivante]);
+    expect(racine.lireEtat().messageConflits).toMatch(/^Conflit écarté : la fiche « .+ » de la table « .+ » ne peut pas être réglée sur cet appareil\.$/);
+    expect(await lireEntreesJournal()).toEqual([]);
+  });
+});
+
 describe('conflit Wi-Fi, chez un collaborateur', () => {
   const upsert = (op: string, id: string, table = PARCELLES): MutationWifi => ({
     op_uuid: op,
@@ -216,127 +296,155 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     cree_le: '2026-06-01T00:00:00.000Z',
   });
   const suppression: MutationWifi = { op_uuid: 'd', type: 'delete', table: PARCELLES, id: 'p1', cree_le: '2026-06-01T00:00:00.000Z' };
-  const collaborateur = (conflit: ConflitSynchronisation) =>
-    racineEssai({ modeCollaborateur: true, jetonSession: 'jeton', conflitsSync: [conflit] });
+  const awa = { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Diallo' } as Compte;
+  const montree = fiche('p1', 5, { nom: 'là' });
+  // The refused write 'a' is still queued (its removal met a full storage); 'l' is an edit made after the conflict.
+  const conflit = { ...conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), montree), operations: ['a'] };
+  const ops = () => lireFileHorsLigne().map((m) => m.op_uuid);
+
+  function collaborateur(aRegler: ConflitSynchronisation = conflit) {
+    const racine = racineEssai({ modeCollaborateur: true, jetonSession: 'jeton', utilisateurCourant: awa, conflitsSync: [aRegler] });
+    ecrireConflitsWifi('c-awa', [aRegler]);
+    return racine;
+  }
+  const enAttente = (racine: ReturnType<typeof collaborateur>) => ({ memoire: racine.lireEtat().conflitsSync, gardes: lireConflitsWifi('c-awa') });
 
   beforeEach(() => {
-    ecrireFileHorsLigne([upsert('a', 'p1'), suppression, upsert('b', 'p2'), upsert('c', 'p1', 'autre_table')]);
+    ecrireFileHorsLigne([upsert('a', 'p1'), suppression, upsert('b', 'p2'), upsert('c', 'p1', 'autre_table'), upsert('l', 'p1')]);
   });
 
-  it('« Garder ma version locale » l’envoie, sans la forcer, sur la version du poste patron montrée, et retire les envois en file de la fiche', async () => {
+  it('« Garder ma version locale » l’envoie, sans la forcer, sur la version montrée nommée par son opération ; seules les saisies du conflit quittent la file', async () => {
     envoyer.mockResolvedValue({ ok: true });
-    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5, { nom: 'là' }));
-    const racine = collaborateur(conflit);
+    const racine = collaborateur();
     await resoudreConflit(racine, conflit, 'local');
     expect(envoyer).toHaveBeenCalledTimes(1);
     const [jeton, mutation, force] = envoyer.mock.calls[0];
     expect([jeton, force]).toEqual(['jeton', false]);
-    expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record: conflit.local, base_version: 5 });
+    expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record: conflit.local, base_version: 5, base_op_uuid: 'op-p1-5', exiger_base: true });
     expect(mutation.op_uuid).toMatch(/^[0-9a-f-]{36}$/);
-    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
-    expect(racine.lireEtat().fileHorsLigneAffichee.map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
+    // The later edit of the record stays: it leaves on its own and meets the choice like any edit made from an older copy.
+    expect(ops()).toEqual(['d', 'b', 'c', 'l']);
+    expect(racine.lireEtat().fileHorsLigneAffichee.map((m) => m.op_uuid)).toEqual(['d', 'b', 'c', 'l']);
     expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
-    expect(racine.lireEtat().conflitsSync).toEqual([]);
+    expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
     expect((await lireEntreesJournal()).length).toBe(0);
   });
 
-  describe('le poste patron tient une autre version que celle montrée', () => {
-    const montree = fiche('p1', 5, { nom: 'là' });
-    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), montree);
-    const awa = { id: 'c-awa', identifiant: 'awa', nom_complet: 'Awa Diallo' } as Compte;
-    const enAttente = (racine: ReturnType<typeof collaborateur>) => ({ memoire: racine.lireEtat().conflitsSync, gardes: lireConflitsWifi('c-awa') });
+  it('« Prendre la version distante » n’envoie rien, retire les saisies du conflit seulement, et rafraîchit la copie', async () => {
+    const racine = collaborateur();
+    await resoudreConflit(racine, conflit, 'distant');
+    expect(envoyer).not.toHaveBeenCalled();
+    expect(ops()).toEqual(['d', 'b', 'c', 'l']);
+    expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
+    expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
+  });
 
-    function racineAwa() {
-      const racine = collaborateur(conflit);
-      racine.mettreAJour({ utilisateurCourant: awa });
-      ecrireConflitsWifi('c-awa', [conflit]);
-      return racine;
-    }
-
+  describe('le poste patron tient une autre version que celle montrée, ou plus aucune', () => {
     it('une version d’une autre opération : rien n’est écrit, la fenêtre la montre à la place, la file reste', async () => {
       const autre = fiche('p1', 6, { nom: 'Moussa' });
       envoyer.mockResolvedValue({ ok: false, conflit: true, current: autre, erreur: 'Conflit de version' });
-      const racine = racineAwa();
+      const racine = collaborateur();
       await resoudreConflit(racine, conflit, 'local');
       expect(envoyer).toHaveBeenCalledTimes(1);
       const aJour = { ...conflit, distant: autre };
       expect(enAttente(racine)).toEqual({ memoire: [aJour], gardes: [aJour] });
-      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['a', 'd', 'b', 'c']);
+      expect(ops()).toEqual(['a', 'd', 'b', 'c', 'l']);
       expect(racine.rafraichirSnapshotCollaborateur).not.toHaveBeenCalled();
     });
 
-    it('la même version dont seul le numéro a monté : la version locale part sur ce numéro', async () => {
-      envoyer.mockResolvedValueOnce({ ok: false, conflit: true, current: { ...montree, version_enregistrement: 6 }, erreur: 'Conflit' });
-      envoyer.mockResolvedValueOnce({ ok: true });
-      const racine = racineAwa();
+    it('supprimée depuis : rien n’est écrit et la fenêtre le dit ; la garder supprimée n’envoie rien, la ramener l’envoie sur aucune version', async () => {
+      envoyer.mockResolvedValueOnce({ ok: false, conflit: true, supprimee: true, erreur: 'Conflit de version : cette fiche a été supprimée ailleurs.' });
+      const racine = collaborateur();
       await resoudreConflit(racine, conflit, 'local');
-      expect(envoyer.mock.calls.map(([, mutation, force]) => [mutation.base_version, force])).toEqual([
-        [5, false],
-        [6, false],
-      ]);
-      expect(envoyer.mock.calls[1][1].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
+      const supprimee = { ...conflit, supprimee: 'distant' as const };
+      expect(enAttente(racine)).toEqual({ memoire: [supprimee], gardes: [supprimee] });
+      expect(ops()).toEqual(['a', 'd', 'b', 'c', 'l']);
+
+      envoyer.mockResolvedValueOnce({ ok: true });
+      await resoudreConflit(racine, supprimee, 'local');
+      expect(envoyer.mock.calls[1][1]).toMatchObject({ record: conflit.local, base_op_uuid: null, exiger_base: true });
       expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
-      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
     });
 
-    it('un conflit sans version du poste patron reste en attente, tel quel', async () => {
-      envoyer.mockResolvedValue({ ok: false, conflit: true, erreur: 'Conflit de version' });
-      const racine = racineAwa();
-      await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow('Conflit de version');
-      expect(enAttente(racine)).toEqual({ memoire: [conflit], gardes: [conflit] });
-      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['a', 'd', 'b', 'c']);
+    it('supprimée depuis, « Prendre la version distante » la laisse supprimée sans rien envoyer', async () => {
+      const supprimee = { ...conflit, supprimee: 'distant' as const };
+      const racine = collaborateur(supprimee);
+      await resoudreConflit(racine, supprimee, 'distant');
+      expect(envoyer).not.toHaveBeenCalled();
+      expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
+      expect(ops()).toEqual(['d', 'b', 'c', 'l']);
     });
   });
 
-  it('sur un appareil partagé, seules les saisies du compte connecté sont remplacées ; la sienne part en file à son nom', async () => {
-    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
-    const awa = { id: 'c-awa', nom: 'Awa Diallo' };
-    const moussa = { id: 'c-moussa', identifiant: 'moussa', nom_complet: 'Moussa Keita' } as Compte;
-    ecrireFileHorsLigne([{ ...upsert('a', 'p1'), auteur: awa }, { ...upsert('m', 'p1'), auteur: { id: 'c-moussa', nom: 'Moussa Keita' } }, upsert('v', 'p1')]);
-    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
-    const racine = collaborateur(conflit);
-    racine.mettreAJour({ utilisateurCourant: moussa });
+  it.each([
+    ['un rôle devenu Lecteur (403)', { ok: false, erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }, 'Rôle Lecteur : accès strictement en lecture seule.'],
+    ['une saisie refusée (400)', { ok: false, erreur: 'Enregistrement manquant.' }, 'Enregistrement manquant.'],
+    ['un refus sans phrase', { ok: false, erreur: '' }, messagesSynchro.refus],
+    ['le disque du poste patron en échec (503)', { ok: false, horsLigne: true, nonEnregistree: true, erreur: 'Disque plein.' }, 'Disque plein.'],
+    ['un conflit qui ne nomme aucune version', { ok: false, conflit: true, erreur: 'Conflit de version' }, 'Conflit de version'],
+  ])('%s : le conflit et la file restent tels quels, et la fenêtre dit pourquoi', async (_cas, reponse, message) => {
+    envoyer.mockResolvedValue(reponse as never);
+    const racine = collaborateur();
     await resoudreConflit(racine, conflit, 'local');
-    const file = lireFileHorsLigne();
-    expect(file.map((m) => [m.op_uuid, m.auteur?.id])).toEqual([
-      ['a', 'c-awa'],
-      [envoyer.mock.calls[0][1].op_uuid, 'c-moussa'],
-    ]);
-  });
-
-  it('« Prendre la version distante » n’envoie rien et rafraîchit la copie', async () => {
-    const conflit = conflitDe('wifi');
-    const racine = collaborateur(conflit);
-    await resoudreConflit(racine, conflit, 'distant');
-    expect(envoyer).not.toHaveBeenCalled();
-    expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['d', 'b', 'c']);
-    expect(racine.rafraichirSnapshotCollaborateur).toHaveBeenCalledWith('jeton');
+    expect(enAttente(racine)).toEqual({ memoire: [conflit], gardes: [conflit] });
+    expect(ops()).toEqual(['a', 'd', 'b', 'c', 'l']);
+    expect(racine.lireEtat().messageConflits).toBe(message);
+    expect(racine.rafraichirSnapshotCollaborateur).not.toHaveBeenCalled();
   });
 
   it.each([
     ['hors du réseau', { ok: false, horsLigne: true, erreur: 'Hors du réseau' }, false],
     ['session révoquée', { ok: false, revoque: true, erreur: 'Révoquée' }, true],
-  ])('%s, la version locale gardée part en file au lieu d’être perdue', async (_cas, reponse, enLigne) => {
+  ])('%s, la version locale gardée attend en file, derrière la saisie faite après le conflit, et le conflit est terminé', async (_cas, reponse, enLigne) => {
     envoyer.mockResolvedValue(reponse as never);
-    const conflit = conflitDe('wifi', fiche('p1', 2, { nom: 'ici' }), fiche('p1', 5));
-    const racine = collaborateur(conflit);
+    const racine = collaborateur();
     racine.mettreAJour({ tablesRecues: { [PARCELLES]: [conflit.distant as never, { id: 'p2' }] } });
     await resoudreConflit(racine, conflit, 'local');
     expect(racine.lireEtat().tablesRecues[PARCELLES]).toEqual([conflit.local, { id: 'p2' }]);
     expect(racine.lireEtat().comptesParModule[modulesMetier[0].id]).toBe(2);
     const file = lireFileHorsLigne();
-    expect(file.map((m) => m.op_uuid).slice(0, 3)).toEqual(['d', 'b', 'c']);
-    expect(file[3]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5 });
-    expect(file[3].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
-    expect(racine.lireEtat()).toMatchObject({ enLigne, fileHorsLigneAffichee: file, conflitsSync: [] });
+    expect(file.map((m) => m.op_uuid).slice(0, 4)).toEqual(['d', 'b', 'c', 'l']);
+    expect(file[4]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5, base_op_uuid: 'op-p1-5', auteur: { id: 'c-awa' } });
+    expect(file[4].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
+    expect(racine.lireEtat()).toMatchObject({ enLigne, fileHorsLigneAffichee: file });
+    expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
   });
 
-  it('hors du réseau et sans stockage, le conflit reste en attente', async () => {
+  it('la session finie pendant l’envoi : le choix termine quand même le conflit du compte qui l’a fait', async () => {
+    const racine = collaborateur();
+    envoyer.mockImplementation(async () => {
+      // The owner's computer ends the session while the answer travels: the page is signed out.
+      racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, conflitsSync: [] });
+      return { ok: false, revoque: true, erreur: 'Session expirée.' };
+    });
+    await resoudreConflit(racine, conflit, 'local');
+    expect(lireConflitsWifi('c-awa')).toEqual([]);
+    expect(lireFileHorsLigne().at(-1)).toMatchObject({ record: conflit.local, auteur: { id: 'c-awa' } });
+    expect(racine.rafraichirSnapshotCollaborateur).not.toHaveBeenCalled();
+  });
+
+  it('sur un appareil partagé, la version gardée part en file au nom du compte qui a choisi', async () => {
     envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
-    const conflit = conflitDe('wifi');
-    const racine = collaborateur(conflit);
+    ecrireFileHorsLigne([{ ...upsert('a', 'p1'), auteur: { id: 'c-awa', nom: 'Awa Diallo' } }, { ...upsert('m', 'p1'), auteur: { id: 'c-moussa', nom: 'Moussa Keita' } }]);
+    const moussa = { id: 'c-moussa', identifiant: 'moussa', nom_complet: 'Moussa Keita' } as Compte;
+    const sien = { ...conflit, operations: ['m'] };
+    const racine = collaborateur(sien);
+    racine.mettreAJour({ utilisateurCourant: moussa });
+    await resoudreConflit(racine, sien, 'local');
+    expect(lireFileHorsLigne().map((m) => [m.op_uuid, m.auteur?.id])).toEqual([
+      ['a', 'c-awa'],
+      [envoyer.mock.calls[0][1].op_uuid, 'c-moussa'],
+    ]);
+    expect(envoyer.mock.calls[0][3]).toBe('moussa');
+  });
+
+  it('hors du réseau et sans stockage, le conflit reste en attente et la fenêtre le dit', async () => {
+    envoyer.mockResolvedValue({ ok: false, horsLigne: true, erreur: 'Hors du réseau' });
+    const racine = collaborateur();
     (localStorage as unknown as StockageEssai).ecritureEnPanne = true;
-    await expect(resoudreConflit(racine, conflit, 'local')).rejects.toThrow(/Saisie non gardée/);
+    await resoudreConflit(racine, conflit, 'local');
     expect(racine.lireEtat().conflitsSync).toEqual([conflit]);
+    expect(racine.lireEtat().messageConflits).toMatch(/Saisie non gardée/);
+    expect(ops()).toEqual(['a', 'd', 'b', 'c', 'l']);
   });
 });

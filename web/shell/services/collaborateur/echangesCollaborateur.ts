@@ -9,6 +9,7 @@ import {
   lireFileHorsLigne,
   lireSnapshotDepuis,
   surSaPropreEcriture,
+  type FicheWifi,
   type MutationEnFile,
   type MutationWifi,
   type ResultatMutation,
@@ -37,18 +38,37 @@ export const messagesSynchro = {
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 
 /** The session account's name: a request of its session is never renewed as another account's. */
-const nomCompte = (utilisateur: Compte | null) => texte(utilisateur?.identifiant) || undefined;
+export const nomCompte = (utilisateur: Compte | null) => texte(utilisateur?.identifiant) || undefined;
 
 /** The queued writes that the account's session sends; other accounts' wait. */
 export function fileDuCompteConnecte(utilisateur: Compte | null): MutationEnFile[] {
   return fileDuCompte(lireFileHorsLigne(), utilisateur);
 }
 
-/** A 409 that names the owner's record, for a write that carries one, as the conflict to settle. */
-function conflitWifi(mutation: MutationWifi, reponse: ResultatMutation): ConflitSynchronisation | null {
-  if (!('conflit' in reponse) || !reponse.current || !mutation.record) return null;
+/**
+ * The version a choice's write was made on, as its write names it: all the dialog can
+ * show of a record the owner's computer deleted since.
+ */
+function versionSupprimee(mutation: MutationWifi, id: string): FicheWifi {
+  return {
+    id,
+    ...(typeof mutation.base_op_uuid === 'string' ? { op_uuid: mutation.base_op_uuid } : {}),
+    ...(mutation.base_version === undefined ? {} : { version_enregistrement: mutation.base_version }),
+  };
+}
+
+/**
+ * A 409 for a write that carries a record, as the conflict to settle: over the owner's
+ * record it names, or over its deletion. The conflict holds the write and those it was
+ * folded over, and a choice takes exactly these out of the queue.
+ */
+function conflitWifi(mutation: MutationEnFile, reponse: ResultatMutation): ConflitSynchronisation | null {
+  if (!('conflit' in reponse) || !mutation.record) return null;
   const local = mutation.record;
-  return { table: mutation.table, id: local.id, local, distant: reponse.current, source: 'wifi' };
+  const conflit = { table: mutation.table, id: local.id, local, source: 'wifi' as const, operations: [...(mutation.operations_repliees ?? []), mutation.op_uuid] };
+  if (reponse.current) return { ...conflit, distant: reponse.current };
+  if (reponse.supprimee) return { ...conflit, distant: versionSupprimee(mutation, local.id), supprimee: 'distant' };
+  return null;
 }
 
 /**
@@ -62,22 +82,22 @@ export type LectureCopie =
   | { type: 'lue'; etiquette: string; structure?: Structure; compte?: Compte; tables?: TablesRecues };
 
 /**
- * Reads the shared copy, sending the tag of the copy held (empty for none); the
- * account's queued writes show over a new one.
+ * Reads the shared copy of `compte`'s session, sending the tag of the copy held (empty
+ * for none); the account's queued writes show over a new one.
  */
-export async function lireCopiePartagee(jeton: string, utilisateur: () => Compte | null, etiquette = ''): Promise<LectureCopie> {
-  const reponse = await lireSnapshotDepuis(jeton, etiquette, nomCompte(utilisateur()));
+export async function lireCopiePartagee(jeton: string, compte: Compte | null, etiquette = ''): Promise<LectureCopie> {
+  const reponse = await lireSnapshotDepuis(jeton, etiquette, nomCompte(compte));
   if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeLecture };
   if (reponse.ok !== true) return { type: 'injoignable' };
   if ('inchange' in reponse) return { type: 'inchangee' };
-  const { compte, structure, tables } = reponse;
+  const { structure, tables } = reponse;
   return {
     type: 'lue',
     etiquette: reponse.etiquette ?? '',
     ...(structure ? { structure: completerStructure(structure) } : {}),
-    ...(compte ? { compte } : {}),
+    ...(reponse.compte ? { compte: reponse.compte } : {}),
     // The queue of the account the answer names, as the root will then show it.
-    ...(tables ? { tables: copieDepuisSnapshot(tables, fileDuCompteConnecte(compte ?? utilisateur())) } : {}),
+    ...(tables ? { tables: copieDepuisSnapshot(tables, fileDuCompteConnecte(reponse.compte ?? compte)) } : {}),
   };
 }
 
@@ -110,19 +130,21 @@ async function envoyerEnFile(jeton: string, mutation: MutationEnFile, compte: st
 }
 
 /**
- * Sends the account's queued writes in order, until the owner's computer stops
- * answering. A write met by a conflict leaves the queue once the conflict is kept
- * under the account; one the storage refused to keep stays queued, and meets its
- * conflict again at the next flush.
+ * Sends `compte`'s queued writes in order with its session's token, until the owner's
+ * computer stops answering or that session ends (`sessionEnCours`): the write in flight
+ * then finishes for its account, and the rest wait for its next session. A write met by
+ * a conflict leaves the queue once the conflict is kept under that account; one the
+ * storage refused to keep stays queued, and meets its conflict again at the next flush.
  */
-export async function envoyerFile(jeton: string, utilisateur: () => Compte | null): Promise<EnvoiFile> {
+export async function envoyerFile(jeton: string, compte: Compte | null, sessionEnCours: () => boolean): Promise<EnvoiFile> {
   const envoyees: MutationWifi[] = [];
   const enConflit: MutationWifi[] = [];
   const conflits: ConflitSynchronisation[] = [];
   const refus = { nombre: 0, raison: '' };
   let horsLigne = false;
-  for (const mutation of fileDuCompteConnecte(utilisateur())) {
-    const reponse = await envoyerEnFile(jeton, mutation, nomCompte(utilisateur()));
+  for (const mutation of fileDuCompteConnecte(compte)) {
+    if (!sessionEnCours()) break;
+    const reponse = await envoyerEnFile(jeton, mutation, nomCompte(compte));
     if ('revoque' in reponse) return { type: 'revoquee', message: reponse.erreur || messagesSynchro.revoqueeFile };
     if ('horsLigne' in reponse) {
       horsLigne = true;
@@ -140,7 +162,7 @@ export async function envoyerFile(jeton: string, utilisateur: () => Compte | nul
     }
     envoyees.push(mutation);
   }
-  const gardes = conflits.length > 0 && changerConflitsCollaborateur(utilisateur(), (liste) => avecConflits(liste, conflits));
+  const gardes = conflits.length > 0 && changerConflitsCollaborateur(compte, (liste) => avecConflits(liste, conflits));
   if (gardes) envoyees.push(...enConflit);
   return { type: 'envoyee', file: retirerEnvoyees(envoyees), horsLigne, conflits, refus };
 }

@@ -20,6 +20,12 @@ export function auteurDe(compte: Compte | null): AuteurFile | undefined {
   return { id, nom: texte(compte?.nom_complet) || texte(compte?.identifiant) || id };
 }
 
+/** Whether two accounts are one: a send started under one answers for it alone, whoever signs in meanwhile. */
+export function memeCompte(a: Compte | null, b: Compte | null): boolean {
+  const id = auteurDe(a)?.id;
+  return id !== undefined && id === auteurDe(b)?.id;
+}
+
 /** The write as it waits in the queue, with the account that typed it. */
 export function signerMutation(mutation: MutationWifi, compte: Compte | null): MutationEnFile {
   const auteur = auteurDe(compte);

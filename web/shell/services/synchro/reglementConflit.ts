@@ -2,16 +2,21 @@
 // the owner's edit that met a newer stored version, are settled in this store;
 // a LAN conflict on a collaborator is settled on the owner's computer by a write
 // of the kept version, which waits in the offline queue when the network is gone
-// rather than being lost. Either is written only over the version the dialog
-// showed: a version stored since comes back to the dialog first.
-import { ajouterFileHorsLigne, ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
-import type { FicheWifi, MutationWifi, ResultatMutation } from '../../../foundation/lan';
-import { estampilleResolution, operationDe, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
+// rather than being lost. A choice settles only what the dialog showed: a version
+// stored since, or a deletion since, comes back to the dialog first, and nothing
+// else the account did (a later edit still queued) is touched.
+import { ecrireFileHorsLigne, envoyerMutation, lireFileHorsLigne, mutationDeDemande } from '../../../foundation/lan';
+import type { ConflitWifi, FicheWifi, MutationWifi } from '../../../foundation/lan';
+import { tablesModules } from '../../../foundation/modules/catalogue';
+import { estampilleResolution, identifiantVide, operationDe, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
 import type { Compte } from '../../../foundation/secrets/compte';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
+import { sansConflit } from '../../../foundation/synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
-import { ecrireFicheResolue } from '../../../foundation/synchro/fusionStockee';
-import { fileDuCompte, signerMutation } from '../collaborateur/fileParCompte';
+import { ecrireFicheResolue, type IssueReglement } from '../../../foundation/synchro/fusionStockee';
+import { messagesSynchro, nomCompte } from '../collaborateur/echangesCollaborateur';
+import { signerMutation } from '../collaborateur/fileParCompte';
+import { changerConflitsCollaborateur } from './conflitsGardes';
 
 export type ChoixConflit = 'local' | 'distant';
 
@@ -36,10 +41,31 @@ export function messageResolution(conflit: ConflitSynchronisation, choix: ChoixC
   return `Conflit résolu sur ${String(conflit.id).slice(0, 10)} (${suite}).`;
 }
 
-const memeFiche = (mutation: MutationWifi, conflit: ConflitSynchronisation) =>
-  mutation.table === conflit.table && mutation.record !== undefined && String(mutation.record.id) === String(conflit.id);
+/**
+ * Whether this device can settle the entry at all: a damaged row, or one naming a
+ * module an update removed, has no table here to write to.
+ */
+export function conflitReglable(conflit: ConflitSynchronisation): boolean {
+  return tablesModules.includes(conflit.table) && !identifiantVide(conflit.id);
+}
 
-/** The write that keeps this device's version over the owner's version the dialog showed. */
+/** Why an entry that can't be settled leaves the list: one sentence, the others stay to settle. */
+export function messageConflitEcarte(conflit: ConflitSynchronisation): string {
+  const id = identifiantVide(conflit.id) ? '?' : String(conflit.id);
+  return `Conflit écarté : la fiche « ${id} » de la table « ${conflit.table || '?'} » ne peut pas être réglée sur cet appareil.`;
+}
+
+/** The conflict as it stands after a version of its side came back or changed: no longer deleted. */
+function surVersion(conflit: ConflitSynchronisation, cote: ChoixConflit, fiche: FicheDonnee): ConflitSynchronisation {
+  const { supprimee: _supprimee, ...reste } = conflit;
+  return { ...reste, [cote]: fiche };
+}
+
+/**
+ * The write that keeps this device's version over the owner's version the dialog
+ * showed, named by its operation id (over none when that version was deleted since),
+ * and only over it: a record deleted meanwhile is answered as a conflict too.
+ */
 export function mutationRetenue(conflit: ConflitSynchronisation, maintenant: Date): MutationWifi {
   const baseVersion = Number(conflit.distant.version_enregistrement);
   const demande = {
@@ -48,10 +74,14 @@ export function mutationRetenue(conflit: ConflitSynchronisation, maintenant: Dat
     record: conflit.local as FicheWifi,
     ...(Number.isFinite(baseVersion) ? { base_version: baseVersion } : {}),
   };
-  return mutationDeDemande(demande, maintenant, uuidAleatoire());
+  return {
+    ...mutationDeDemande(demande, maintenant, uuidAleatoire()),
+    base_op_uuid: conflit.supprimee === 'distant' ? null : operationDe(conflit.distant),
+    exiger_base: true,
+  };
 }
 
-/** The session a collaborator's choice is sent under. */
+/** The session a collaborator's choice is sent under; its account owns the choice whatever happens to the session meanwhile. */
 export interface SessionConflit {
   jetonSession: string;
   utilisateurCourant: Compte | null;
@@ -62,58 +92,62 @@ export interface IssueConflitWifi {
   file: MutationWifi[];
   /** The owner's computer could not be reached: the device is off the network. */
   horsLigne: boolean;
-  /** The forced write queued for later, which the copy shows at once. */
+  /** The kept version queued for later, which the copy shows at once. */
   enFile?: MutationWifi;
-  /** Why the queue refused the write: kept nowhere, the conflict must stay pending. */
+  /** Why nothing was done: the owner's computer refused the choice, or the queue could not keep it. The conflict stays. */
   erreur?: string;
-  /** The owner's computer holds a version the dialog did not show: nothing was written, the conflict goes on over it. */
+  /** The owner's computer holds a version the dialog did not show, or none: nothing was written, the conflict goes on over it. */
   conflitAJour?: ConflitSynchronisation;
 }
 
 /**
- * Sends the kept version on the version the dialog showed, never forced, so the
- * owner's computer answers a version stored since with a conflict. One whose number
- * only was raised since (same operation id) holds what the dialog showed: the write
- * goes again on that number.
+ * Ends the conflict for the account that chose, in one step with what the choice
+ * leaves in the queue: the writes the conflict held go, and the kept version waits at
+ * the end when it could not leave (never folded into an edit typed after the conflict,
+ * which goes on its own and meets the choice like any write made from an older copy).
+ * A kept version the queue refused keeps the conflict: it exists nowhere else.
  */
-async function envoyerRetenue(jeton: string, mutation: MutationWifi, conflit: ConflitSynchronisation, compte?: string): Promise<ResultatMutation> {
-  const reponse = await envoyerMutation(jeton, mutation, false, compte);
-  if (!('conflit' in reponse) || !reponse.current || operationDe(reponse.current) !== operationDe(conflit.distant)) return reponse;
-  return envoyerMutation(jeton, { ...mutation, base_version: versionDe(reponse.current) }, false, compte);
+function conclureChoix(compte: Compte | null, conflit: ConflitSynchronisation, horsLigne: boolean, enFile?: MutationWifi): IssueConflitWifi {
+  const tenues = new Set(conflit.operations ?? []);
+  const reste = lireFileHorsLigne().filter((mutation) => !tenues.has(mutation.op_uuid));
+  const ecriture = ecrireFileHorsLigne(enFile ? [...reste, signerMutation(enFile, compte)] : reste);
+  if (!ecriture.ok && enFile) return { file: ecriture.file, horsLigne, erreur: ecriture.erreur };
+  // A removal the storage refused leaves the choice to be asked again: sent again, it meets
+  // its own version as another and comes back to the dialog, without writing.
+  changerConflitsCollaborateur(compte, (liste) => sansConflit(liste, conflit));
+  return { file: ecriture.file, horsLigne, ...(enFile ? { enFile } : {}) };
+}
+
+/** The conflict over what the owner's computer holds now: its version, or none when it was deleted since. */
+function conflitApresRefus(conflit: ConflitSynchronisation, reponse: ConflitWifi): ConflitSynchronisation | null {
+  if (reponse.current) return surVersion(conflit, 'distant', reponse.current);
+  if (reponse.supprimee) return { ...conflit, supprimee: 'distant' };
+  return null;
 }
 
 export async function reglerConflitWifi(
-  { jetonSession, utilisateurCourant }: SessionConflit,
+  { jetonSession, utilisateurCourant: compte }: SessionConflit,
   conflit: ConflitSynchronisation,
   choix: ChoixConflit,
 ): Promise<IssueConflitWifi> {
-  const retenue = choix === 'local' ? mutationRetenue(conflit, new Date()) : null;
-  // Not delivered (no network, or no live session): kept like any write made off the network.
-  let nonLivree = retenue !== null && !jetonSession;
-  let horsLigne = false;
-  if (retenue && jetonSession) {
-    const reponse = await envoyerRetenue(jetonSession, retenue, conflit, utilisateurCourant?.identifiant);
-    if ('conflit' in reponse) {
-      // Nothing was written, and the queue stays as it is: the choice is made again over the owner's version.
-      const file = lireFileHorsLigne();
-      if (reponse.current) return { file, horsLigne, conflitAJour: { ...conflit, distant: reponse.current } };
-      return { file, horsLigne, erreur: reponse.erreur };
-    }
-    horsLigne = 'horsLigne' in reponse;
-    nonLivree = horsLigne || 'revoque' in reponse;
+  if (choix === 'distant') return conclureChoix(compte, conflit, false);
+  const retenue = mutationRetenue(conflit, new Date());
+  // Without a live session it waits like any write made off the network.
+  if (!jetonSession) return conclureChoix(compte, conflit, false, retenue);
+  const reponse = await envoyerMutation(jetonSession, retenue, false, nomCompte(compte));
+  if (reponse.ok) return conclureChoix(compte, conflit, false);
+  if ('revoque' in reponse) return conclureChoix(compte, conflit, false, retenue);
+  // Not reached: sent again by the queue's flush once the owner's computer answers. A disk
+  // that failed there answered: that is a refusal like any other.
+  if ('horsLigne' in reponse && !reponse.nonEnregistree) return conclureChoix(compte, conflit, true, retenue);
+  const aJour = 'conflit' in reponse ? conflitApresRefus(conflit, reponse) : null;
+  if (aJour) {
+    // Not kept, the next start shows the dialog's version again: its choice then meets this one.
+    changerConflitsCollaborateur(compte, (liste) => sansConflit(liste, conflit, aJour));
+    return { file: lireFileHorsLigne(), horsLigne: false, conflitAJour: aJour };
   }
-  // The account's queued upserts of the record are superseded by the choice (queued
-  // deletes carry no record and stay; other accounts' writes wait for their own session).
-  const stockee = lireFileHorsLigne();
-  const remplacees = new Set(fileDuCompte(stockee, utilisateurCourant).filter((mutation) => memeFiche(mutation, conflit)));
-  const file = ecrireFileHorsLigne(stockee.filter((mutation) => !remplacees.has(mutation))).file;
-  if (retenue && nonLivree) {
-    // Sent again by the queue's flush once the owner's computer answers; an owner's
-    // version changed meanwhile comes back as a new conflict instead of being overwritten.
-    const ajout = ajouterFileHorsLigne(signerMutation(retenue, utilisateurCourant));
-    return ajout.ok ? { file: ajout.file, horsLigne, enFile: retenue } : { file: ajout.file, horsLigne, erreur: ajout.erreur };
-  }
-  return { file, horsLigne };
+  // Refused (role, content, disk): the conflict and the queue stay as they were.
+  return { file: lireFileHorsLigne(), horsLigne: false, erreur: reponse.erreur || messagesSynchro.refus };
 }
 
 /** A conflict settled on this computer: the sentence to show, or the conflict over a version stored since. */
@@ -124,35 +158,50 @@ export type IssueConflitLocal = { message: string } | { conflitAJour: ConflitSyn
  * stored record with the package's; the owner's edit that met a newer stored version
  * compares the form with that version.
  */
-const coteStocke = (conflit: ConflitSynchronisation) => (conflit.source === 'paquet' ? 'local' : 'distant');
+const coteStocke = (conflit: ConflitSynchronisation): ChoixConflit => (conflit.source === 'paquet' ? 'local' : 'distant');
 
 /**
- * Writes the kept record with its journal entry in `auteur`'s name, unless the store
- * holds another version than the dialog showed: then nothing is written and that
- * version takes its side's place. A LAN conflict on this store is the owner's own
- * edit meeting a newer stored version: the distant side is what the store holds, so
- * taking it writes nothing.
+ * What the choice does over the record stored now. Another version stored since, or a
+ * deletion since, takes its side's place for the dialog to show, and nothing is written.
+ * Once the dialog shows the deletion, keeping that side keeps the record deleted, and
+ * taking the other brings it back. A LAN conflict on this store is the owner's own edit
+ * meeting a newer stored version: taking the stored side writes nothing.
+ */
+function reglementSurStockee(
+  conflit: ConflitSynchronisation,
+  choix: ChoixConflit,
+  stockee: FicheDonnee | undefined,
+  auteur: string,
+  maintenant: Date,
+): { retenue?: IssueReglement['retenue']; conflitAJour?: ConflitSynchronisation } {
+  const cote = coteStocke(conflit);
+  if (stockee === undefined && conflit.supprimee !== cote) return { conflitAJour: { ...conflit, supprimee: cote } };
+  if (stockee !== undefined && (conflit.supprimee === cote || operationDe(stockee) !== operationDe(conflit[cote]))) {
+    return { conflitAJour: surVersion(conflit, cote, stockee) };
+  }
+  if (choix === cote && (stockee === undefined || conflit.source === 'wifi')) return {};
+  const fiche = ficheRetenue(conflit, choix, maintenant, stockee);
+  const acte = {
+    utilisateur: auteur,
+    action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
+    cible: `${conflit.table}:${String(conflit.id)}`,
+    details: `version=${String(fiche.version_enregistrement)}`,
+  };
+  return { retenue: { fiche, acte } };
+}
+
+/**
+ * Writes the kept record with its journal entry in `auteur`'s name, and ends the
+ * conflict in the same transaction, unless the store holds another version than the
+ * dialog showed, or none: then nothing is written and the conflict goes on over it.
  */
 export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix: ChoixConflit, auteur: string): Promise<IssueConflitLocal> {
-  const cote = coteStocke(conflit);
   const maintenant = new Date();
-  let depuis: FicheDonnee | undefined;
+  let conflitAJour: ConflitSynchronisation | undefined;
   await ecrireFicheResolue(conflit.table, String(conflit.id), (stockee) => {
-    if (stockee && operationDe(stockee) !== operationDe(conflit[cote])) {
-      depuis = stockee;
-      return null;
-    }
-    if (conflit.source === 'wifi' && choix === 'distant') return null;
-    const fiche = ficheRetenue(conflit, choix, maintenant, stockee);
-    return {
-      fiche,
-      acte: {
-        utilisateur: auteur,
-        action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
-        cible: `${conflit.table}:${String(conflit.id)}`,
-        details: `version=${String(fiche.version_enregistrement)}`,
-      },
-    };
+    const issue = reglementSurStockee(conflit, choix, stockee, auteur, maintenant);
+    conflitAJour = issue.conflitAJour;
+    return { retenue: issue.retenue, conflits: (liste) => sansConflit(liste, conflit, issue.conflitAJour) };
   });
-  return depuis ? { conflitAJour: { ...conflit, [cote]: depuis } } : { message: messageResolution(conflit, choix) };
+  return conflitAJour ? { conflitAJour } : { message: messageResolution(conflit, choix) };
 }

@@ -62,11 +62,13 @@ bool est_table_module(const std::string& table) {
   return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
 }
 
+bool est_marqueur_de(const Json& marqueur, const std::string& table, const std::string& id) {
+  const std::string* sa_table = lire_texte(marqueur, "table");
+  return sa_table && *sa_table == table && a_pour_id(marqueur, id);
+}
+
 void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::string& id) {
-  std::erase_if(d.tombstones, [&](const Json& t) {
-    const std::string* sa_table = lire_texte(t, "table");
-    return sa_table && *sa_table == table && a_pour_id(t, id);
-  });
+  std::erase_if(d.tombstones, [&](const Json& t) { return est_marqueur_de(t, table, id); });
 }
 
 // A stored record without a version counts as the first one.
@@ -176,9 +178,15 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
     d.tables_serialisees.table_changee(table);
     d.index_fiches.table_changee(table);
   }
+  Json marqueur = {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}};
+  // A collaborator's delete brings no history: the marker it replaces hands
+  // its own on, so this copy never narrows what the owner's store merged.
+  const auto remplace = std::find_if(
+      d.tombstones.rbegin(), d.tombstones.rend(),
+      [&](const Json& t) { return est_marqueur_de(t, table, id) && t.contains("historique"); });
+  if (remplace != d.tombstones.rend()) marqueur["historique"] = remplace->at("historique");
   retirer_tombstones(d, table, id);
-  d.tombstones.push_back(
-      {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
+  d.tombstones.push_back(std::move(marqueur));
   d.applied_op_uuids.push_back(op_uuid);
   return conclure(c,
                   {{"op_uuid", op_uuid},

@@ -652,6 +652,44 @@ TEST(RouteMutate, SuppressionPuisReecriture) {
   EXPECT_EQ(banc.d.revision, 3u);
 }
 
+// The owner's store merges what the markers of one record covered; a
+// phone's delete of a record already gone brings no history of its own, so
+// the marker it leaves keeps the one it replaces.
+TEST(RouteMutate, LaSuppressionGardeLHistoireDuMarqueurRemplace) {
+  struct Cas {
+    const char* nom;
+    std::vector<Json> marqueurs;
+    Json historique;             // null: the new marker has none
+    std::vector<Json> restants;  // the other records' markers, left in place
+  };
+  const Json autre_table = {
+      {"table", "parcelles_terres_vives"}, {"id", "r1"}, {"historique", "ee"}};
+  for (const Cas& cas : std::vector<Cas>{
+           {"marqueur_avec_histoire",
+            {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "hier"}, {"historique", "1a2b3c4d"}}},
+            "1a2b3c4d",
+            {}},
+           {"marqueur_sans_histoire",
+            {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "hier"}}},
+            nullptr,
+            {}},
+           {"histoire_d_une_autre_table", {autre_table}, nullptr, {autre_table}},
+           {"aucun_marqueur", {}, nullptr, {}}}) {
+    BancDonnees banc;
+    banc.d.tables = {{kTable, Json::array()}};
+    banc.d.tombstones = cas.marqueurs;
+    ASSERT_EQ(banc.muter(suppression("op1", "r1")).statut, 200) << cas.nom;
+    Json nouveau = {{"table", kTable},
+                    {"id", "r1"},
+                    {"deleted_at", "2023-11-14T22:13:20.000Z"},
+                    {"deleted_by", "awa"}};
+    if (!cas.historique.is_null()) nouveau["historique"] = cas.historique;
+    std::vector<Json> attendus = cas.restants;
+    attendus.push_back(nouveau);
+    EXPECT_EQ(banc.d.tombstones, attendus) << cas.nom;
+  }
+}
+
 TEST(RouteMutate, TableAbsente) {
   BancDonnees banc;
   banc.compte.erase("identifiant");

@@ -32,15 +32,43 @@ Resultat<std::optional<std::uint64_t>> lire_version(const Json& m, const char* c
   return std::optional<std::uint64_t>(it->get<std::uint64_t>());
 }
 
+// The version a write says it was made on: its number and, from newer pages,
+// its operation id (null: made over no record). `exigee` marks a conflict
+// choice, for which that version being gone is a conflict too.
+struct BaseEcriture {
+  std::optional<std::uint64_t> version;
+  std::optional<Json> operation;
+  bool exigee = false;
+};
+
+// An operation id that is neither a text nor null is refused rather than read
+// as absent, which would judge the write by its numbers alone.
+Resultat<BaseEcriture> lire_base(const Json& m) {
+  const auto version = lire_version(m, "base_version");
+  if (!version.ok()) return Erreur{version.erreur()};
+  BaseEcriture base{version.valeur(), std::nullopt, est_vrai(m, "exiger_base")};
+  if (const auto it = m.find("base_op_uuid"); it != m.end()) {
+    if (!it->is_string() && !it->is_null()) {
+      return Erreur{
+          "Version de départ invalide (base_op_uuid) : un identifiant d'opération "
+          "en texte, ou null, est attendu."};
+    }
+    base.operation = *it;
+  }
+  return base;
+}
+
 bool est_table_module(const std::string& table) {
   return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
 }
 
+bool est_marqueur_de(const Json& marqueur, const std::string& table, const std::string& id) {
+  const std::string* sa_table = lire_texte(marqueur, "table");
+  return sa_table && *sa_table == table && a_pour_id(marqueur, id);
+}
+
 void retirer_tombstones(DonneesWifi& d, const std::string& table, const std::string& id) {
-  std::erase_if(d.tombstones, [&](const Json& t) {
-    const std::string* sa_table = lire_texte(t, "table");
-    return sa_table && *sa_table == table && a_pour_id(t, id);
-  });
+  std::erase_if(d.tombstones, [&](const Json& t) { return est_marqueur_de(t, table, id); });
 }
 
 // A stored record without a version counts as the first one.
@@ -70,6 +98,36 @@ void estampiller(Json& fiche, const Json* stockee, std::optional<std::uint64_t> 
 // stored): the owner's page applies the write only over the version its store still holds.
 Json operation_remplacee(const Json* stockee) {
   return stockee == nullptr ? Json(nullptr) : Json(texte_ou(*stockee, "op_uuid"));
+}
+
+// Whether the write was made on another version than the one stored (nullptr:
+// none). An operation id decides whatever the numbers say: a number only
+// raised since is the same version, and two versions may share a number. The
+// write's own id stored means its version is already the one there. Without
+// an id, an older page's write keeps the number rule.
+bool version_depassee(const BaseEcriture& base, const Json* stockee, const std::string& op_uuid) {
+  if (!base.operation) {
+    return stockee != nullptr && base.version && *base.version < version_stockee(*stockee);
+  }
+  const Json tenue = operation_remplacee(stockee);
+  if (tenue == *base.operation || tenue == op_uuid) return false;
+  // Nothing stored where the write names a version: deleted since. Only a
+  // conflict choice must not bring back what it never saw deleted.
+  return stockee != nullptr || base.exigee;
+}
+
+// A write over a version the server no longer holds changes nothing; the
+// page is shown what it met instead: the stored record, or its deletion.
+ReponseHttp reponse_conflit(const DonneesWifi& d, const Json* stockee) {
+  Json corps = {{"conflit", true}, {"ok", false}, {"revision", d.revision}};
+  if (stockee != nullptr) {
+    corps["current"] = *stockee;
+    corps["erreur"] = "Conflit de version : cette fiche a été modifiée ailleurs.";
+  } else {
+    corps["supprimee"] = true;
+    corps["erreur"] = "Conflit de version : cette fiche a été supprimée ailleurs.";
+  }
+  return reponse_json(409, corps);
 }
 
 // A write the owner's computer could not put on its disk: the collaborator's
@@ -120,9 +178,15 @@ ReponseHttp supprimer(ContexteRoute& c, const Json& m, const std::string& table,
     d.tables_serialisees.table_changee(table);
     d.index_fiches.table_changee(table);
   }
+  Json marqueur = {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}};
+  // A collaborator's delete brings no history: the marker it replaces hands
+  // its own on, so this copy never narrows what the owner's store merged.
+  const auto remplace = std::find_if(
+      d.tombstones.rbegin(), d.tombstones.rend(),
+      [&](const Json& t) { return est_marqueur_de(t, table, id) && t.contains("historique"); });
+  if (remplace != d.tombstones.rend()) marqueur["historique"] = remplace->at("historique");
   retirer_tombstones(d, table, id);
-  d.tombstones.push_back(
-      {{"table", table}, {"id", id}, {"deleted_at", instant}, {"deleted_by", auteur}});
+  d.tombstones.push_back(std::move(marqueur));
   d.applied_op_uuids.push_back(op_uuid);
   return conclure(c,
                   {{"op_uuid", op_uuid},
@@ -143,26 +207,23 @@ ReponseHttp ecrire(ContexteRoute& c, const Json& m, const std::string& table,
   Json fiche = m["record"];
   const std::string id = texte_ou(fiche, "id");
   if (id.empty()) return reponse_erreur(400, "Identifiant d'enregistrement manquant.");
-  const auto version_lue = lire_version(m, "base_version");
-  if (!version_lue.ok()) return reponse_erreur(400, version_lue.erreur());
-  const std::optional<std::uint64_t> base = version_lue.valeur();
-  if (!d.tables.contains(table)) d.tables[table] = Json::array();
-  Json& liste = d.tables[table];
-  if (!liste.is_array()) {
+  const auto base_lue = lire_base(m);
+  if (!base_lue.ok()) return reponse_erreur(400, base_lue.erreur());
+  const BaseEcriture& base = base_lue.valeur();
+  const auto tenue = d.tables.find(table);
+  const bool table_tenue = tenue != d.tables.end();
+  if (table_tenue && !tenue->is_array()) {
     return reponse_erreur(400, "Table partagée illisible : la fiche n'a pas pu être enregistrée.");
   }
-  const std::optional<std::size_t> trouvee = d.index_fiches.trouver(table, liste, id);
-  Json* stockee = trouvee ? &liste[*trouvee] : nullptr;
-  if (stockee != nullptr && base && !est_vrai(m, "force") && *base < version_stockee(*stockee)) {
-    return reponse_json(409,
-                        {{"conflit", true},
-                         {"current", *stockee},
-                         {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
-                         {"ok", false},
-                         {"revision", d.revision}});
-  }
+  std::optional<std::size_t> trouvee;
+  if (table_tenue) trouvee = d.index_fiches.trouver(table, *tenue, id);
+  Json* stockee = trouvee ? &(*tenue)[*trouvee] : nullptr;
+  if (!est_vrai(m, "force") && version_depassee(base, stockee, op_uuid))
+    return reponse_conflit(d, stockee);
+  // Only an accepted write makes its table: a refused one leaves none behind.
+  Json& liste = table_tenue ? *tenue : (d.tables[table] = Json::array());
   const Json op_uuid_remplace = operation_remplacee(stockee);
-  estampiller(fiche, stockee, base, op_uuid, instant);
+  estampiller(fiche, stockee, base.version, op_uuid, instant);
   const std::size_t position = trouvee.value_or(liste.size());
   if (stockee != nullptr) {
     *stockee = fiche;

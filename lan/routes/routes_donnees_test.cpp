@@ -411,6 +411,212 @@ INSTANTIATE_TEST_SUITE_P(Cas, VersionInvalideTest,
                                          Json(-1), Json(2.0), Json(2.5), Json("3"), Json(true),
                                          Json::array({3}), Json::object()));
 
+// A refused write leaves the shared copy as it was: nothing stored, queued,
+// counted or saved.
+void rien_change(const BancDonnees& banc, const DonneesWifi& avant) {
+  EXPECT_EQ(banc.d.tables, avant.tables);
+  EXPECT_EQ(banc.d.tombstones, avant.tombstones);
+  EXPECT_EQ(banc.d.mutations, avant.mutations);
+  EXPECT_EQ(banc.d.applied_op_uuids, avant.applied_op_uuids);
+  EXPECT_EQ(banc.d.revision, avant.revision);
+  EXPECT_FALSE(banc.fichier_ecrit());
+}
+
+enum class Issue { acceptee, modifiee_ailleurs, supprimee_ailleurs };
+
+struct CasOperation {
+  const char* nom;
+  Json stockee;  // null: the record is gone, its marker left
+  Json extra;    // what the write says of its base, and force
+  Issue issue;
+  std::int64_t version_attendue = 0;  // for an accepted write
+};
+
+const Json kFichePatron = {
+    {"id", "r1"}, {"nom", "avant"}, {"op_uuid", "op-patron"}, {"version_enregistrement", 3}};
+
+Json fiche_patron(Json changes) {
+  Json fiche = kFichePatron;
+  fiche.update(changes);
+  return fiche;
+}
+
+class RegleOperationTest : public testing::TestWithParam<CasOperation> {};
+
+TEST_P(RegleOperationTest, LaVersionDeDepartSeReconnaitASonOperation) {
+  const auto& cas = GetParam();
+  BancDonnees banc;
+  banc.d.tables = {{kTable, {{{"id", "r2"}}}}};
+  if (cas.stockee.is_null()) {
+    banc.d.tombstones = {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "hier"}}};
+  } else {
+    banc.d.tables[kTable].push_back(cas.stockee);
+  }
+  const DonneesWifi avant = banc.d;
+  auto reponse = banc.muter(ecriture("op1", {{"id", "r1"}, {"nom", "après"}}, cas.extra));
+  switch (cas.issue) {
+    case Issue::acceptee: {
+      ASSERT_EQ(reponse.statut, 200) << reponse.corps;
+      const Json stockee = banc.d.tables[kTable].back();
+      EXPECT_EQ(stockee["nom"], "après");
+      EXPECT_EQ(stockee["op_uuid"], "op1");
+      EXPECT_EQ(stockee["version_enregistrement"], cas.version_attendue);
+      EXPECT_EQ(corps_json(reponse)["record"], stockee);
+      EXPECT_EQ(banc.d.tables[kTable].size(), 2u);
+      EXPECT_TRUE(banc.d.tombstones.empty()) << "la fiche revenue garde son marqueur";
+      EXPECT_EQ(banc.d.mutations.size(), 1u);
+      EXPECT_EQ(banc.d.revision, 2u);
+      break;
+    }
+    case Issue::modifiee_ailleurs:
+      EXPECT_EQ(reponse.statut, 409);
+      EXPECT_EQ(corps_json(reponse),
+                (Json{{"conflit", true},
+                      {"current", cas.stockee},
+                      {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                      {"ok", false},
+                      {"revision", 1}}));
+      rien_change(banc, avant);
+      break;
+    case Issue::supprimee_ailleurs:
+      EXPECT_EQ(reponse.statut, 409);
+      EXPECT_EQ(corps_json(reponse),
+                (Json{{"conflit", true},
+                      {"erreur", "Conflit de version : cette fiche a été supprimée ailleurs."},
+                      {"ok", false},
+                      {"revision", 1},
+                      {"supprimee", true}}));
+      rien_change(banc, avant);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RegleOperationTest,
+    testing::Values(
+        // The version it was made on, whatever its number says now.
+        CasOperation{"meme_operation_base_plus_basse",
+                     kFichePatron,
+                     {{"base_version", 1}, {"base_op_uuid", "op-patron"}},
+                     Issue::acceptee,
+                     4},
+        CasOperation{"meme_operation_base_egale",
+                     kFichePatron,
+                     {{"base_version", 3}, {"base_op_uuid", "op-patron"}},
+                     Issue::acceptee,
+                     4},
+        CasOperation{"meme_operation_base_plus_haute",
+                     kFichePatron,
+                     {{"base_version", 5}, {"base_op_uuid", "op-patron"}},
+                     Issue::acceptee,
+                     6},
+        // Another version, even when the numbers would let the write through.
+        CasOperation{"autre_operation_base_egale",
+                     kFichePatron,
+                     {{"base_version", 3}, {"base_op_uuid", "op-telephone"}},
+                     Issue::modifiee_ailleurs},
+        CasOperation{"autre_operation_base_plus_haute",
+                     kFichePatron,
+                     {{"base_version", 7}, {"base_op_uuid", "op-telephone"}},
+                     Issue::modifiee_ailleurs},
+        CasOperation{"fiche_stockee_sans_operation",
+                     fiche_patron({{"op_uuid", nullptr}}),
+                     {{"base_version", 3}, {"base_op_uuid", "op-patron"}},
+                     Issue::modifiee_ailleurs},
+        CasOperation{"faite_sans_fiche_fiche_stockee",
+                     kFichePatron,
+                     {{"base_op_uuid", nullptr}, {"exiger_base", true}},
+                     Issue::modifiee_ailleurs},
+        CasOperation{"sa_propre_operation_stockee",
+                     fiche_patron({{"op_uuid", "op1"}}),
+                     {{"base_version", 2}, {"base_op_uuid", "op-telephone"}},
+                     Issue::acceptee,
+                     4},
+        CasOperation{"forcee",
+                     kFichePatron,
+                     {{"base_version", 2}, {"base_op_uuid", "op-telephone"}, {"force", true}},
+                     Issue::acceptee,
+                     4},
+        // The record deleted since: only a choice that requires its version meets it.
+        CasOperation{"supprimee_base_texte_exigee",
+                     nullptr,
+                     {{"base_version", 3}, {"base_op_uuid", "op-patron"}, {"exiger_base", true}},
+                     Issue::supprimee_ailleurs},
+        CasOperation{"supprimee_base_texte_non_exigee",
+                     nullptr,
+                     {{"base_version", 3}, {"base_op_uuid", "op-patron"}},
+                     Issue::acceptee,
+                     1},
+        CasOperation{"supprimee_exigence_non_booleenne",
+                     nullptr,
+                     {{"base_version", 3}, {"base_op_uuid", "op-patron"}, {"exiger_base", "true"}},
+                     Issue::acceptee,
+                     1},
+        CasOperation{"supprimee_base_nulle_exigee",
+                     nullptr,
+                     {{"base_version", 3}, {"base_op_uuid", nullptr}, {"exiger_base", true}},
+                     Issue::acceptee,
+                     1},
+        CasOperation{"supprimee_base_nulle_non_exigee",
+                     nullptr,
+                     {{"base_op_uuid", nullptr}},
+                     Issue::acceptee,
+                     1},
+        CasOperation{"supprimee_exigee_forcee",
+                     nullptr,
+                     {{"base_op_uuid", "op-patron"}, {"exiger_base", true}, {"force", true}},
+                     Issue::acceptee,
+                     1},
+        // An older page names no operation: the numbers decide, both ways.
+        CasOperation{"sans_operation_base_perimee",
+                     kFichePatron,
+                     {{"base_version", 2}},
+                     Issue::modifiee_ailleurs},
+        CasOperation{
+            "sans_operation_base_egale", kFichePatron, {{"base_version", 3}}, Issue::acceptee, 4},
+        CasOperation{"sans_operation_supprimee_exigee",
+                     nullptr,
+                     {{"base_version", 3}, {"exiger_base", true}},
+                     Issue::acceptee,
+                     1}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// Nothing stored under that table at all: the refusal does not make it.
+TEST(RouteMutate, SupprimeeAilleursSansTableNeLaCreePas) {
+  BancDonnees banc;
+  const DonneesWifi avant = banc.d;
+  auto reponse = banc.muter(
+      ecriture("op1", {{"id", "r1"}}, {{"base_op_uuid", "op-patron"}, {"exiger_base", true}}));
+  EXPECT_EQ(reponse.statut, 409);
+  EXPECT_EQ(corps_json(reponse)["supprimee"], true);
+  rien_change(banc, avant);
+  EXPECT_FALSE(banc.d.tables.contains(kTable));
+}
+
+// An operation id of another kind is refused before anything changes, even
+// forced: read as absent, it would let the numbers decide.
+class OperationInvalideTest : public testing::TestWithParam<Json> {};
+
+TEST_P(OperationInvalideTest, RefuseeSansRienChanger) {
+  BancDonnees banc;
+  banc.d.tables = {{kTable, {kFichePatron}}};
+  const DonneesWifi avant = banc.d;
+  auto reponse = banc.muter(ecriture(
+      "op1", {{"id", "r1"}}, {{"base_version", 3}, {"base_op_uuid", GetParam()}, {"force", true}}));
+  EXPECT_EQ(reponse.statut, 400);
+  EXPECT_EQ(corps_json(reponse),
+            (Json{{"erreur",
+                   "Version de départ invalide (base_op_uuid) : un identifiant d'opération en "
+                   "texte, ou null, est attendu."},
+                  {"ok", false}}));
+  rien_change(banc, avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, OperationInvalideTest,
+                         testing::Values(Json(7), Json(2.5), Json(false),
+                                         Json::array({"op-patron"}),
+                                         Json{{"op_uuid", "op-patron"}}));
+
 TEST(RouteMutate, VersionInvalideVenueDuReseau) {
   BancDonnees banc;
   const std::string corps = R"({"op_uuid":"op1","type":"upsert","table":")" + kTable +
@@ -444,6 +650,44 @@ TEST(RouteMutate, SuppressionPuisReecriture) {
   banc.muter(ecriture("op2", {{"id", "r1"}}));
   EXPECT_TRUE(banc.d.tombstones.empty());
   EXPECT_EQ(banc.d.revision, 3u);
+}
+
+// The owner's store merges what the markers of one record covered; a
+// phone's delete of a record already gone brings no history of its own, so
+// the marker it leaves keeps the one it replaces.
+TEST(RouteMutate, LaSuppressionGardeLHistoireDuMarqueurRemplace) {
+  struct Cas {
+    const char* nom;
+    std::vector<Json> marqueurs;
+    Json historique;             // null: the new marker has none
+    std::vector<Json> restants;  // the other records' markers, left in place
+  };
+  const Json autre_table = {
+      {"table", "parcelles_terres_vives"}, {"id", "r1"}, {"historique", "ee"}};
+  for (const Cas& cas : std::vector<Cas>{
+           {"marqueur_avec_histoire",
+            {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "hier"}, {"historique", "1a2b3c4d"}}},
+            "1a2b3c4d",
+            {}},
+           {"marqueur_sans_histoire",
+            {{{"table", kTable}, {"id", "r1"}, {"deleted_at", "hier"}}},
+            nullptr,
+            {}},
+           {"histoire_d_une_autre_table", {autre_table}, nullptr, {autre_table}},
+           {"aucun_marqueur", {}, nullptr, {}}}) {
+    BancDonnees banc;
+    banc.d.tables = {{kTable, Json::array()}};
+    banc.d.tombstones = cas.marqueurs;
+    ASSERT_EQ(banc.muter(suppression("op1", "r1")).statut, 200) << cas.nom;
+    Json nouveau = {{"table", kTable},
+                    {"id", "r1"},
+                    {"deleted_at", "2023-11-14T22:13:20.000Z"},
+                    {"deleted_by", "awa"}};
+    if (!cas.historique.is_null()) nouveau["historique"] = cas.historique;
+    std::vector<Json> attendus = cas.restants;
+    attendus.push_back(nouveau);
+    EXPECT_EQ(banc.d.tombstones, attendus) << cas.nom;
+  }
 }
 
 TEST(RouteMutate, TableAbsente) {

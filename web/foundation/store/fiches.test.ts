@@ -228,6 +228,10 @@ describe('enregistrerFicheDepuis', () => {
     // Raised since by the sharing cycle, its content and operation kept: the form's own record.
     ['une version plus ancienne de la même opération', { version: 1, operation: 'o2' }, true],
     ["une version plus ancienne d'une autre opération", { version: 1, operation: 'o1' }, false],
+    // Named by its operation id, a version is told apart whatever its number says.
+    ["le même numéro d'une autre opération", { version: 2, operation: 'o1' }, false],
+    ["un numéro plus haut d'une autre opération", { version: 5, operation: 'o9' }, false],
+    ['la version stockée, sans opération connue', { version: 2, operation: '' }, true],
     ["l'opération de la version stockée", { operation: 'o2' }, true],
     ["l'opération d'une version plus ancienne", { operation: 'o1' }, false],
     ['aucune fiche, quand il y en a une', { operation: null }, false],
@@ -420,6 +424,8 @@ describe('supprimerFicheDepuis', () => {
     ['aucune fiche, quand il y en a une', { operation: null }, false],
     ['la version stockée', { version: 2 }, true],
     ['une version plus ancienne', { version: 1 }, false],
+    ['une version plus ancienne de la même opération', { version: 1, operation: 'o2' }, true],
+    ["le même numéro d'une autre opération", { version: 2, operation: 'o1' }, false],
   ])('vue sur %s : supprimée %s', async (_cas, vue, supprimee) => {
     const stockee = await ficheStockee();
     const issue = await supprimerFicheDepuis(TABLE, 'p1', 'moussa', vue, 'd1');

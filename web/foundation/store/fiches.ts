@@ -66,11 +66,15 @@ function versionEcrite(
 export type VueFiche = { version: number; operation?: string } | { operation: string | null };
 
 /**
- * Whether the stored record is another than the one the writer saw. A version only
- * raised since (`releverVersion`: same operation id, same content) is the same record.
+ * Whether the stored record is another than the one the writer saw. A view that names
+ * an operation id is answered by it alone: numbers do not tell versions apart, since a
+ * version only raised since (`releverVersion`: same operation id, same content) is the
+ * same record, and another computer's edit may arrive under a number no higher than
+ * the one the writer saw. A view without one (a record of an older program, or an older
+ * caller) keeps the number rule.
  */
 function ficheChangeeDepuis(stockee: FicheModule, vue: VueFiche): boolean {
-  if ('version' in vue) return versionDe(stockee) > vue.version && operationDe(stockee) !== vue.operation;
+  if ('version' in vue && !vue.operation) return versionDe(stockee) > vue.version;
   return operationDe(stockee) !== vue.operation;
 }
 

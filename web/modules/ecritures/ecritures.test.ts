@@ -5,6 +5,9 @@ import { viderBase } from '../../foundation/essais/viderBase';
 import * as fiches from '../../foundation/store/fiches';
 import { enregistrerFiche, releverVersion } from '../../foundation/store/fiches';
 import { lireTombstones } from '../../foundation/store/tombstones';
+import { estampilleStore } from '../../foundation/modules/enveloppe';
+import { fusionnerPaquetStocke } from '../../foundation/synchro/fusionStockee';
+import { fichesAvecMarqueur } from '../../foundation/essais/fichesAvecMarqueur';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
@@ -77,6 +80,25 @@ describe('enregistrement sur le poste du propriétaire', () => {
     const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, record, 1, String(ouverte.op_uuid));
     expect(onConflitSync).not.toHaveBeenCalled();
     expect(resultat).toMatchObject({ ok: true, record: { num_bordereau: 'V-1c', version_enregistrement: 3 } });
+  });
+
+  it('la modification d’un autre ordinateur importée par-dessus une version relevée : le formulaire ouvert avant rencontre un conflit', async () => {
+    const copie = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    // The other computer's edit, made from its copy at version 1: its version 2.
+    const labas = estampilleStore({ num_bordereau: 'V-1 (B)' }, { id: copie.id, operation: 'op-b' }, copie, new Date().toISOString(), false);
+    // The sharing cycle set aside a collaborator's write of version 3 and raised the kept version above it.
+    await releverVersion(TABLE, copie.id, 3);
+    const [ouverte] = await lireFichesTable(TABLE);
+    expect(ouverte).toMatchObject({ version_enregistrement: 4, op_uuid: copie.op_uuid });
+    expect(await fusionnerPaquetStocke(new Map([[TABLE, [labas]]]), [], 'awa')).toMatchObject({ misAJour: 1, conflits: [] });
+
+    const onConflitSync = vi.fn(async () => true);
+    const formulaire = { id: copie.id, num_bordereau: 'V-1 (A)' };
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, formulaire, 4, String(ouverte.op_uuid));
+    expect(resultat).toEqual({ ok: false, conflit: true, message: messagesEcriture.conflit });
+    expect(onConflitSync).toHaveBeenCalledWith(expect.objectContaining({ distant: expect.objectContaining({ num_bordereau: 'V-1 (B)' }) }));
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ num_bordereau: 'V-1 (B)', op_uuid: 'op-b' }]);
+    expect(await fichesAvecMarqueur()).toEqual([]);
   });
 
   it('sans fenêtre de conflit, le refus garde le formulaire ouvert', async () => {

@@ -1,16 +1,17 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, it, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, test } from 'vitest';
 import { lireEntreesJournal } from '../journal/lectureJournal';
 import { estampilleStore } from '../modules/enveloppe';
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from '../store/base';
-import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { enregistrerFiche, releverVersion, supprimerFiches } from '../store/fiches';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import { viderBase } from '../essais/viderBase';
+import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { ecrireFicheResolue, fusionnerPaquetStocke, lireTablesEtTombstones, type BilanFusion } from './fusionStockee';
 
 const [PARCELLES, TRAVAUX, , RECOLTES] = modulesMetier.map((module) => module.table);
@@ -25,6 +26,9 @@ const acte = { utilisateur: 'koffi', action: 'CONFLIT_RESOLU_LOCAL', cible: `${P
 const seulesTables = (tables: [string, FicheModule[]][]) => fusionnerPaquetStocke(new Map(tables), [], 'awa');
 
 beforeEach(viderBase);
+afterEach(async () => {
+  expect(await fichesAvecMarqueur()).toEqual([]);
+});
 
 describe('la fusion d’un paquet dans le magasin', () => {
   it('compte ajouts, remplacements et conflits sur toutes les tables', async () => {
@@ -190,6 +194,32 @@ describe('les cas de fusion d’une fiche partagée', () => {
     expect((await lireFiche(PARCELLES, ID))?.nom ?? null).toBe(nom);
     // A record here has no marker; a record gone has one.
     expect((await lireTombstones()).some((m) => m.id === ID)).toBe(nom === null);
+  });
+});
+
+describe('le numéro d’une fiche remplacée', () => {
+  const ID = 'f1';
+  const labas = (depuis: FicheModule) => estampilleStore({ nom: 'B' }, { id: ID, operation: uuidAleatoire() }, depuis, '2026-12-14T10:00:00.000Z', false);
+
+  // `relevee`: the local number raised to it since the copy the other side edited (same operation id).
+  test.each<[string, number | null, number, number]>([
+    ['relevée ici à 4, la modification reçue en version 2 : au-dessus de la version d’ici', 4, 1, 5],
+    ['relevée ici à 2, la modification reçue en version 2 : au-dessus de la version d’ici', 2, 1, 3],
+    ['la modification reçue plus haut que la version d’ici : son numéro', null, 3, 4],
+  ])('%s', async (_cas, relevee, modifications, attendue) => {
+    const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
+    if (relevee !== null) await releverVersion(PARCELLES, ID, relevee - 1);
+    let recue = copie;
+    for (let i = 0; i < modifications; i += 1) recue = labas(recue);
+    expect(await seulesTables([[PARCELLES, [recue]]])).toMatchObject({ misAJour: 1, conflits: [] });
+    // Only the number changes: the rest is written as received.
+    expect(await lireFiche(PARCELLES, ID)).toEqual({ ...recue, version_enregistrement: attendue });
+  });
+
+  it('une fiche d’un programme plus ancien remplace par son numéro plus haut, écrit tel quel', async () => {
+    await placerFiches(PARCELLES, [fiche(ID, 2)]);
+    await seulesTables([[PARCELLES, [fiche(ID, 5, { nom: 'B' })]]]);
+    expect(await lireFiche(PARCELLES, ID)).toEqual(fiche(ID, 5, { nom: 'B' }));
   });
 });
 

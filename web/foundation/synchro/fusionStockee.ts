@@ -9,7 +9,7 @@ import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
-import type { FicheDonnee } from '../modules/enveloppe';
+import { versionDe, versionSuivante, type FicheDonnee } from '../modules/enveloppe';
 import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
 
 /** Every module table and the markers, read in one transaction so they agree. */
@@ -33,9 +33,21 @@ export interface BilanFusion {
 }
 
 /**
+ * A received record that replaces the local one, with a number above every number the
+ * record had here. Made from the local version, it may come with a lower one (the local
+ * number raised since, or fewer edits over there); stored as it came, a writer who saw
+ * the local version would find no higher number and take it for the version it saw.
+ */
+function sansRecul(recue: FicheModule, locale: FicheModule | undefined): FicheModule {
+  const plancher = versionSuivante(locale);
+  return versionDe(recue) >= plancher ? recue : { ...recue, version_enregistrement: plancher };
+}
+
+/**
  * Applies a package's markers, then merges its tables, in one store transaction with
  * its journal entry: a failure leaves the store as it was. Records are written as
- * received; markers of the records that come back are dropped.
+ * received, but for the number of one that replaces a local record, which never goes
+ * down; markers of the records that come back are dropped.
  */
 export function fusionnerPaquetStocke(
   tables: ReadonlyMap<string, FicheModule[]>,
@@ -61,8 +73,10 @@ export function fusionnerPaquetStocke(
     const aPlacer = new Map<string, FicheModule[]>();
     const revenues = new Set<string>();
     for (const [table, recues] of tables) {
-      const resultat = fusionnerPaquet([...(locales.get(table)?.values() ?? [])], recues, table, marqueursParTable.get(table));
-      aPlacer.set(table, [...resultat.ajoutes, ...resultat.remplaces]);
+      const locauxTable = locales.get(table);
+      const resultat = fusionnerPaquet([...(locauxTable?.values() ?? [])], recues, table, marqueursParTable.get(table));
+      const remplacantes = resultat.remplaces.map((recue) => sansRecul(recue, locauxTable?.get(String(recue.id))));
+      aPlacer.set(table, [...resultat.ajoutes, ...remplacantes]);
       for (const fiche of resultat.revenues) revenues.add(cleMarqueur(table, String(fiche.id)));
       bilan.ajoutes += resultat.ajoutes.length;
       bilan.misAJour += resultat.remplaces.length;

@@ -91,6 +91,8 @@ describe('enregistrement sur le poste du propriétaire', () => {
     const [ouverte] = await lireFichesTable(TABLE);
     expect(ouverte).toMatchObject({ version_enregistrement: 4, op_uuid: copie.op_uuid });
     expect(await fusionnerPaquetStocke(new Map([[TABLE, [labas]]]), [], 'awa')).toMatchObject({ misAJour: 1, conflits: [] });
+    // Its number stays above the one the form opened on.
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ op_uuid: 'op-b', version_enregistrement: 5 }]);
 
     const onConflitSync = vi.fn(async () => true);
     const formulaire = { id: copie.id, num_bordereau: 'V-1 (A)' };

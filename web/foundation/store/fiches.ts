@@ -8,15 +8,14 @@ import { estampilleStore, identifiantVide, operationDe, texteOuUuid, versionDe, 
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression } from './tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression, sansMarqueurs } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
 
 /** Removes the markers of these records, writing the list back only when one was there. */
 async function retirerTombstones(table: string, ids: readonly string[]): Promise<void> {
-  const ecrits = new Set(ids);
   const liste = await lireTombstones();
-  const restante = liste.filter((marqueur) => !(marqueur.table === table && ecrits.has(String(marqueur.id))));
+  const restante = sansMarqueurs(liste, new Set(ids.map((id) => cleMarqueur(table, id))));
   if (restante.length !== liste.length) await ecrireListeTombstones(restante);
 }
 

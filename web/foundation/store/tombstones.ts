@@ -38,6 +38,11 @@ export function fusionnerListes(stockes: readonly TombstoneRecu[], recus: readon
   return [...parCle.values()].slice(-MAX_TOMBSTONES);
 }
 
+/** The list without the markers these keys (`cleMarqueur`) name. */
+export function sansMarqueurs(liste: readonly Tombstone[], cles: ReadonlySet<string>): Tombstone[] {
+  return liste.filter((marqueur) => !cles.has(cleMarqueur(marqueur.table, marqueur.id)));
+}
+
 /** The stored list (empty when the row holds none); read within the caller's transaction when there is one. */
 export async function lireTombstones(): Promise<Tombstone[]> {
   const ligne = await baseLocale.meta.get(CLE_TOMBSTONES);

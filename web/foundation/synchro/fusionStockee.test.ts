@@ -9,7 +9,7 @@ import { baseLocale } from '../store/base';
 import { enregistrerFiche, releverVersion, supprimerFiches } from '../store/fiches';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
-import type { Tombstone } from '../store/types';
+import { CLE_TOMBSTONES, type Tombstone } from '../store/types';
 import { viderBase } from '../essais/viderBase';
 import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { ecrireFicheResolue, fusionnerPaquetStocke, lireTablesEtTombstones, type BilanFusion } from './fusionStockee';
@@ -99,6 +99,23 @@ describe('les suppressions d’un paquet', () => {
   it('des imports simultanés ne perdent aucun marqueur', async () => {
     await Promise.all(Array.from({ length: 20 }, (_, i) => fusionnerPaquetStocke(new Map(), [marqueur(PARCELLES, `m${i}`)], 'awa')));
     expect(await lireTombstones()).toHaveLength(20);
+  });
+});
+
+describe('les marqueurs des fiches placées par un paquet', () => {
+  const autre = marqueur(PARCELLES, 'p9');
+
+  // Each case stores the marker of p1 (and another one), then imports the package; p1 is placed.
+  test.each<[string, FicheModule[], Tombstone[], Partial<BilanFusion>]>([
+    ['ajoutée à côté d’un marqueur sans historique (d’un programme plus ancien)', [], [], { ajoutes: 1 }],
+    ['ajoutée avec un marqueur sans historique venu dans le même paquet', [], [marqueur(PARCELLES, 'p1', 'kofi')], { ajoutes: 1 }],
+    ['remplaçant une fiche laissée à côté de son marqueur par une version antérieure', [fiche('p1', 1)], [], { misAJour: 1 }],
+  ])('%s : son marqueur part, les autres restent', async (_cas, locales, recus, bilan) => {
+    await placerFiches(PARCELLES, locales);
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur(PARCELLES, 'p1'), autre] });
+    expect(await fusionnerPaquetStocke(new Map([[PARCELLES, [fiche('p1', 2)]]]), recus, 'awa')).toMatchObject(bilan);
+    expect(await lireFiche(PARCELLES, 'p1')).toEqual(fiche('p1', 2));
+    expect(await lireTombstones()).toEqual([autre]);
   });
 });
 

@@ -7,7 +7,7 @@ import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, type TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, sansMarqueurs, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import { versionDe, versionSuivante, type FicheDonnee } from '../modules/enveloppe';
 import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
@@ -47,7 +47,7 @@ function sansRecul(recue: FicheModule, locale: FicheModule | undefined): FicheMo
  * Applies a package's markers, then merges its tables, in one store transaction with
  * its journal entry: a failure leaves the store as it was. Records are written as
  * received, but for the number of one that replaces a local record, which never goes
- * down; markers of the records that come back are dropped.
+ * down; the markers of the records placed are dropped.
  */
 export function fusionnerPaquetStocke(
   tables: ReadonlyMap<string, FicheModule[]>,
@@ -62,7 +62,7 @@ export function fusionnerPaquetStocke(
 
     const { supprimees, aFusionner } = effetMarqueurs(tombstones, (table, id) => locales.get(table)?.get(id));
     for (const { table, id } of supprimees) locales.get(table)?.delete(id);
-    let liste = fusionnerListes(stockes, aFusionner);
+    const liste = fusionnerListes(stockes, aFusionner);
     const marqueursParTable = new Map<string, Map<string, Tombstone>>();
     for (const marqueur of liste) {
       if (!marqueursParTable.has(marqueur.table)) marqueursParTable.set(marqueur.table, new Map());
@@ -71,19 +71,23 @@ export function fusionnerPaquetStocke(
 
     const bilan: BilanFusion = { ajoutes: 0, misAJour: 0, supprimes: supprimees.length, revenues: 0, conflits: [] };
     const aPlacer = new Map<string, FicheModule[]>();
-    const revenues = new Set<string>();
+    const placees = new Set<string>();
     for (const [table, recues] of tables) {
       const locauxTable = locales.get(table);
       const resultat = fusionnerPaquet([...(locauxTable?.values() ?? [])], recues, table, marqueursParTable.get(table));
       const remplacantes = resultat.remplaces.map((recue) => sansRecul(recue, locauxTable?.get(String(recue.id))));
       aPlacer.set(table, [...resultat.ajoutes, ...remplacantes]);
-      for (const fiche of resultat.revenues) revenues.add(cleMarqueur(table, String(fiche.id)));
+      for (const fiche of aPlacer.get(table) ?? []) placees.add(cleMarqueur(table, String(fiche.id)));
       bilan.ajoutes += resultat.ajoutes.length;
       bilan.misAJour += resultat.remplaces.length;
       bilan.revenues += resultat.revenues.length;
       bilan.conflits.push(...(resultat.conflits as ConflitSynchronisation[]));
     }
-    if (revenues.size > 0) liste = liste.filter((marqueur) => !revenues.has(cleMarqueur(marqueur.table, marqueur.id)));
+    // Every record placed loses its marker, not only one that comes back: a record added
+    // beside a marker without history (an older program's), or one stored beside its
+    // marker by an earlier version of this program, would travel with it in the next
+    // package, and the other computer would delete it.
+    const restante = sansMarqueurs(liste, placees);
 
     return {
       resultat: bilan,
@@ -93,7 +97,7 @@ export function fusionnerPaquetStocke(
           const ids = supprimees.filter((supprimee) => supprimee.table === table).map((supprimee) => supprimee.id);
           if (ids.length > 0) await baseLocale.tableFiches(table).bulkDelete(ids);
         }
-        if (tombstones.length > 0 || revenues.size > 0) await ecrireListeTombstones(liste);
+        if (tombstones.length > 0 || restante.length !== liste.length) await ecrireListeTombstones(restante);
         for (const [table, fiches] of aPlacer) await placerFiches(table, fiches);
       },
     };

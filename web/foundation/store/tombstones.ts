@@ -1,6 +1,8 @@
 // Deletion markers: the "tombstones_sync" list of `meta`, at most 2,000 markers, one
 // per table and id, in the order each key first appeared.
+import { estampilleRetour } from '../modules/enveloppe';
 import { CLE_HISTORIQUE, historiqueConnu } from '../modules/historique';
+import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
 
@@ -41,6 +43,38 @@ export function fusionnerListes(stockes: readonly TombstoneRecu[], recus: readon
 /** The list without the markers these keys (`cleMarqueur`) name. */
 export function sansMarqueurs(liste: readonly Tombstone[], cles: ReadonlySet<string>): Tombstone[] {
   return liste.filter((marqueur) => !cles.has(cleMarqueur(marqueur.table, marqueur.id)));
+}
+
+/** Records to put into one module table. */
+export interface FichesAPoser {
+  table: string;
+  fiches: FicheModule[];
+}
+
+/**
+ * Records a restore or the samples put back, against the stored markers `liste`: each
+ * one whose marker is there becomes a new version of itself (`estampilleRetour`), and
+ * the list loses that marker. A record is never stored beside its own marker: the next
+ * package would carry both, and the other computer would delete its copy, then delete
+ * this one with its own next package.
+ */
+export function remettreSurMarqueurs(
+  poses: readonly FichesAPoser[],
+  liste: readonly Tombstone[],
+  maintenant: string,
+): { poses: FichesAPoser[]; liste: Tombstone[] } {
+  const marquees = new Set(liste.map((marqueur) => cleMarqueur(marqueur.table, marqueur.id)));
+  const remises = new Set<string>();
+  const remettre = (table: string, fiche: FicheModule) => {
+    const cle = cleMarqueur(table, fiche.id);
+    if (!marquees.has(cle)) return fiche;
+    remises.add(cle);
+    return estampilleRetour(fiche, maintenant);
+  };
+  return {
+    poses: poses.map(({ table, fiches }) => ({ table, fiches: fiches.map((fiche) => remettre(table, fiche)) })),
+    liste: sansMarqueurs(liste, remises),
+  };
 }
 
 /** The stored list (empty when the row holds none); read within the caller's transaction when there is one. */

@@ -1,7 +1,7 @@
 // Deletion markers: the "tombstones_sync" list of `meta`, at most 2,000 markers, one
 // per table and id, in the order each key first appeared.
 import { estampilleRetour } from '../modules/enveloppe';
-import { CLE_HISTORIQUE, historiqueConnu } from '../modules/historique';
+import { CLE_HISTORIQUE, historiqueConnu, historiqueUni } from '../modules/historique';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -33,10 +33,29 @@ export function cleMarqueur(table: string, id: string | number): string {
   return `${table}|${id}`;
 }
 
-/** Later markers take the place of earlier ones with the same key; the last 2,000 stay. */
+/**
+ * Two markers of one record as one: the later one's time and author, and a history that
+ * covers every version either covered. Kept alone, the later marker would undo the
+ * earlier deletion of a version it never saw (a narrower marker from another computer,
+ * or a second delete of a record already gone, which has no history), and a package
+ * still holding that version would bring it back.
+ */
+function marqueurJoint(premier: Tombstone, suivant: Tombstone): Tombstone {
+  const historique = historiqueUni(premier[CLE_HISTORIQUE], suivant[CLE_HISTORIQUE]);
+  return historique === null ? suivant : { ...suivant, [CLE_HISTORIQUE]: historique };
+}
+
+/**
+ * The stored markers, then the received ones: a marker of a key already there joins it
+ * in its place (`marqueurJoint`), a new key goes at the end; the last 2,000 stay.
+ */
 export function fusionnerListes(stockes: readonly TombstoneRecu[], recus: readonly TombstoneRecu[]): Tombstone[] {
   const parCle = new Map<string, Tombstone>();
-  for (const marqueur of [...stockes, ...recus].map(normaliser)) parCle.set(cleMarqueur(marqueur.table, marqueur.id), marqueur);
+  for (const marqueur of [...stockes, ...recus].map(normaliser)) {
+    const cle = cleMarqueur(marqueur.table, marqueur.id);
+    const premier = parCle.get(cle);
+    parCle.set(cle, premier ? marqueurJoint(premier, marqueur) : marqueur);
+  }
   return [...parCle.values()].slice(-MAX_TOMBSTONES);
 }
 

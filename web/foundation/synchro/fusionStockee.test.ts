@@ -6,7 +6,7 @@ import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from '../store/base';
-import { enregistrerFiche, releverVersion, supprimerFiches } from '../store/fiches';
+import { enregistrerFiche, releverVersion, supprimerFicheDepuis, supprimerFiches } from '../store/fiches';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from '../store/types';
@@ -130,6 +130,7 @@ describe('les cas de fusion d’une fiche partagée', () => {
   const labas = (depuis: FicheModule, nom: string) => estampilleStore({ nom }, { id: ID, operation: uuidAleatoire() }, depuis, MAINTENANT, false);
   const ici = (nom: string) => enregistrerFiche(PARCELLES, { id: ID, nom }, 'awa');
   const supprimerIci = () => supprimerFiches(PARCELLES, [ID], 'awa');
+  const recevoir = ({ fiches, marqueurs = [] }: Paquet) => fusionnerPaquetStocke(new Map([[PARCELLES, fiches]]), marqueurs, 'awa');
   const suppressionLabas = (version: FicheModule): Paquet => ({ fiches: [], marqueurs: [marqueurSuppression(PARCELLES, ID, MAINTENANT, 'kofi', version)] });
   const sansHistorique = (version: FicheModule) => {
     const { historique: _h, ...reste } = version as FicheModule & { historique?: unknown };
@@ -205,12 +206,71 @@ describe('les cas de fusion d’une fiche partagée', () => {
     const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
     const paquets = await scenario(copie);
     let dernier: BilanFusion | undefined;
-    for (const { fiches, marqueurs = [] } of paquets) dernier = await fusionnerPaquetStocke(new Map([[PARCELLES, fiches]]), marqueurs, 'awa');
+    for (const paquet of paquets) dernier = await recevoir(paquet);
     const { conflits: obtenus, ...compte } = dernier!;
     expect({ ...compte, conflits: obtenus.length }).toEqual({ ...bilan, conflits });
     expect((await lireFiche(PARCELLES, ID))?.nom ?? null).toBe(nom);
     // A record here has no marker; a record gone has one.
     expect((await lireTombstones()).some((m) => m.id === ID)).toBe(nom === null);
+  });
+
+  // Two markers of the record meet here, by a package or a second delete; the scenario
+  // gives the versions either covered. A package holding any of them brings nothing back.
+  test.each<[string, (copie: FicheModule) => Promise<FicheModule[]>]>([
+    [
+      'un plus étroit après un plus large',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await recevoir(suppressionLabas(copie));
+        return [copie, a];
+      },
+    ],
+    [
+      'un plus large après un plus étroit',
+      async (copie) => {
+        await supprimerIci();
+        const b = labas(copie, 'B');
+        await recevoir(suppressionLabas(b));
+        return [copie, b];
+      },
+    ],
+    [
+      'une seconde suppression d’une fiche déjà partie (celle d’un téléphone, arrivée après)',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await supprimerFicheDepuis(PARCELLES, ID, 'moussa', { operation: a.op_uuid });
+        return [copie, a];
+      },
+    ],
+    [
+      'un marqueur sans historique, d’un programme plus ancien, après',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await recevoir({ fiches: [], marqueurs: [marqueur(PARCELLES, ID, 'kofi')] });
+        return [copie, a];
+      },
+    ],
+    [
+      'un marqueur après un marqueur sans historique, d’un programme plus ancien',
+      async (copie) => {
+        await supprimerIci();
+        await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur(PARCELLES, ID)] });
+        const b = labas(copie, 'B');
+        await recevoir(suppressionLabas(b));
+        return [copie, b];
+      },
+    ],
+  ])('des marqueurs qui se rencontrent : %s ; aucune version couverte ne revient', async (_cas, scenario) => {
+    const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
+    const couvertes = await scenario(copie);
+    for (const version of couvertes) {
+      expect(await recevoir({ fiches: [version] })).toMatchObject({ ajoutes: 0, misAJour: 0, revenues: 0, conflits: [] });
+    }
+    expect(await lireFiche(PARCELLES, ID)).toBeUndefined();
+    expect((await lireTombstones()).map((m) => m.id)).toEqual([ID]);
   });
 });
 

@@ -11,6 +11,7 @@ import {
   releverVersion,
   supprimerFicheDepuis,
   supprimerFiches,
+  supprimerFichesFormation,
   type VueFiche,
 } from './fiches';
 import { lireOperationsLan } from './operationsLan';
@@ -176,6 +177,7 @@ describe('enregistrerFiche', () => {
   test.each(['comptes', 'journal', 'inconnue'])('la table « %s » est refusée avant toute lecture ou écriture', async (table) => {
     await expect(enregistrerFiche(table, { id: 'x' }, 'awa')).rejects.toThrow(`La table « ${table} » n'est pas une table de fiches.`);
     await expect(supprimerFiches(table, ['x'], 'awa')).rejects.toThrow(/n'est pas une table de fiches/);
+    await expect(supprimerFichesFormation(table, ['x'])).rejects.toThrow(/n'est pas une table de fiches/);
     expect(await supprimerFiches(table, [], 'awa')).toBe(0);
     expect(await baseLocale.journal.count()).toBe(0);
   });
@@ -408,6 +410,32 @@ describe('supprimerFiches', () => {
     expect(liste[4].id).toBe('m5');
     expect(liste.at(-1)?.id).toBe('neuf');
     expect(await verifierJournal()).toEqual({ intact: true, total: 2 });
+  });
+});
+
+describe('supprimerFichesFormation', () => {
+  test('supprime les seules fiches de formation parmi les ids, sans marqueur ni entrée, et en donne le nombre', async () => {
+    const reelle = await enregistrerFiche(TABLE, { id: 'r1' }, 'awa');
+    await enregistrerFiches(TABLE, [{ id: 'f1' }, { id: 'f2' }], 'eleve', true);
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p0')] });
+    expect(await supprimerFichesFormation(TABLE, ['f1', 'r1', 'absente', 'f2', 'f1'])).toBe(2);
+    expect(await baseLocale.tableFiches(TABLE).toArray()).toEqual([reelle]);
+    expect(await lireTombstones()).toEqual([marqueur('p0')]);
+    expect(await baseLocale.journal.count()).toBe(1);
+  });
+
+  test('un magasin qui échoue ne supprime rien', async () => {
+    await enregistrerFiches(TABLE, [{ id: 'f1' }, { id: 'f2' }], 'eleve', true);
+    const panne = () => {
+      throw new Error('disque plein');
+    };
+    baseLocale.tableFiches(TABLE).hook('deleting', panne);
+    try {
+      await expect(supprimerFichesFormation(TABLE, ['f1', 'f2'])).rejects.toThrow('disque plein');
+    } finally {
+      baseLocale.tableFiches(TABLE).hook('deleting').unsubscribe(panne);
+    }
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(2);
   });
 });
 

@@ -1,6 +1,7 @@
 // The journalled writes of module records: the versioned, idempotent record write (one
 // record, or a batch in one transaction) and the bulk delete with its deletion markers,
-// with the checked forms of both for a writer that saw an older copy. Record ids are always text.
+// with the checked forms of both for a writer that saw an older copy, and training's own
+// delete, which leaves neither marker nor entry. Record ids are always text.
 import type { Table } from 'dexie';
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise, type PlanEcriture } from '../journal/journal';
@@ -234,6 +235,9 @@ function planSuppression(
   };
 }
 
+/** The ids as text, each once: 5 and "5" name one record. */
+const idsDistincts = (ids: readonly (string | number)[]): string[] => [...new Set(ids.map(String))];
+
 /**
  * Deletes records by id (an id without record is no error), leaves a marker for each
  * and journals the deletion, in one transaction. Returns the number of distinct ids,
@@ -248,7 +252,7 @@ export async function supprimerFiches(
   if (ids.length === 0) return 0;
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
-  const textes = [...new Set(ids.map(String))];
+  const textes = idsDistincts(ids);
   return ecrireJournalise([table, 'meta'], () =>
     planifierOperationLan(
       operationLan,
@@ -256,6 +260,24 @@ export async function supprimerFiches(
       async () => planSuppression(fiches, table, textes, await fiches.bulkGet(textes), utilisateur, maintenant),
     ),
   );
+}
+
+/**
+ * Deletes the training records among these ids, and only them, without marker or
+ * journal entry, as training writes leave none. A marker would go into every package
+ * with nothing to delete there, and a learner clearing practice rows would push real
+ * deletions' markers out of the list's 2,000: the next package would bring those
+ * records back. Returns the number of records deleted.
+ */
+export async function supprimerFichesFormation(table: string, ids: readonly (string | number)[]): Promise<number> {
+  if (ids.length === 0) return 0;
+  const fiches = baseLocale.tableFiches(table);
+  const textes = idsDistincts(ids);
+  return ecrireJournalise([table], async () => {
+    const stockees = await fiches.bulkGet(textes);
+    const formation = textes.filter((_, i) => stockees[i]?.est_formation === true);
+    return { resultat: formation.length, ecrire: () => fiches.bulkDelete(formation) };
+  });
 }
 
 /**

@@ -4,7 +4,7 @@ import { lireFichesTable } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import * as fiches from '../../foundation/store/fiches';
 import { enregistrerFiche, releverVersion } from '../../foundation/store/fiches';
-import { lireTombstones } from '../../foundation/store/tombstones';
+import { ecrireListeTombstones, lireTombstones, MAX_TOMBSTONES } from '../../foundation/store/tombstones';
 import { estampilleStore } from '../../foundation/modules/enveloppe';
 import { fusionnerPaquetStocke } from '../../foundation/synchro/fusionStockee';
 import { fichesAvecMarqueur } from '../../foundation/essais/fichesAvecMarqueur';
@@ -238,15 +238,42 @@ describe('suppressions', () => {
     expect((await lireEntreesJournal()).at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', details: 'nb=2' });
   });
 
-  it('un magasin qui échoue ne supprime rien et le dit', async () => {
-    const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
-    vi.spyOn(fiches, 'supprimerFiches').mockRejectedValue(new Error('AbortError'));
-    expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id])).toEqual({
+  it.each([
+    ['hors formation', proprietaire, 'supprimerFiches'],
+    ['en formation', { ...proprietaire, modeFormation: true }, 'supprimerFichesFormation'],
+  ] as const)('un magasin qui échoue ne supprime rien et le dit : %s', async (_cas, route, suppression) => {
+    const [a] = await fiches.enregistrerFiches(TABLE, [{ num_bordereau: 'A' }], 'awa', route.modeFormation);
+    vi.spyOn(fiches, suppression).mockRejectedValue(new Error('AbortError'));
+    expect(await supprimerEnregistrements(route, TABLE, [a.id])).toEqual({
       etat: 'echec',
       message: messagesEcriture.echecSuppressionLocale,
     });
     vi.restoreAllMocks();
     expect((await lireFichesTable(TABLE)).length).toBe(1);
+  });
+
+  // The list full, a real deletion's marker first: one marker written by training would push it out.
+  it.each([
+    ['sur le poste du propriétaire', false],
+    ['chez un collaborateur, dans le magasin du navigateur', true],
+  ])('en formation %s : seules les fiches de formation partent, sans marqueur ni entrée de journal', async (_cas, chezCollaborateur) => {
+    const supprimee = await enregistrerFiche(TABLE, { num_bordereau: 'S' }, 'awa');
+    await supprimerEnregistrements(proprietaire, TABLE, [supprimee.id]);
+    const [reel] = await lireTombstones();
+    const pleine = [reel, ...Array.from({ length: MAX_TOMBSTONES - 1 }, (_, i) => ({ ...reel, id: `m${i}` }))];
+    await ecrireListeTombstones(pleine);
+    const reelle = await enregistrerFiche(TABLE, { num_bordereau: 'R' }, 'awa');
+    const essais = await fiches.enregistrerFiches(TABLE, [{ num_bordereau: 'F1' }, { num_bordereau: 'F2' }], 'eleve', true);
+    const journal = (await lireEntreesJournal()).length;
+    const envoi = vi.fn();
+    const route: RouteEcriture = { ...proprietaire, modeFormation: true, ...(chezCollaborateur ? { onMutationExterne: envoi } : {}) };
+
+    const ids = [...essais.map((fiche) => fiche.id), reelle.id];
+    expect(await supprimerEnregistrements(route, TABLE, ids)).toEqual({ etat: 'supprime', nombre: 2 });
+    expect(await lireFichesTable(TABLE)).toEqual([reelle]);
+    expect(await lireTombstones()).toEqual(pleine);
+    expect((await lireEntreesJournal()).length).toBe(journal);
+    expect(envoi).not.toHaveBeenCalled();
   });
 
   it('chez un collaborateur, une demande par id et arrêt au premier refus', async () => {

@@ -1,5 +1,5 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test } from 'vitest';
 import { deuxPostes } from '../essais/deuxPostes';
 import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { modulesMetier } from '../modules/catalogue';
@@ -22,6 +22,10 @@ async function derniereEntree() {
 }
 
 describe('genererExemples', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   test('trois exemples par module, avec leur enveloppe et leurs champs calculés', async () => {
     expect(await genererExemples('awa')).toBe(15);
     for (const module of modulesMetier) {
@@ -80,7 +84,6 @@ describe('genererExemples', () => {
     });
     // Only the marker of the sample put back goes.
     expect(await lireTombstones()).toEqual([autre]);
-    expect(await fichesAvecMarqueur()).toEqual([]);
   });
 
   // The samples shared with the other computer; one deleted here, then generated again.

@@ -1,5 +1,6 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { verifierJournal } from '../journal/journal';
 import { empreinteOperation } from '../modules/historique';
 import { BaseLocale, baseLocale } from './base';
@@ -217,6 +218,10 @@ describe('enregistrerFiche', () => {
 });
 
 describe('enregistrerFicheDepuis', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   // The stored record: version 2, written by the operation "o2".
   async function ficheStockee() {
     await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');
@@ -414,6 +419,10 @@ describe('supprimerFiches', () => {
 });
 
 describe('supprimerFichesFormation', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   test('supprime les seules fiches de formation parmi les ids, sans marqueur ni entrée, et en donne le nombre', async () => {
     const reelle = await enregistrerFiche(TABLE, { id: 'r1' }, 'awa');
     await enregistrerFiches(TABLE, [{ id: 'f1' }, { id: 'f2' }], 'eleve', true);
@@ -440,6 +449,10 @@ describe('supprimerFichesFormation', () => {
 });
 
 describe('supprimerFicheDepuis', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   // The stored record: version 2, written by the operation "o2".
   async function ficheStockee() {
     await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');

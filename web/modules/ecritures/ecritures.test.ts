@@ -35,6 +35,10 @@ function collaborateur(...reponses: ResultatEcriture[]) {
 }
 
 describe('enregistrement sur le poste du propriétaire', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   it('passe par le magasin et son journal, sans message', async () => {
     const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
     expect(resultat).toEqual({ ok: true, record: expect.objectContaining({ num_bordereau: 'V-1', version_enregistrement: 1 }) });
@@ -100,7 +104,6 @@ describe('enregistrement sur le poste du propriétaire', () => {
     expect(resultat).toEqual({ ok: false, conflit: true, message: messagesEcriture.conflit });
     expect(onConflitSync).toHaveBeenCalledWith(expect.objectContaining({ distant: expect.objectContaining({ num_bordereau: 'V-1 (B)' }) }));
     expect(await lireFichesTable(TABLE)).toMatchObject([{ num_bordereau: 'V-1 (B)', op_uuid: 'op-b' }]);
-    expect(await fichesAvecMarqueur()).toEqual([]);
   });
 
   it('sans fenêtre de conflit, le refus garde le formulaire ouvert', async () => {
@@ -229,6 +232,10 @@ describe('enregistrement de nouvelles fiches à la suite (import)', () => {
 });
 
 describe('suppressions', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   it('sur le poste du propriétaire : une transaction, des marqueurs et une entrée de journal', async () => {
     const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
     const b = await enregistrerFiche(TABLE, { num_bordereau: 'B' }, 'awa');

@@ -76,8 +76,9 @@ export function fusionnerPaquetStocke(
       const locauxTable = locales.get(table);
       const resultat = fusionnerPaquet([...(locauxTable?.values() ?? [])], recues, table, marqueursParTable.get(table));
       const remplacantes = resultat.remplaces.map((recue) => sansRecul(recue, locauxTable?.get(String(recue.id))));
-      aPlacer.set(table, [...resultat.ajoutes, ...remplacantes]);
-      for (const fiche of aPlacer.get(table) ?? []) placees.add(cleMarqueur(table, String(fiche.id)));
+      const aPoser = [...resultat.ajoutes, ...remplacantes];
+      aPlacer.set(table, aPoser);
+      for (const fiche of aPoser) placees.add(cleMarqueur(table, String(fiche.id)));
       bilan.ajoutes += resultat.ajoutes.length;
       bilan.misAJour += resultat.remplaces.length;
       bilan.revenues += resultat.revenues.length;

@@ -1,10 +1,11 @@
 // Restoring a decrypted backup. The whole content is checked first, then the module
-// tables, the identity row and the journal entry are replaced in one transaction, so
-// a bad file or a full disk leaves the store as it was.
+// tables, the markers of the records restored, the identity row and the journal entry
+// are written in one transaction, so a bad file or a full disk leaves the store as it was.
 import { ecrireJournalise } from '../journal/journal';
 import type { FicheModule } from '../modules/types';
 import type { ContenuSauvegarde } from '../sauvegarde/sauvegarde';
 import { baseLocale } from '../store/base';
+import { ecrireListeTombstones, lireTombstones, remettreSurMarqueurs, type FichesAPoser } from '../store/tombstones';
 import { CLE_STRUCTURE, estObjet, type Structure } from '../store/types';
 
 export interface ResultatRestauration {
@@ -14,18 +15,13 @@ export interface ResultatRestauration {
   structure?: Structure;
 }
 
-interface TableRestauree {
-  table: string;
-  fiches: FicheModule[];
-}
-
 function idValide(id: unknown): boolean {
   return (typeof id === 'string' && id !== '') || (typeof id === 'number' && Number.isFinite(id));
 }
 
 /** The tables the content replaces, records with their ids as text; throws on a bad record. */
-function tablesDuContenu(contenu: Record<string, unknown>): TableRestauree[] {
-  const tables: TableRestauree[] = [];
+function tablesDuContenu(contenu: Record<string, unknown>): FichesAPoser[] {
+  const tables: FichesAPoser[] = [];
   for (const table of baseLocale.tablesFiches) {
     const liste = contenu[table];
     if (!Array.isArray(liste)) continue;
@@ -44,8 +40,10 @@ function tablesDuContenu(contenu: Record<string, unknown>): TableRestauree[] {
 
 /**
  * Replaces each module table the content holds a list for (an empty list empties it)
- * and the organisation identity when the content holds one. Accounts, journal, markers
- * and training results stay as they are.
+ * and the organisation identity when the content holds one. A record restored over its
+ * deletion marker becomes a new version of itself and its marker goes (see
+ * `remettreSurMarqueurs`); every other record is put as saved. Accounts, journal, the
+ * other markers and training results stay as they are.
  */
 export async function restaurerSauvegarde(contenu: ContenuSauvegarde, utilisateur: string): Promise<ResultatRestauration> {
   if (!estObjet(contenu)) throw new Error("Sauvegarde illisible : son contenu n'est pas un objet.");
@@ -56,21 +54,27 @@ export async function restaurerSauvegarde(contenu: ContenuSauvegarde, utilisateu
     lignesRestaurees: tables.reduce((total, { fiches }) => total + fiches.length, 0),
     ...(structure ? { structure } : {}),
   };
-  return ecrireJournalise([...baseLocale.tablesFiches, 'parametres'], async () => ({
-    resultat,
-    acte: {
-      utilisateur,
-      action: 'RESTAURATION_SAUVEGARDE',
-      cible: 'base_locale',
-      details: `tables=${resultat.tablesRestaurees};lignes=${resultat.lignesRestaurees}`,
-    },
-    ecrire: async () => {
-      for (const { table, fiches } of tables) {
-        const cible = baseLocale.tableFiches(table);
-        await cible.clear();
-        if (fiches.length > 0) await cible.bulkPut(fiches);
-      }
-      if (structure) await baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
-    },
-  }));
+  const maintenant = new Date().toISOString();
+  return ecrireJournalise([...baseLocale.tablesFiches, 'parametres', 'meta'], async () => {
+    const stockes = await lireTombstones();
+    const { poses, liste } = remettreSurMarqueurs(tables, stockes, maintenant);
+    return {
+      resultat,
+      acte: {
+        utilisateur,
+        action: 'RESTAURATION_SAUVEGARDE',
+        cible: 'base_locale',
+        details: `tables=${resultat.tablesRestaurees};lignes=${resultat.lignesRestaurees}`,
+      },
+      ecrire: async () => {
+        for (const { table, fiches } of poses) {
+          const cible = baseLocale.tableFiches(table);
+          await cible.clear();
+          if (fiches.length > 0) await cible.bulkPut(fiches);
+        }
+        if (liste.length !== stockes.length) await ecrireListeTombstones(liste);
+        if (structure) await baseLocale.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
+      },
+    };
+  });
 }

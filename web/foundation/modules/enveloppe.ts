@@ -1,7 +1,7 @@
 // The envelope a write puts on a module record. Each road that stamps a record on
-// this side takes its stamp from here: the owner's store on every write it journals
-// and on the samples, a collaborator's page on each record it sends, and the
-// settling of a conflict.
+// this side takes its stamp from here: the owner's store on every write it journals,
+// on the samples and on a record put back over its deletion marker, a collaborator's
+// page on each record it sends, and the settling of a conflict.
 // The LAN server stamps the records it accepts on its own side.
 import { octetsUtf8, octetsVersHex, sha256Immediat, uuidAleatoire } from '../secrets/crypto';
 import { contenuCanonique } from '../synchro/comparaison';
@@ -93,6 +93,16 @@ export function estampilleStore(
       historique: historiqueApres(stockee, ids.operation),
     },
   );
+}
+
+/**
+ * The stamp of a record a restore or the samples put back over its deletion marker: a
+ * new version made from it, content and first write kept. The marker, which another
+ * computer may hold too, covers the version put back and never this one, so that
+ * computer takes the record back from the next package instead of deleting it again.
+ */
+export function estampilleRetour(fiche: FicheModule, maintenant: string): FicheModule {
+  return estampilleStore({}, { id: String(fiche.id), operation: uuidAleatoire() }, fiche, maintenant, fiche.est_formation === true);
 }
 
 /** A collaborator page's stamp on a record it sends, versioned from the base it was opened at. */

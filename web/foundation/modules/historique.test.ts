@@ -5,6 +5,7 @@ import {
   filiation,
   historiqueApres,
   historiqueDe,
+  historiqueUni,
   HISTORIQUE_RETENU,
 } from './historique';
 
@@ -76,5 +77,25 @@ describe('what a deletion marker covers', () => {
 
   test('a marker of an older program covers nothing it can tell', () => {
     expect(couverteParMarqueur(version('o2', 'o1'), { table: 't', id: 'x' })).toBeNull();
+  });
+});
+
+describe('the history of two markers of one record', () => {
+  const liste = (...operations: string[]) => operations.map(h).join('');
+  const suite = (debut: number, fin: number) => Array.from({ length: fin - debut + 1 }, (_, i) => `o${debut + i}`);
+
+  test.each<[string, unknown, unknown, string | null]>([
+    ['a narrower after a wider', liste('o1', 'o2'), liste('o1'), liste('o1', 'o2')],
+    ['a wider after a narrower', liste('o1'), liste('o1', 'o2'), liste('o1', 'o2')],
+    ['two versions edited apart', liste('o1', 'a2'), liste('o1', 'b2'), liste('o1', 'a2', 'b2')],
+    ['none after one', liste('o1', 'o2'), undefined, liste('o1', 'o2')],
+    ['one after none', undefined, liste('o1'), liste('o1')],
+    ['one after a text that is none', 'o1', liste('o1'), liste('o1')],
+    ['none on either side', undefined, '', null],
+    // Past the cap, the oldest go, whichever list held them.
+    ['a wider cut list after an older one', liste(...suite(2, 17)), liste(...suite(1, 16)), liste(...suite(2, 17))],
+    ['an older cut list after a wider one', liste(...suite(1, 16)), liste(...suite(2, 17)), liste(...suite(2, 17))],
+  ])('%s', (_cas, premiere, seconde, attendu) => {
+    expect(historiqueUni(premiere, seconde)).toBe(attendu);
   });
 });

@@ -63,6 +63,30 @@ function garder(empreintes: readonly string[]): string {
   return empreintes.filter((empreinte, i) => derniere.get(empreinte) === i).slice(-HISTORIQUE_RETENU).join('');
 }
 
+/**
+ * Two stored histories as one, for two deletion markers of one record: every digest
+ * either holds, each once, the newest kept as stored. The digests only `premiere` holds
+ * go in after the digest they follow there, so that each list keeps its order and the
+ * cap drops the oldest versions, never one that only the narrower list ends with. A
+ * value that is no history adds nothing; null when neither is one.
+ */
+export function historiqueUni(premiere: unknown, seconde: unknown): string | null {
+  const dePremiere = lireHistorique(premiere);
+  const deSeconde = lireHistorique(seconde);
+  if (!dePremiere || !deSeconde) {
+    const seule = dePremiere ?? deSeconde;
+    return seule ? garder(seule) : null;
+  }
+  const uni = [...deSeconde];
+  let place = 0;
+  for (const empreinte of dePremiere) {
+    const trouvee = uni.indexOf(empreinte);
+    if (trouvee >= 0) place = trouvee + 1;
+    else uni.splice(place++, 0, empreinte);
+  }
+  return garder(uni);
+}
+
 /** The history of the version `operation` writes over `precedente` (none for a new record). */
 export function historiqueApres(precedente: Fiche | undefined, operation: string): string {
   const avant = precedente ? (historiqueConnu(precedente) ?? []) : [];

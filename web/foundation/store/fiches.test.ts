@@ -1,5 +1,6 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { verifierJournal } from '../journal/journal';
 import { empreinteOperation } from '../modules/historique';
 import { BaseLocale, baseLocale } from './base';
@@ -11,6 +12,7 @@ import {
   releverVersion,
   supprimerFicheDepuis,
   supprimerFiches,
+  supprimerFichesFormation,
   type VueFiche,
 } from './fiches';
 import { lireOperationsLan } from './operationsLan';
@@ -176,6 +178,7 @@ describe('enregistrerFiche', () => {
   test.each(['comptes', 'journal', 'inconnue'])('la table « %s » est refusée avant toute lecture ou écriture', async (table) => {
     await expect(enregistrerFiche(table, { id: 'x' }, 'awa')).rejects.toThrow(`La table « ${table} » n'est pas une table de fiches.`);
     await expect(supprimerFiches(table, ['x'], 'awa')).rejects.toThrow(/n'est pas une table de fiches/);
+    await expect(supprimerFichesFormation(table, ['x'])).rejects.toThrow(/n'est pas une table de fiches/);
     expect(await supprimerFiches(table, [], 'awa')).toBe(0);
     expect(await baseLocale.journal.count()).toBe(0);
   });
@@ -215,6 +218,10 @@ describe('enregistrerFiche', () => {
 });
 
 describe('enregistrerFicheDepuis', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   // The stored record: version 2, written by the operation "o2".
   async function ficheStockee() {
     await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');
@@ -228,6 +235,10 @@ describe('enregistrerFicheDepuis', () => {
     // Raised since by the sharing cycle, its content and operation kept: the form's own record.
     ['une version plus ancienne de la même opération', { version: 1, operation: 'o2' }, true],
     ["une version plus ancienne d'une autre opération", { version: 1, operation: 'o1' }, false],
+    // Named by its operation id, a version is told apart whatever its number says.
+    ["le même numéro d'une autre opération", { version: 2, operation: 'o1' }, false],
+    ["un numéro plus haut d'une autre opération", { version: 5, operation: 'o9' }, false],
+    ['la version stockée, sans opération connue', { version: 2, operation: '' }, true],
     ["l'opération de la version stockée", { operation: 'o2' }, true],
     ["l'opération d'une version plus ancienne", { operation: 'o1' }, false],
     ['aucune fiche, quand il y en a une', { operation: null }, false],
@@ -407,7 +418,41 @@ describe('supprimerFiches', () => {
   });
 });
 
+describe('supprimerFichesFormation', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
+  test('supprime les seules fiches de formation parmi les ids, sans marqueur ni entrée, et en donne le nombre', async () => {
+    const reelle = await enregistrerFiche(TABLE, { id: 'r1' }, 'awa');
+    await enregistrerFiches(TABLE, [{ id: 'f1' }, { id: 'f2' }], 'eleve', true);
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur('p0')] });
+    expect(await supprimerFichesFormation(TABLE, ['f1', 'r1', 'absente', 'f2', 'f1'])).toBe(2);
+    expect(await baseLocale.tableFiches(TABLE).toArray()).toEqual([reelle]);
+    expect(await lireTombstones()).toEqual([marqueur('p0')]);
+    expect(await baseLocale.journal.count()).toBe(1);
+  });
+
+  test('un magasin qui échoue ne supprime rien', async () => {
+    await enregistrerFiches(TABLE, [{ id: 'f1' }, { id: 'f2' }], 'eleve', true);
+    const panne = () => {
+      throw new Error('disque plein');
+    };
+    baseLocale.tableFiches(TABLE).hook('deleting', panne);
+    try {
+      await expect(supprimerFichesFormation(TABLE, ['f1', 'f2'])).rejects.toThrow('disque plein');
+    } finally {
+      baseLocale.tableFiches(TABLE).hook('deleting').unsubscribe(panne);
+    }
+    expect(await baseLocale.tableFiches(TABLE).count()).toBe(2);
+  });
+});
+
 describe('supprimerFicheDepuis', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   // The stored record: version 2, written by the operation "o2".
   async function ficheStockee() {
     await enregistrerFiche(TABLE, { id: 'p1', nom_parcelle: 'Bas-fond', op_uuid: 'o1' }, 'proprietaire');
@@ -420,6 +465,8 @@ describe('supprimerFicheDepuis', () => {
     ['aucune fiche, quand il y en a une', { operation: null }, false],
     ['la version stockée', { version: 2 }, true],
     ['une version plus ancienne', { version: 1 }, false],
+    ['une version plus ancienne de la même opération', { version: 1, operation: 'o2' }, true],
+    ["le même numéro d'une autre opération", { version: 2, operation: 'o1' }, false],
   ])('vue sur %s : supprimée %s', async (_cas, vue, supprimee) => {
     const stockee = await ficheStockee();
     const issue = await supprimerFicheDepuis(TABLE, 'p1', 'moussa', vue, 'd1');

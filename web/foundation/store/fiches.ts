@@ -1,6 +1,7 @@
 // The journalled writes of module records: the versioned, idempotent record write (one
 // record, or a batch in one transaction) and the bulk delete with its deletion markers,
-// with the checked forms of both for a writer that saw an older copy. Record ids are always text.
+// with the checked forms of both for a writer that saw an older copy, and training's own
+// delete, which leaves neither marker nor entry. Record ids are always text.
 import type { Table } from 'dexie';
 import type { ActeJournal } from '../journal/entree';
 import { ecrireJournalise, type PlanEcriture } from '../journal/journal';
@@ -58,11 +59,15 @@ function versionEcrite(
 export type VueFiche = { version: number; operation?: string } | { operation: string | null };
 
 /**
- * Whether the stored record is another than the one the writer saw. A version only
- * raised since (`releverVersion`: same operation id, same content) is the same record.
+ * Whether the stored record is another than the one the writer saw. A view that names
+ * an operation id is answered by it alone: numbers do not tell versions apart, since a
+ * version only raised since (`releverVersion`: same operation id, same content) is the
+ * same record, and another computer's edit may arrive under a number no higher than
+ * the one the writer saw. A view without one (a record of an older program, or an older
+ * caller) keeps the number rule.
  */
 function ficheChangeeDepuis(stockee: FicheModule, vue: VueFiche): boolean {
-  if ('version' in vue) return versionDe(stockee) > vue.version && operationDe(stockee) !== vue.operation;
+  if ('version' in vue && !vue.operation) return versionDe(stockee) > vue.version;
   return operationDe(stockee) !== vue.operation;
 }
 
@@ -223,6 +228,9 @@ function planSuppression(
   };
 }
 
+/** The ids as text, each once: 5 and "5" name one record. */
+const idsDistincts = (ids: readonly (string | number)[]): string[] => [...new Set(ids.map(String))];
+
 /**
  * Deletes records by id (an id without record is no error), leaves a marker for each
  * and journals the deletion, in one transaction. Returns the number of distinct ids,
@@ -237,7 +245,7 @@ export async function supprimerFiches(
   if (ids.length === 0) return 0;
   const fiches = baseLocale.tableFiches(table);
   const maintenant = new Date().toISOString();
-  const textes = [...new Set(ids.map(String))];
+  const textes = idsDistincts(ids);
   return ecrireJournalise([table, 'meta'], () =>
     planifierOperationLan(
       operationLan,
@@ -245,6 +253,24 @@ export async function supprimerFiches(
       async () => planSuppression(fiches, table, textes, await fiches.bulkGet(textes), utilisateur, maintenant),
     ),
   );
+}
+
+/**
+ * Deletes the training records among these ids, and only them, without marker or
+ * journal entry, as training writes leave none. A marker would go into every package
+ * with nothing to delete there, and a learner clearing practice rows would push real
+ * deletions' markers out of the list's 2,000: the next package would bring those
+ * records back. Returns the number of records deleted.
+ */
+export async function supprimerFichesFormation(table: string, ids: readonly (string | number)[]): Promise<number> {
+  if (ids.length === 0) return 0;
+  const fiches = baseLocale.tableFiches(table);
+  const textes = idsDistincts(ids);
+  return ecrireJournalise([table], async () => {
+    const stockees = await fiches.bulkGet(textes);
+    const formation = textes.filter((_, i) => stockees[i]?.est_formation === true);
+    return { resultat: formation.length, ecrire: () => fiches.bulkDelete(formation) };
+  });
 }
 
 /**

@@ -1,5 +1,6 @@
 import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, test } from 'vitest';
+import { empreinteOperation } from '../modules/historique';
 import { baseLocale } from './base';
 import { fusionnerListes, lireTombstones, MAX_TOMBSTONES } from './tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from './types';
@@ -40,6 +41,19 @@ describe('fusion des marqueurs', () => {
   test('un id numérique a la même clé que sa forme texte et devient du texte', () => {
     const fusion = fusionnerListes([marqueur(PARCELLES, '7')], [{ ...marqueur(PARCELLES, '7'), id: 7, deleted_by: 'kofi' }]);
     expect(fusion).toEqual([marqueur(PARCELLES, '7', 'kofi')]);
+  });
+
+  test('deux marqueurs d’une fiche se joignent à la place du premier : l’heure et l’auteur du second, les versions couvertes par l’un ou l’autre', () => {
+    const historique = (...operations: string[]) => operations.map(empreinteOperation).join('');
+    const premier = { ...marqueur(PARCELLES, 'a'), historique: historique('o1', 'o2') };
+    const second = { ...marqueur(PARCELLES, 'a', 'kofi'), deleted_at: '2026-02-01T00:00:00.000Z', historique: historique('o1', 'o3') };
+    expect(fusionnerListes([premier, marqueur(PARCELLES, 'b')], [second])).toEqual([
+      { ...second, historique: historique('o1', 'o2', 'o3') },
+      marqueur(PARCELLES, 'b'),
+    ]);
+    // A marker without history (a second delete, an older program's) keeps the history there.
+    const { historique: _h, ...sansHistorique } = second;
+    expect(fusionnerListes([premier], [sansHistorique])).toEqual([{ ...second, historique: premier.historique }]);
   });
 
   test('seuls les 2 000 derniers restent', () => {

@@ -1,16 +1,17 @@
 import 'fake-indexeddb/auto';
-import { beforeEach, describe, expect, it, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, test } from 'vitest';
 import { lireEntreesJournal } from '../journal/lectureJournal';
 import { estampilleStore } from '../modules/enveloppe';
 import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { uuidAleatoire } from '../secrets/crypto';
 import { baseLocale } from '../store/base';
-import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { enregistrerFiche, releverVersion, supprimerFicheDepuis, supprimerFiches } from '../store/fiches';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
 import { ecrireListeTombstones, lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
-import type { Tombstone } from '../store/types';
+import { CLE_TOMBSTONES, type Tombstone } from '../store/types';
 import { viderBase } from '../essais/viderBase';
+import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { changerConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
 import { ecrireFicheResolue, fusionnerPaquetStocke, lireTablesEtTombstones, type BilanFusion } from './fusionStockee';
 
@@ -26,6 +27,9 @@ const acte = { utilisateur: 'koffi', action: 'CONFLIT_RESOLU_LOCAL', cible: `${P
 const seulesTables = (tables: [string, FicheModule[]][]) => fusionnerPaquetStocke(new Map(tables), [], 'awa');
 
 beforeEach(viderBase);
+afterEach(async () => {
+  expect(await fichesAvecMarqueur()).toEqual([]);
+});
 
 describe('la fusion d’un paquet dans le magasin', () => {
   it('compte ajouts, remplacements et conflits sur toutes les tables', async () => {
@@ -99,6 +103,23 @@ describe('les suppressions d’un paquet', () => {
   });
 });
 
+describe('les marqueurs des fiches placées par un paquet', () => {
+  const autre = marqueur(PARCELLES, 'p9');
+
+  // Each case stores the marker of p1 (and another one), then imports the package; p1 is placed.
+  test.each<[string, FicheModule[], Tombstone[], Partial<BilanFusion>]>([
+    ['ajoutée à côté d’un marqueur sans historique (d’un programme plus ancien)', [], [], { ajoutes: 1 }],
+    ['ajoutée avec un marqueur sans historique venu dans le même paquet', [], [marqueur(PARCELLES, 'p1', 'kofi')], { ajoutes: 1 }],
+    ['remplaçant une fiche laissée à côté de son marqueur par une version antérieure', [fiche('p1', 1)], [], { misAJour: 1 }],
+  ])('%s : son marqueur part, les autres restent', async (_cas, locales, recus, bilan) => {
+    await placerFiches(PARCELLES, locales);
+    await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur(PARCELLES, 'p1'), autre] });
+    expect(await fusionnerPaquetStocke(new Map([[PARCELLES, [fiche('p1', 2)]]]), recus, 'awa')).toMatchObject(bilan);
+    expect(await lireFiche(PARCELLES, 'p1')).toEqual(fiche('p1', 2));
+    expect(await lireTombstones()).toEqual([autre]);
+  });
+});
+
 // One record shared by two computers: "here" is this store, written through its own
 // writes; "there" is the other computer, whose versions the same stamp makes. Each
 // case ends with the package(s) imported here, in order; the last import's counts and
@@ -110,6 +131,7 @@ describe('les cas de fusion d’une fiche partagée', () => {
   const labas = (depuis: FicheModule, nom: string) => estampilleStore({ nom }, { id: ID, operation: uuidAleatoire() }, depuis, MAINTENANT, false);
   const ici = (nom: string) => enregistrerFiche(PARCELLES, { id: ID, nom }, 'awa');
   const supprimerIci = () => supprimerFiches(PARCELLES, [ID], 'awa');
+  const recevoir = ({ fiches, marqueurs = [] }: Paquet) => fusionnerPaquetStocke(new Map([[PARCELLES, fiches]]), marqueurs, 'awa');
   const suppressionLabas = (version: FicheModule): Paquet => ({ fiches: [], marqueurs: [marqueurSuppression(PARCELLES, ID, MAINTENANT, 'kofi', version)] });
   const sansHistorique = (version: FicheModule) => {
     const { historique: _h, ...reste } = version as FicheModule & { historique?: unknown };
@@ -185,12 +207,97 @@ describe('les cas de fusion d’une fiche partagée', () => {
     const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
     const paquets = await scenario(copie);
     let dernier: BilanFusion | undefined;
-    for (const { fiches, marqueurs = [] } of paquets) dernier = await fusionnerPaquetStocke(new Map([[PARCELLES, fiches]]), marqueurs, 'awa');
+    for (const paquet of paquets) dernier = await recevoir(paquet);
     const { conflits: obtenus, ...compte } = dernier!;
     expect({ ...compte, conflits: obtenus.length }).toEqual({ ...bilan, conflits });
     expect((await lireFiche(PARCELLES, ID))?.nom ?? null).toBe(nom);
     // A record here has no marker; a record gone has one.
     expect((await lireTombstones()).some((m) => m.id === ID)).toBe(nom === null);
+  });
+
+  // Two markers of the record meet here, by a package or a second delete; the scenario
+  // gives the versions either covered. A package holding any of them brings nothing back.
+  test.each<[string, (copie: FicheModule) => Promise<FicheModule[]>]>([
+    [
+      'un plus étroit après un plus large',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await recevoir(suppressionLabas(copie));
+        return [copie, a];
+      },
+    ],
+    [
+      'un plus large après un plus étroit',
+      async (copie) => {
+        await supprimerIci();
+        const b = labas(copie, 'B');
+        await recevoir(suppressionLabas(b));
+        return [copie, b];
+      },
+    ],
+    [
+      'une seconde suppression d’une fiche déjà partie (celle d’un téléphone, arrivée après)',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await supprimerFicheDepuis(PARCELLES, ID, 'moussa', { operation: a.op_uuid });
+        return [copie, a];
+      },
+    ],
+    [
+      'un marqueur sans historique, d’un programme plus ancien, après',
+      async (copie) => {
+        const a = await ici('A');
+        await supprimerIci();
+        await recevoir({ fiches: [], marqueurs: [marqueur(PARCELLES, ID, 'kofi')] });
+        return [copie, a];
+      },
+    ],
+    [
+      'un marqueur après un marqueur sans historique, d’un programme plus ancien',
+      async (copie) => {
+        await supprimerIci();
+        await baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: [marqueur(PARCELLES, ID)] });
+        const b = labas(copie, 'B');
+        await recevoir(suppressionLabas(b));
+        return [copie, b];
+      },
+    ],
+  ])('des marqueurs qui se rencontrent : %s ; aucune version couverte ne revient', async (_cas, scenario) => {
+    const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
+    const couvertes = await scenario(copie);
+    for (const version of couvertes) {
+      expect(await recevoir({ fiches: [version] })).toMatchObject({ ajoutes: 0, misAJour: 0, revenues: 0, conflits: [] });
+    }
+    expect(await lireFiche(PARCELLES, ID)).toBeUndefined();
+    expect((await lireTombstones()).map((m) => m.id)).toEqual([ID]);
+  });
+});
+
+describe('le numéro d’une fiche remplacée', () => {
+  const ID = 'f1';
+  const labas = (depuis: FicheModule) => estampilleStore({ nom: 'B' }, { id: ID, operation: uuidAleatoire() }, depuis, '2026-12-14T10:00:00.000Z', false);
+
+  // `relevee`: the local number raised to it since the copy the other side edited (same operation id).
+  test.each<[string, number | null, number, number]>([
+    ['relevée ici à 4, la modification reçue en version 2 : au-dessus de la version d’ici', 4, 1, 5],
+    ['relevée ici à 2, la modification reçue en version 2 : au-dessus de la version d’ici', 2, 1, 3],
+    ['la modification reçue plus haut que la version d’ici : son numéro', null, 3, 4],
+  ])('%s', async (_cas, relevee, modifications, attendue) => {
+    const copie = await enregistrerFiche(PARCELLES, { id: ID, nom: 'commun' }, 'awa');
+    if (relevee !== null) await releverVersion(PARCELLES, ID, relevee - 1);
+    let recue = copie;
+    for (let i = 0; i < modifications; i += 1) recue = labas(recue);
+    expect(await seulesTables([[PARCELLES, [recue]]])).toMatchObject({ misAJour: 1, conflits: [] });
+    // Only the number changes: the rest is written as received.
+    expect(await lireFiche(PARCELLES, ID)).toEqual({ ...recue, version_enregistrement: attendue });
+  });
+
+  it('une fiche d’un programme plus ancien remplace par son numéro plus haut, écrit tel quel', async () => {
+    await placerFiches(PARCELLES, [fiche(ID, 2)]);
+    await seulesTables([[PARCELLES, [fiche(ID, 5, { nom: 'B' })]]]);
+    expect(await lireFiche(PARCELLES, ID)).toEqual(fiche(ID, 5, { nom: 'B' }));
   });
 });
 

@@ -8,9 +8,9 @@ import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, retirerMarqueurs, type TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, retirerMarqueurs, sansMarqueurs, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
-import type { FicheDonnee } from '../modules/enveloppe';
+import { versionDe, versionSuivante, type FicheDonnee } from '../modules/enveloppe';
 import { ecrireConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
 import { effetMarqueurs, fusionnerPaquet, type ConflitSynchronisation } from './fusion';
 
@@ -35,9 +35,21 @@ export interface BilanFusion {
 }
 
 /**
+ * A received record that replaces the local one, with a number above every number the
+ * record had here. Made from the local version, it may come with a lower one (the local
+ * number raised since, or fewer edits over there); stored as it came, a writer who saw
+ * the local version would find no higher number and take it for the version it saw.
+ */
+function sansRecul(recue: FicheModule, locale: FicheModule | undefined): FicheModule {
+  const plancher = versionSuivante(locale);
+  return versionDe(recue) >= plancher ? recue : { ...recue, version_enregistrement: plancher };
+}
+
+/**
  * Applies a package's markers, then merges its tables, in one store transaction with
  * its journal entry: a failure leaves the store as it was. Records are written as
- * received; markers of the records that come back are dropped.
+ * received, but for the number of one that replaces a local record, which never goes
+ * down; the markers of the records placed are dropped.
  */
 export function fusionnerPaquetStocke(
   tables: ReadonlyMap<string, FicheModule[]>,
@@ -52,7 +64,7 @@ export function fusionnerPaquetStocke(
 
     const { supprimees, aFusionner } = effetMarqueurs(tombstones, (table, id) => locales.get(table)?.get(id));
     for (const { table, id } of supprimees) locales.get(table)?.delete(id);
-    let liste = fusionnerListes(stockes, aFusionner);
+    const liste = fusionnerListes(stockes, aFusionner);
     const marqueursParTable = new Map<string, Map<string, Tombstone>>();
     for (const marqueur of liste) {
       if (!marqueursParTable.has(marqueur.table)) marqueursParTable.set(marqueur.table, new Map());
@@ -61,17 +73,24 @@ export function fusionnerPaquetStocke(
 
     const bilan: BilanFusion = { ajoutes: 0, misAJour: 0, supprimes: supprimees.length, revenues: 0, conflits: [] };
     const aPlacer = new Map<string, FicheModule[]>();
-    const revenues = new Set<string>();
+    const placees = new Set<string>();
     for (const [table, recues] of tables) {
-      const resultat = fusionnerPaquet([...(locales.get(table)?.values() ?? [])], recues, table, marqueursParTable.get(table));
-      aPlacer.set(table, [...resultat.ajoutes, ...resultat.remplaces]);
-      for (const fiche of resultat.revenues) revenues.add(cleMarqueur(table, String(fiche.id)));
+      const locauxTable = locales.get(table);
+      const resultat = fusionnerPaquet([...(locauxTable?.values() ?? [])], recues, table, marqueursParTable.get(table));
+      const remplacantes = resultat.remplaces.map((recue) => sansRecul(recue, locauxTable?.get(String(recue.id))));
+      const aPoser = [...resultat.ajoutes, ...remplacantes];
+      aPlacer.set(table, aPoser);
+      for (const fiche of aPoser) placees.add(cleMarqueur(table, String(fiche.id)));
       bilan.ajoutes += resultat.ajoutes.length;
       bilan.misAJour += resultat.remplaces.length;
       bilan.revenues += resultat.revenues.length;
       bilan.conflits.push(...(resultat.conflits as ConflitSynchronisation[]));
     }
-    if (revenues.size > 0) liste = liste.filter((marqueur) => !revenues.has(cleMarqueur(marqueur.table, marqueur.id)));
+    // Every record placed loses its marker, not only one that comes back: a record added
+    // beside a marker without history (an older program's), or one stored beside its
+    // marker by an earlier version of this program, would travel with it in the next
+    // package, and the other computer would delete it.
+    const restante = sansMarqueurs(liste, placees);
 
     return {
       resultat: bilan,
@@ -81,7 +100,7 @@ export function fusionnerPaquetStocke(
           const ids = supprimees.filter((supprimee) => supprimee.table === table).map((supprimee) => supprimee.id);
           if (ids.length > 0) await baseLocale.tableFiches(table).bulkDelete(ids);
         }
-        if (tombstones.length > 0 || revenues.size > 0) await ecrireListeTombstones(liste);
+        if (tombstones.length > 0 || restante.length !== liste.length) await ecrireListeTombstones(restante);
         for (const [table, fiches] of aPlacer) await placerFiches(table, fiches);
       },
     };

@@ -4,7 +4,10 @@ import { lireFichesTable } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import * as fiches from '../../foundation/store/fiches';
 import { enregistrerFiche, releverVersion } from '../../foundation/store/fiches';
-import { lireTombstones } from '../../foundation/store/tombstones';
+import { ecrireListeTombstones, lireTombstones, MAX_TOMBSTONES } from '../../foundation/store/tombstones';
+import { estampilleStore } from '../../foundation/modules/enveloppe';
+import { fusionnerPaquetStocke } from '../../foundation/synchro/fusionStockee';
+import { fichesAvecMarqueur } from '../../foundation/essais/fichesAvecMarqueur';
 import { moduleVentes } from '../../foundation/modules/ventes';
 import type { DemandeEcriture, ResultatEcriture } from '../types';
 import { verifierJournal } from '../../foundation/journal/journal';
@@ -32,6 +35,10 @@ function collaborateur(...reponses: ResultatEcriture[]) {
 }
 
 describe('enregistrement sur le poste du propriétaire', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   it('passe par le magasin et son journal, sans message', async () => {
     const resultat = await appliquerEnregistrement(proprietaire, TABLE, { num_bordereau: 'V-1' });
     expect(resultat).toEqual({ ok: true, record: expect.objectContaining({ num_bordereau: 'V-1', version_enregistrement: 1 }) });
@@ -77,6 +84,26 @@ describe('enregistrement sur le poste du propriétaire', () => {
     const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, record, 1, String(ouverte.op_uuid));
     expect(onConflitSync).not.toHaveBeenCalled();
     expect(resultat).toMatchObject({ ok: true, record: { num_bordereau: 'V-1c', version_enregistrement: 3 } });
+  });
+
+  it('la modification d’un autre ordinateur importée par-dessus une version relevée : le formulaire ouvert avant rencontre un conflit', async () => {
+    const copie = await enregistrerFiche(TABLE, { num_bordereau: 'V-1' }, 'awa');
+    // The other computer's edit, made from its copy at version 1: its version 2.
+    const labas = estampilleStore({ num_bordereau: 'V-1 (B)' }, { id: copie.id, operation: 'op-b' }, copie, new Date().toISOString(), false);
+    // The sharing cycle set aside a collaborator's write of version 3 and raised the kept version above it.
+    await releverVersion(TABLE, copie.id, 3);
+    const [ouverte] = await lireFichesTable(TABLE);
+    expect(ouverte).toMatchObject({ version_enregistrement: 4, op_uuid: copie.op_uuid });
+    expect(await fusionnerPaquetStocke(new Map([[TABLE, [labas]]]), [], 'awa')).toMatchObject({ misAJour: 1, conflits: [] });
+    // Its number stays above the one the form opened on.
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ op_uuid: 'op-b', version_enregistrement: 5 }]);
+
+    const onConflitSync = vi.fn(async () => true);
+    const formulaire = { id: copie.id, num_bordereau: 'V-1 (A)' };
+    const resultat = await appliquerEnregistrement({ ...proprietaire, onConflitSync }, TABLE, formulaire, 4, String(ouverte.op_uuid));
+    expect(resultat).toEqual({ ok: false, conflit: true, message: messagesEcriture.conflit });
+    expect(onConflitSync).toHaveBeenCalledWith(expect.objectContaining({ distant: expect.objectContaining({ num_bordereau: 'V-1 (B)' }) }));
+    expect(await lireFichesTable(TABLE)).toMatchObject([{ num_bordereau: 'V-1 (B)', op_uuid: 'op-b' }]);
   });
 
   it('sans fenêtre de conflit, le refus garde le formulaire ouvert', async () => {
@@ -216,6 +243,10 @@ describe('enregistrement de nouvelles fiches à la suite (import)', () => {
 });
 
 describe('suppressions', () => {
+  afterEach(async () => {
+    expect(await fichesAvecMarqueur()).toEqual([]);
+  });
+
   it('sur le poste du propriétaire : une transaction, des marqueurs et une entrée de journal', async () => {
     const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
     const b = await enregistrerFiche(TABLE, { num_bordereau: 'B' }, 'awa');
@@ -225,15 +256,42 @@ describe('suppressions', () => {
     expect((await lireEntreesJournal()).at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', details: 'nb=2' });
   });
 
-  it('un magasin qui échoue ne supprime rien et le dit', async () => {
-    const a = await enregistrerFiche(TABLE, { num_bordereau: 'A' }, 'awa');
-    vi.spyOn(fiches, 'supprimerFiches').mockRejectedValue(new Error('AbortError'));
-    expect(await supprimerEnregistrements(proprietaire, TABLE, [a.id])).toEqual({
+  it.each([
+    ['hors formation', proprietaire, 'supprimerFiches'],
+    ['en formation', { ...proprietaire, modeFormation: true }, 'supprimerFichesFormation'],
+  ] as const)('un magasin qui échoue ne supprime rien et le dit : %s', async (_cas, route, suppression) => {
+    const [a] = await fiches.enregistrerFiches(TABLE, [{ num_bordereau: 'A' }], 'awa', route.modeFormation);
+    vi.spyOn(fiches, suppression).mockRejectedValue(new Error('AbortError'));
+    expect(await supprimerEnregistrements(route, TABLE, [a.id])).toEqual({
       etat: 'echec',
       message: messagesEcriture.echecSuppressionLocale,
     });
     vi.restoreAllMocks();
     expect((await lireFichesTable(TABLE)).length).toBe(1);
+  });
+
+  // The list full, a real deletion's marker first: one marker written by training would push it out.
+  it.each([
+    ['sur le poste du propriétaire', false],
+    ['chez un collaborateur, dans le magasin du navigateur', true],
+  ])('en formation %s : seules les fiches de formation partent, sans marqueur ni entrée de journal', async (_cas, chezCollaborateur) => {
+    const supprimee = await enregistrerFiche(TABLE, { num_bordereau: 'S' }, 'awa');
+    await supprimerEnregistrements(proprietaire, TABLE, [supprimee.id]);
+    const [reel] = await lireTombstones();
+    const pleine = [reel, ...Array.from({ length: MAX_TOMBSTONES - 1 }, (_, i) => ({ ...reel, id: `m${i}` }))];
+    await ecrireListeTombstones(pleine);
+    const reelle = await enregistrerFiche(TABLE, { num_bordereau: 'R' }, 'awa');
+    const essais = await fiches.enregistrerFiches(TABLE, [{ num_bordereau: 'F1' }, { num_bordereau: 'F2' }], 'eleve', true);
+    const journal = (await lireEntreesJournal()).length;
+    const envoi = vi.fn();
+    const route: RouteEcriture = { ...proprietaire, modeFormation: true, ...(chezCollaborateur ? { onMutationExterne: envoi } : {}) };
+
+    const ids = [...essais.map((fiche) => fiche.id), reelle.id];
+    expect(await supprimerEnregistrements(route, TABLE, ids)).toEqual({ etat: 'supprime', nombre: 2 });
+    expect(await lireFichesTable(TABLE)).toEqual([reelle]);
+    expect(await lireTombstones()).toEqual(pleine);
+    expect((await lireEntreesJournal()).length).toBe(journal);
+    expect(envoi).not.toHaveBeenCalled();
   });
 
   it('chez un collaborateur, une demande par id et arrêt au premier refus', async () => {

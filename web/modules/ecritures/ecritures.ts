@@ -2,7 +2,15 @@
 // store (the owner's computer, and training on any page), or write requests handed to a
 // collaborator's shell, which sends them to the owner's computer or queues them offline.
 import { estampillePage } from '../../foundation/modules/enveloppe';
-import { enregistrerFiche, enregistrerFicheDepuis, enregistrerFiches, estPlusRecente, supprimerFiches, type FicheDonnee } from '../../foundation/store/fiches';
+import {
+  enregistrerFiche,
+  enregistrerFicheDepuis,
+  enregistrerFiches,
+  estPlusRecente,
+  supprimerFiches,
+  supprimerFichesFormation,
+  type FicheDonnee,
+} from '../../foundation/store/fiches';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
 import type { BilanEnregistrements, DemandeEcriture, ResultatEcriture } from '../types';
 import { messagesEcriture } from './messages';
@@ -166,19 +174,23 @@ export type IssueSuppression =
   /** Nothing was deleted. */
   | { etat: 'echec'; message: string };
 
-/** Deletes the ids: one store transaction, or one request per id stopping at the first refusal. */
+/**
+ * Deletes the ids: one store transaction, or one request per id stopping at the first
+ * refusal. Training deletes only its own records, and leaves nothing a package carries.
+ */
 export async function supprimerEnregistrements(
   route: RouteEcriture,
   table: string,
   ids: readonly string[],
 ): Promise<IssueSuppression> {
   if (!routeCollaborateur(route)) {
+    let nombre: number;
     try {
-      await supprimerFiches(table, ids, route.utilisateur);
+      nombre = route.modeFormation ? await supprimerFichesFormation(table, ids) : await supprimerFiches(table, ids, route.utilisateur);
     } catch {
       return { etat: 'echec', message: messagesEcriture.echecSuppressionLocale };
     }
-    return { etat: 'supprime', nombre: ids.length };
+    return { etat: 'supprime', nombre };
   }
   for (const [position, id] of ids.entries()) {
     let reponse: ResultatEcriture;

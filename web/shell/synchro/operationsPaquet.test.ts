@@ -179,7 +179,7 @@ describe('import d’un paquet', () => {
     expect(await lireConflitsEnAttente()).toEqual([conflit]);
   });
 
-  it('applique les suppressions avant de fusionner, en les comptant, et garde les marqueurs de fiches absentes', async () => {
+  it('applique les suppressions avant de fusionner, en les comptant, et garde les marqueurs des fiches restées absentes', async () => {
     await placerFiches(TRAVAUX, [fiche('t1'), fiche('t2')]);
     const paquet = {
       tables: { [TRAVAUX]: [fiche('t1')] },
@@ -190,9 +190,10 @@ describe('import d’un paquet', () => {
     };
     const racine = racineEssai();
     await importerFichierPaquet(racine, fichierTexte(JSON.stringify(paquet)));
-    // The package still carries t1: deletions run first, then the merge adds it back as received.
+    // The package still carries t1: deletions run first, then the merge adds it back as received, and
+    // its marker goes with it, since a record never sits beside its own marker.
     expect(racine.lireEtat().messageEquipe).toBe('Synchronisation : 1 ajouté(s), 0 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.');
-    expect((await lireTombstones()).map((marqueur) => marqueur.id)).toEqual(['t1', 'absente']);
+    expect((await lireTombstones()).map((marqueur) => marqueur.id)).toEqual(['absente']);
     expect((await lireEntreesJournal()).filter((entree) => entree.action === 'SYNC_TOMBSTONES').length).toBe(1);
   });
 

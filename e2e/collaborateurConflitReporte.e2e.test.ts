@@ -6,15 +6,13 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
 import {
+  conflitEnLigne,
   conflitsGardes,
   connecterMoussa,
   CopiePatron,
   copieServeur,
   dialogueConflits,
-  enregistrerNom,
   ligneConflits,
-  ouvrirEdition,
-  ouvrirParcelles,
   parcelleDuPatron,
   rejoindreExpress,
   reporterConflits,
@@ -23,7 +21,6 @@ import {
 } from './essais/collaborateurLan';
 import { HarnaisLan } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
-import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
 
 // A phone's write refused with a 409 by the real LAN server, through the real built
 // page it serves on loopback. Put off, the conflict waits on the phone under the
@@ -46,16 +43,6 @@ let patron: CopiePatron;
 
 const dialogue = () => dialogueConflits(telephone);
 const ligne = () => ligneConflits(telephone);
-
-/** The phone saves an edit made from the version before the owner's change: the server answers 409. */
-async function conflitEnLigne(code: string, nom: string) {
-  await ouvrirParcelles(telephone);
-  await ouvrirEdition(telephone, code);
-  await patron.changerParcelle(code, `${code} patron`);
-  await enregistrerNom(telephone, nom, messagesSynchro.conflit);
-  await dialogue().waitFor(ATTENTE);
-  expect(await dialogue().textContent()).toContain(`${code} patron`);
-}
 
 async function reporter() {
   expect(await reporterConflits(telephone)).toContain('1 conflit de synchronisation en attente de votre choix');
@@ -81,7 +68,7 @@ describe('a 409 put off on a phone', () => {
     ['Prendre la version distante', 'conflit-prendre-distant', 'PAR-REP-01', { nom_parcelle: 'PAR-REP-01 patron', version_enregistrement: 2 }],
     ['Garder ma version locale', 'conflit-garder-local', 'PAR-REP-02', { nom_parcelle: 'PAR-REP-02 Moussa', version_enregistrement: 3 }],
   ] as const)('comes back after a reload, in the banner and the dialog; « %s » then leaves on the server what it says', async (_choix, testId, code, attendue) => {
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     await reporter();
     expect(await conflitsGardes(telephone, 'c-moussa')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: { nom_parcelle: `${code} patron` } }]);
     await telephone.screenshot({ path: join(CAPTURES, `conflit-reporte-${code}-telephone.png`) });
@@ -103,7 +90,7 @@ describe('a 409 put off on a phone', () => {
 
   test('« Garder ma version locale » over an owner’s version the dialog did not show writes nothing yet and shows it', async () => {
     const code = 'PAR-REP-03';
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     // The owner changes it again while the dialog is open.
     await patron.changerParcelle(code, `${code} patron bis`);
     await dialogue().getByTestId('conflit-garder-local').click();
@@ -121,7 +108,7 @@ describe('a 409 put off on a phone', () => {
 describe('two accounts on one phone', () => {
   test('one account’s pending conflict never shows under the other, and comes back with its own account', async () => {
     const code = 'PAR-REP-04';
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     await reporter();
     await telephone.getByTestId('btn-deconnexion-wifi').click();
     await telephone.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);

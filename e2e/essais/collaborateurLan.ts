@@ -104,6 +104,16 @@ export async function rouvrirConflits(page: Page): Promise<void> {
   await dialogueConflits(page).waitFor();
 }
 
+/** The phone saves an edit made from the version before the owner's change: the server answers 409. */
+export async function conflitEnLigne(page: Page, patron: CopiePatron, code: string, nom: string): Promise<void> {
+  await ouvrirParcelles(page);
+  await ouvrirEdition(page, code);
+  await patron.changerParcelle(code, `${code} patron`);
+  await enregistrerNom(page, nom, messagesSynchro.conflit);
+  await dialogueConflits(page).waitFor({ timeout: 20_000 });
+  expect(await dialogueConflits(page).textContent()).toContain(`${code} patron`);
+}
+
 /** The owner's shareable state, as published to the server. */
 export interface SnapshotPatron {
   comptes: Record<string, unknown>[];

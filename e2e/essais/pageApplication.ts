@@ -1,5 +1,6 @@
 // What every road through the built page starts with: the page's errors noted,
-// and a new owner created through the setup wizard.
+// a new owner created through the setup wizard, and pictures of the page at every
+// size in both themes.
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 
@@ -12,9 +13,9 @@ export const TAILLES = {
 
 /**
  * Pictures of the page as it stands at every size, light then dark, for a person to
- * look at (`<nom>-<size>-<theme>.png` in `dossier`); `verifier` runs after each, the
- * picture of a fault left behind for a person to look at. The
- * page is given back at the size and theme it had.
+ * look at (`<nom>-<size>-<theme>.png` in `dossier`). `verifier` runs after each
+ * picture, so that a fault it finds leaves its picture behind. The page is given
+ * back at the size and theme it had.
  */
 export async function capturerTaillesEtThemes(page: Page, dossier: string, nom: string, verifier?: () => Promise<void>): Promise<void> {
   const taille = page.viewportSize();

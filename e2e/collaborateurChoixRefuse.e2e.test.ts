@@ -46,7 +46,8 @@ let port = 0;
 let moussa: Page;
 
 const dialogue = () => dialogueConflits(moussa);
-const nomsPatron = (code: string) => ({ nom_parcelle: `${code} patron`, op_uuid: `op-${code}-patron-2`, version_enregistrement: 2 });
+/** The owner's version 2 of the plot, as published. */
+const versionPatron = (code: string) => ({ nom_parcelle: `${code} patron`, op_uuid: `op-${code}-patron-2`, version_enregistrement: 2 });
 
 /**
  * What a person would see wrong in the dialog as the window stands: the page scrolling
@@ -119,9 +120,10 @@ describe('a choice refused by the owner’s computer', () => {
     await expect.poll(() => dialogue().getByRole('alert').textContent(), ATTENTE).toBe(REFUS_LECTEUR);
     expect(await dialogue().getByTestId('conflit-message').textContent()).toBe(REFUS_LECTEUR);
     expect(await dialogue().textContent()).toContain(`${code} Moussa`);
-    expect(await conflitsGardes(moussa, 'c-moussa')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: nomsPatron(code) }]);
+    expect(await conflitsGardes(moussa, 'c-moussa')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: versionPatron(code) }]);
+    // Nor queued to be sent later, as when the owner's computer cannot be reached.
     expect(await fileDuTelephone(moussa)).toEqual([]);
-    expect(await copieServeur(moussa, port, code)).toMatchObject(nomsPatron(code));
+    expect(await copieServeur(moussa, port, code)).toMatchObject(versionPatron(code));
     await capturerDialogue('choix-refuse');
 
     await patron.changerRole('c-moussa', 'gestionnaire');

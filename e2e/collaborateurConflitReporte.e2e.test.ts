@@ -6,18 +6,21 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
 import {
+  conflitEnLigne,
+  conflitsGardes,
   connecterMoussa,
+  CopiePatron,
   copieServeur,
-  enregistrerNom,
-  ouvrirEdition,
-  ouvrirParcelles,
+  dialogueConflits,
+  ligneConflits,
   parcelleDuPatron,
   rejoindreExpress,
+  reporterConflits,
+  rouvrirConflits,
   TELEPHONE,
 } from './essais/collaborateurLan';
-import { HarnaisLan, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
+import { HarnaisLan } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
-import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
 
 // A phone's write refused with a 409 by the real LAN server, through the real built
 // page it serves on loopback. Put off, the conflict waits on the phone under the
@@ -36,46 +39,21 @@ let dossier: string;
 let harnais: HarnaisLan;
 let port = 0;
 let telephone: Page;
-/** The owner's copy as last published: every plot, each at its latest version. */
-let depart: { tables: Record<string, Record<string, unknown>[]> };
+let patron: CopiePatron;
 
-const dialogue = () => telephone.getByTestId('modal-conflits-sync');
-const ligne = () => telephone.getByTestId('ligne-conflits-en-attente');
-const gardes = (compte: string) => telephone.evaluate((cle) => localStorage.getItem(cle), `talmor-wifi-conflits-${compte}`);
-
-/** The owner changes the plot and the server gets the new copy, as at the end of a sharing cycle. */
-async function publierChangementPatron(code: string, nom: string) {
-  const plots = depart.tables[TABLE_PARCELLES];
-  const ancienne = plots.find((fiche) => fiche.id === code) as Record<string, unknown>;
-  const version = Number(ancienne.version_enregistrement) + 1;
-  const nouvelle = { ...ancienne, nom_parcelle: nom, op_uuid: `op-${code}-patron-${version}`, version_enregistrement: version };
-  depart.tables[TABLE_PARCELLES] = plots.map((fiche) => (fiche.id === code ? nouvelle : fiche));
-  await harnais.commande({ commande: 'snapshot', snapshot: depart });
-}
-
-/** The phone saves an edit made from the version before the owner's change: the server answers 409. */
-async function conflitEnLigne(code: string, nom: string) {
-  await ouvrirParcelles(telephone);
-  await ouvrirEdition(telephone, code);
-  await publierChangementPatron(code, `${code} patron`);
-  await enregistrerNom(telephone, nom, messagesSynchro.conflit);
-  await dialogue().waitFor(ATTENTE);
-  expect(await dialogue().textContent()).toContain(`${code} patron`);
-}
+const dialogue = () => dialogueConflits(telephone);
+const ligne = () => ligneConflits(telephone);
 
 async function reporter() {
-  await dialogue().getByRole('button', { name: 'Reporter' }).click();
-  await dialogue().waitFor({ state: 'detached' });
-  expect(await ligne().textContent()).toContain('1 conflit de synchronisation en attente de votre choix');
+  expect(await reporterConflits(telephone)).toContain('1 conflit de synchronisation en attente de votre choix');
 }
 
 beforeAll(async () => {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
   dossier = await mkdtemp(join(tmpdir(), 'talmor-conflit-reporte-'));
   harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
-  depart = (await snapshotDeDepart()) as typeof depart;
-  depart.tables[TABLE_PARCELLES] = CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`));
-  port = await harnais.demarrer(depart);
+  patron = await CopiePatron.demarrer(harnais, CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`)));
+  port = harnais.port;
   telephone = await route.nouvellePage(TELEPHONE);
   await connecterMoussa(telephone, port);
 });
@@ -90,9 +68,9 @@ describe('a 409 put off on a phone', () => {
     ['Prendre la version distante', 'conflit-prendre-distant', 'PAR-REP-01', { nom_parcelle: 'PAR-REP-01 patron', version_enregistrement: 2 }],
     ['Garder ma version locale', 'conflit-garder-local', 'PAR-REP-02', { nom_parcelle: 'PAR-REP-02 Moussa', version_enregistrement: 3 }],
   ] as const)('comes back after a reload, in the banner and the dialog; « %s » then leaves on the server what it says', async (_choix, testId, code, attendue) => {
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     await reporter();
-    expect(JSON.parse((await gardes('c-moussa')) ?? '[]')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: { nom_parcelle: `${code} patron` } }]);
+    expect(await conflitsGardes(telephone, 'c-moussa')).toMatchObject([{ local: { nom_parcelle: `${code} Moussa` }, distant: { nom_parcelle: `${code} patron` } }]);
     await telephone.screenshot({ path: join(CAPTURES, `conflit-reporte-${code}-telephone.png`) });
     expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} patron`, version_enregistrement: 2 });
 
@@ -100,21 +78,21 @@ describe('a 409 put off on a phone', () => {
     await dialogue().waitFor(ATTENTE);
     expect(await dialogue().textContent()).toContain(`${code} Moussa`);
     await reporter();
-    await ligne().getByRole('button', { name: 'Choisir les versions' }).click();
+    await rouvrirConflits(telephone);
     await dialogue().getByTestId(testId).click();
     await dialogue().waitFor({ state: 'detached', ...ATTENTE });
     await ligne().waitFor({ state: 'detached' });
 
     expect(await copieServeur(telephone, port, code)).toMatchObject(attendue);
-    expect(await gardes('c-moussa')).toBeNull();
+    expect(await conflitsGardes(telephone, 'c-moussa')).toBeNull();
     expect(route.erreurs).toEqual([]);
   });
 
   test('« Garder ma version locale » over an owner’s version the dialog did not show writes nothing yet and shows it', async () => {
     const code = 'PAR-REP-03';
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     // The owner changes it again while the dialog is open.
-    await publierChangementPatron(code, `${code} patron bis`);
+    await patron.changerParcelle(code, `${code} patron bis`);
     await dialogue().getByTestId('conflit-garder-local').click();
     await expect.poll(() => dialogue().textContent(), ATTENTE).toContain(`${code} patron bis`);
     expect(await dialogue().textContent()).toContain('Version distante / Maître (v3)');
@@ -130,7 +108,7 @@ describe('a 409 put off on a phone', () => {
 describe('two accounts on one phone', () => {
   test('one account’s pending conflict never shows under the other, and comes back with its own account', async () => {
     const code = 'PAR-REP-04';
-    await conflitEnLigne(code, `${code} Moussa`);
+    await conflitEnLigne(telephone, patron, code, `${code} Moussa`);
     await reporter();
     await telephone.getByTestId('btn-deconnexion-wifi').click();
     await telephone.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
@@ -144,8 +122,8 @@ describe('two accounts on one phone', () => {
       expect(await dialogue().count()).toBe(0);
     }
     await telephone.screenshot({ path: join(CAPTURES, 'conflit-autre-compte-telephone.png') });
-    expect(await gardes('c-awa')).toBeNull();
-    expect(await gardes('c-moussa')).not.toBeNull();
+    expect(await conflitsGardes(telephone, 'c-awa')).toBeNull();
+    expect(await conflitsGardes(telephone, 'c-moussa')).not.toBeNull();
     await telephone.getByTestId('btn-deconnexion-wifi').click();
     await telephone.getByTestId('ecran-rejoindre-equipe').waitFor(ATTENTE);
 
@@ -156,7 +134,7 @@ describe('two accounts on one phone', () => {
     await dialogue().getByTestId('conflit-garder-local').click();
     await dialogue().waitFor({ state: 'detached', ...ATTENTE });
     expect(await copieServeur(telephone, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa`, version_enregistrement: 3 });
-    expect(await gardes('c-moussa')).toBeNull();
+    expect(await conflitsGardes(telephone, 'c-moussa')).toBeNull();
     expect(route.erreurs).toEqual([]);
   });
 });

@@ -10,6 +10,7 @@ import {
   enregistrerNom,
   HORS_LIGNE,
   ligneParcelle,
+  nomsEnFile,
   nomsTires,
   ouvrirEdition,
   ouvrirParcelles,
@@ -35,10 +36,6 @@ let dossier: string;
 let harnais: HarnaisLan;
 let awa: Page;
 let reseau: BrowserContext;
-
-/** The names of the plots in the phone's offline queue, oldest first. */
-const fileDuTelephone = () =>
-  awa.evaluate(() => (JSON.parse(localStorage.getItem('talmor-wifi-offline-queue') ?? '[]') as { record?: { nom_parcelle?: string } }[]).map((m) => m.record?.nom_parcelle));
 
 /** A promise and what settles it, for holding an answer until the test lets it go. */
 function signal() {
@@ -71,7 +68,7 @@ describe('a plot edited twice, its first edit taken by the owner’s computer un
     expect(await copieServeur(awa, harnais.port, code)).toMatchObject({ nom_parcelle: `${code} Awa 1`, version_enregistrement: 2 });
     await ouvrirEdition(awa, code);
     await enregistrerNom(awa, `${code} Awa 2`, HORS_LIGNE);
-    await expect.poll(fileDuTelephone).toEqual([`${code} Awa 2`]);
+    await expect.poll(() => nomsEnFile(awa)).toEqual([`${code} Awa 2`]);
   }
 
   /** Once the queue has left: the latest edit stored once over the first, and no conflict window. */

@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
 import { creerParcelle, PARCELLES, rejoindreExpress, TELEPHONE } from './essais/collaborateurLan';
 import { HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
-import { TAILLES } from './essais/pageApplication';
+import { capturerTaillesEtThemes } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
 
 // A collaborator's phone that loses the owner's Wi-Fi, through the real built page
@@ -108,19 +108,7 @@ describe('a phone whose screen files are refused while connected', () => {
   const { route, etat, rejoindre } = telephoneSurHarnais('fichiers-refuses');
   let refuser = true;
 
-  /** The four pictures of the page as it stands: phone and desktop, light and dark. */
-  async function capturer(nom: string) {
-    const { page } = etat;
-    for (const taille of ['telephone', 'bureau'] as const) {
-      await page.setViewportSize(TAILLES[taille]);
-      for (const theme of ['clair', 'sombre']) {
-        await page.evaluate((valeur) => (document.documentElement.dataset.theme = valeur), theme);
-        await page.screenshot({ path: join(CAPTURES, `${nom}-${taille}-${theme}.png`) });
-      }
-    }
-    await page.evaluate(() => (document.documentElement.dataset.theme = 'clair'));
-    await page.setViewportSize(TAILLES.telephone);
-  }
+  const capturer = (nom: string) => capturerTaillesEtThemes(etat.page, CAPTURES, nom);
 
   test('the report and a module that cannot load say why, inside the frame', async () => {
     const { page } = etat;

@@ -1,11 +1,10 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { modulesMetier } from '../web/foundation/modules/catalogue';
 import { ecrireTable, lireTable } from './essais/basePage';
 import { dossierCaptures } from './essais/captures';
 import { creerParcelle } from './essais/collaborateurLan';
-import { TAILLES } from './essais/pageApplication';
+import { capturerTaillesEtThemes, TAILLES } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
 
 // The owner's form meets a version stored while it was open, on the built page in
@@ -57,19 +56,6 @@ async function conflitDuFormulaire(nom: string) {
   return sienne;
 }
 
-async function capturerLigne(nom: string) {
-  const taille = page.viewportSize();
-  for (const [libelle, dimensions] of Object.entries(TAILLES)) {
-    await page.setViewportSize(dimensions);
-    await page.waitForTimeout(150);
-    await page.screenshot({ path: join(CAPTURES, `${nom}-${libelle}.png`) });
-  }
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'sombre'));
-  await page.screenshot({ path: join(CAPTURES, `${nom}-bureau-sombre.png`) });
-  await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'clair'));
-  if (taille) await page.setViewportSize(taille);
-}
-
 beforeAll(async () => {
   page = await route.pageProprietaire({ identifiant: 'koffi', pin: PIN }, { viewport: TAILLES.bureau });
 });
@@ -93,7 +79,7 @@ describe('the owner’s form conflict put off', () => {
     expect(await conflitsGardes()).toMatchObject([{ table: PARCELLES.table, local: { superficie_hectares: 9 }, distant: { op_uuid: sienne.op_uuid } }]);
     // Nothing written before the choice.
     expect(await fiche(nom)).toEqual(sienne);
-    if (nom === 'Bas-fond A') await capturerLigne('conflit-reporte-proprietaire');
+    if (nom === 'Bas-fond A') await capturerTaillesEtThemes(page, CAPTURES, 'conflit-reporte-proprietaire');
 
     await page.reload();
     await dialogue().waitFor(ATTENTE);

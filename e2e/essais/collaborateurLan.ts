@@ -1,11 +1,16 @@
 // Test support of the collaborator's roads through the built page the LAN
 // harness serves: a phone let in by the express invitation, the plots' module
-// and its form, and what the server holds and hands over to the owner.
+// and its form, what the phone keeps (its queue, its conflicts), what the
+// server holds and hands over to the owner, and the owner's copy as the
+// owner's computer publishes it.
 import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
+import { CLE_CONFLITS, CLE_FILE_HORS_LIGNE, CLE_JETON } from '../../web/foundation/lan/etatCollaborateur';
+import type { MutationEnFile } from '../../web/foundation/lan/types';
 import { modulesMetier } from '../../web/foundation/modules/catalogue';
+import type { ConflitSynchronisation } from '../../web/foundation/synchro/fusion';
 import { messagesSynchro } from '../../web/shell/services/collaborateur/echangesCollaborateur';
-import { CODE_EXPRESS, MDP_MOUSSA, PIN_MOUSSA, TABLE_PARCELLES, type HarnaisLan } from './harnaisLan';
+import { CODE_EXPRESS, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES, type HarnaisLan } from './harnaisLan';
 import { TAILLES } from './pageApplication';
 
 /** The plots' module, the first of the catalogue. */
@@ -52,12 +57,111 @@ export async function connecterMoussa(page: Page, port: number): Promise<void> {
   await page.getByTestId('banniere-wifi-secondaire').waitFor();
 }
 
+/** The page's session token, as its requests carry it. */
+export const jetonTelephone = (page: Page) => page.evaluate((cle) => sessionStorage.getItem(cle), CLE_JETON);
+
+/** What the server shares, read with the page's session. */
+export async function partageServeur(page: Page, port: number): Promise<SnapshotPatron> {
+  const reponse = await fetch(`http://127.0.0.1:${port}/api/wifi/snapshot`, { headers: { Authorization: `Bearer ${await jetonTelephone(page)}` } });
+  return (await reponse.json()) as SnapshotPatron;
+}
+
 /** The plot as the server holds it, read with the page's session. */
 export async function copieServeur(page: Page, port: number, code: string): Promise<Record<string, unknown> | undefined> {
-  const jeton = await page.evaluate(() => sessionStorage.getItem('talmor-wifi-secondary-token'));
-  const reponse = await fetch(`http://127.0.0.1:${port}/api/wifi/snapshot`, { headers: { Authorization: `Bearer ${jeton}` } });
-  const { tables } = (await reponse.json()) as { tables: Record<string, Record<string, unknown>[]> };
+  const { tables } = await partageServeur(page, port);
   return tables[TABLE_PARCELLES].find((fiche) => fiche.id === code);
+}
+
+/** The phone's offline queue, oldest first. */
+export const fileDuTelephone = (page: Page) =>
+  page.evaluate((cle) => JSON.parse(localStorage.getItem(cle) ?? '[]') as MutationEnFile[], CLE_FILE_HORS_LIGNE);
+
+/** The names of the plots in the phone's offline queue, oldest first. */
+export const nomsEnFile = async (page: Page) => (await fileDuTelephone(page)).map((mutation) => mutation.record?.nom_parcelle);
+
+/** The conflicts the phone keeps for the account; null when it keeps none. */
+export const conflitsGardes = (page: Page, compteId: string) =>
+  page.evaluate((cle) => {
+    const texte = localStorage.getItem(cle);
+    return texte === null ? null : (JSON.parse(texte) as ConflitSynchronisation[]);
+  }, `${CLE_CONFLITS}-${compteId}`);
+
+export const dialogueConflits = (page: Page) => page.getByTestId('modal-conflits-sync');
+
+/** The banner's line that says conflicts wait, with the way back to the dialog. */
+export const ligneConflits = (page: Page) => page.getByTestId('ligne-conflits-en-attente');
+
+/** Puts the dialog off with « Reporter »; gives what the banner's line then says. */
+export async function reporterConflits(page: Page): Promise<string | null> {
+  await dialogueConflits(page).getByRole('button', { name: 'Reporter' }).click();
+  await dialogueConflits(page).waitFor({ state: 'detached' });
+  return ligneConflits(page).textContent();
+}
+
+/** Opens the waiting conflicts again from the banner's line. */
+export async function rouvrirConflits(page: Page): Promise<void> {
+  await ligneConflits(page).getByRole('button', { name: 'Choisir les versions' }).click();
+  await dialogueConflits(page).waitFor();
+}
+
+/** The phone saves an edit made from the version before the owner's change: the server answers 409. */
+export async function conflitEnLigne(page: Page, patron: CopiePatron, code: string, nom: string): Promise<void> {
+  await ouvrirParcelles(page);
+  await ouvrirEdition(page, code);
+  await patron.changerParcelle(code, `${code} patron`);
+  await enregistrerNom(page, nom, messagesSynchro.conflit);
+  await dialogueConflits(page).waitFor({ timeout: 20_000 });
+  expect(await dialogueConflits(page).textContent()).toContain(`${code} patron`);
+}
+
+/** The owner's shareable state, as published to the server. */
+export interface SnapshotPatron {
+  comptes: Record<string, unknown>[];
+  tables: Record<string, Record<string, unknown>[]>;
+  tombstones: Record<string, unknown>[];
+}
+
+/**
+ * The owner's copy, changed as the owner's computer changes it and published to the
+ * server as at the end of a sharing cycle: every plot at its latest version.
+ */
+export class CopiePatron {
+  private constructor(private readonly harnais: HarnaisLan, readonly snapshot: SnapshotPatron) {}
+
+  /** The starting state with these plots, each at the owner's version 1, and the server started on it. */
+  static async demarrer(harnais: HarnaisLan, parcelles: Record<string, unknown>[]): Promise<CopiePatron> {
+    const snapshot = (await snapshotDeDepart()) as SnapshotPatron;
+    snapshot.tables[TABLE_PARCELLES] = parcelles;
+    await harnais.demarrer(snapshot);
+    return new CopiePatron(harnais, snapshot);
+  }
+
+  /** The owner renames the plot: its next version, under an operation id of the owner's. */
+  changerParcelle(code: string, nom: string) {
+    const plots = this.snapshot.tables[TABLE_PARCELLES];
+    const ancienne = plots.find((fiche) => fiche.id === code) as Record<string, unknown>;
+    const version = Number(ancienne.version_enregistrement) + 1;
+    const nouvelle = { ...ancienne, nom_parcelle: nom, op_uuid: `op-${code}-patron-${version}`, version_enregistrement: version };
+    this.snapshot.tables[TABLE_PARCELLES] = plots.map((fiche) => (fiche.id === code ? nouvelle : fiche));
+    return this.publier();
+  }
+
+  /** The owner deletes the plot: its marker takes its place. */
+  supprimerParcelle(code: string) {
+    this.snapshot.tables[TABLE_PARCELLES] = this.snapshot.tables[TABLE_PARCELLES].filter((fiche) => fiche.id !== code);
+    this.snapshot.tombstones.push({ table: TABLE_PARCELLES, id: code, deleted_at: new Date().toISOString(), deleted_by: 'patron' });
+    return this.publier();
+  }
+
+  /** The owner gives the account another role. */
+  changerRole(compteId: string, role: string) {
+    this.snapshot.comptes = this.snapshot.comptes.map((compte) => (compte.id === compteId ? { ...compte, role } : compte));
+    return this.publier();
+  }
+
+  private publier() {
+    return this.harnais.commande({ commande: 'snapshot', snapshot: this.snapshot });
+  }
 }
 
 /** The names of the writes the owner's next sharing cycle pulls. */

@@ -1,5 +1,7 @@
 // What every road through the built page starts with: the page's errors noted,
-// and a new owner created through the setup wizard.
+// a new owner created through the setup wizard, and pictures of the page at every
+// size in both themes.
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 
 /** The window sizes every screen is checked at: phone, tablet and desktop. */
@@ -8,6 +10,27 @@ export const TAILLES = {
   tablette: { width: 800, height: 1280 },
   bureau: { width: 1366, height: 768 },
 } as const;
+
+/**
+ * Pictures of the page as it stands at every size, light then dark, for a person to
+ * look at (`<nom>-<size>-<theme>.png` in `dossier`). `verifier` runs after each
+ * picture, so that a fault it finds leaves its picture behind. The page is given
+ * back at the size and theme it had.
+ */
+export async function capturerTaillesEtThemes(page: Page, dossier: string, nom: string, verifier?: () => Promise<void>): Promise<void> {
+  const taille = page.viewportSize();
+  const themeInitial = await page.evaluate(() => document.documentElement.dataset.theme ?? 'clair');
+  for (const [libelle, dimensions] of Object.entries(TAILLES)) {
+    await page.setViewportSize(dimensions);
+    for (const theme of ['clair', 'sombre']) {
+      await page.evaluate((valeur) => (document.documentElement.dataset.theme = valeur), theme);
+      await page.screenshot({ path: join(dossier, `${nom}-${libelle}-${theme}.png`) });
+      await verifier?.();
+    }
+  }
+  await page.evaluate((valeur) => (document.documentElement.dataset.theme = valeur), themeInitial);
+  if (taille) await page.setViewportSize(taille);
+}
 
 /**
  * Notes the page's uncaught errors and console errors into `erreurs`. `ignorees`

@@ -115,6 +115,8 @@ describe('ModaleConflitsSync', () => {
     rerender(<ModaleConflitsSync conflits={[conflit(1)]} message="Rôle Lecteur : accès strictement en lecture seule." onResoudre={vi.fn()} onFermer={vi.fn()} />);
     expect(screen.getByRole('alert').textContent).toBe('Rôle Lecteur : accès strictement en lecture seule.');
     expect(screen.getByTestId('conflit-message')).toBe(screen.getByRole('alert'));
+    // With the two choices, in the footer that stays in view: below a long comparison it would be out of sight.
+    expect(screen.getByRole('alert').parentElement).toBe(screen.getByTestId('conflit-garder-local').parentElement);
   });
 
   it.each([

@@ -82,6 +82,12 @@ export function ModaleConflitsSync({ conflits, message, onResoudre, onFermer }: 
           </table>
         </div>
         <div className="talmor-form-actions talmor-conflit-actions">
+          {/* In the footer that stays in view: a refusal shows where the choice was made, however long the comparison. */}
+          {message ? (
+            <p className="talmor-error" role="alert" data-testid="conflit-message">
+              {message}
+            </p>
+          ) : null}
           <button type="button" className="talmor-btn" disabled={occupe} data-testid="conflit-prendre-distant" onClick={() => void resoudre('distant')}>
             {afficherIcone('importer', 16)}
             Prendre la version distante
@@ -97,11 +103,6 @@ export function ModaleConflitsSync({ conflits, message, onResoudre, onFermer }: 
             Garder ma version locale
           </button>
         </div>
-        {message ? (
-          <p className="talmor-error" role="alert" data-testid="conflit-message">
-            {message}
-          </p>
-        ) : null}
       </div>
     </div>
   );

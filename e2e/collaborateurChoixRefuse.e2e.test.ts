@@ -1,7 +1,3 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
@@ -30,8 +26,6 @@ import { routeChromium } from './essais/routeChromium';
 // showed it. Either way nothing is written and the conflict stays, and the dialog
 // says why; pictures of it at every size in both themes, checked for what a person
 // would see cut or hidden.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = dossierCaptures('choix-refuse');
 const ATTENTE = { timeout: 20_000 };
 const CODES = ['PAR-CHX-01', 'PAR-CHX-02', 'PAR-CHX-03'];
@@ -39,7 +33,6 @@ const REFUS_LECTEUR = 'Rôle Lecteur : accès strictement en lecture seule.';
 
 // The browser logs each refused request; the 409s and the 403 cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let patron: CopiePatron;
 let port = 0;
@@ -96,9 +89,7 @@ async function capturerDialogue(nom: string) {
 }
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-choix-refuse-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('choix-refuse');
   patron = await CopiePatron.demarrer(harnais, CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`)));
   port = harnais.port;
   moussa = await route.nouvellePage(TELEPHONE);
@@ -107,7 +98,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 describe('a choice refused by the owner’s computer', () => {

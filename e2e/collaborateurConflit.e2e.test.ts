@@ -1,7 +1,4 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
@@ -26,13 +23,10 @@ import { routeChromium } from './essais/routeChromium';
 // twice while Awa saves it: back on the network his edits meet her change as a
 // conflict, and each choice of the conflict window does what it says, on the
 // server's copy and on both phones.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = dossierCaptures('collaborateur-conflit');
 
 // The browser logs each refused request; the cut network and the 409 cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let port = 0;
 let awa: Page;
@@ -42,9 +36,7 @@ let reseauMoussa: BrowserContext;
 const statut = (page: Page) => page.getByTestId('statut-wifi-secondaire').textContent();
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-conflit-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('collaborateur-conflit');
   const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
   snapshot.tables[TABLE_PARCELLES] = [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')];
   const etat = await harnais.commande({ commande: 'demarrer', port: 65535, snapshot });
@@ -63,7 +55,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 describe('a plot edited twice off the network while another collaborator saves it', () => {

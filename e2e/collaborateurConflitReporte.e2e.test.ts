@@ -1,7 +1,4 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
@@ -27,15 +24,12 @@ import { routeChromium } from './essais/routeChromium';
 // account that made it: through a reload, a sign-out and another account's session
 // on the same phone, until a choice leaves on the server what it says. The owner's
 // changes are published to the server as the owner's sharing cycle would.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = dossierCaptures('conflit-reporte');
 const ATTENTE = { timeout: 20_000 };
 const CODES = ['PAR-REP-01', 'PAR-REP-02', 'PAR-REP-03', 'PAR-REP-04'];
 
 // The 409 is a refused request the browser logs by itself.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let port = 0;
 let telephone: Page;
@@ -49,9 +43,7 @@ async function reporter() {
 }
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-conflit-reporte-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('conflit-reporte');
   patron = await CopiePatron.demarrer(harnais, CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`)));
   port = harnais.port;
   telephone = await route.nouvellePage(TELEPHONE);
@@ -60,7 +52,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 describe('a 409 put off on a phone', () => {

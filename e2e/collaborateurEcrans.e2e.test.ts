@@ -1,7 +1,4 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
@@ -14,8 +11,6 @@ import { routeChromium } from './essais/routeChromium';
 // owner's approval, a record created through the module form, two more made
 // while the owner's computer is off, and the owner's withdrawal. Once on the
 // loopback address, once on a name that makes the page a non-secure origin.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = dossierCaptures('collaborateur-ecrans');
 const TELEPHONE = { width: 390, height: 844 };
 
@@ -24,7 +19,6 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     // The browser logs each refused or failed request; on this road the stopped
     // server and the withdrawn session cause them, not a fault of the page.
     const route = routeChromium({ servir: 'aucune', drapeaux, erreursIgnorees: /^Failed to load resource/ });
-    let dossier: string;
     let harnais: HarnaisLan;
     let page: Page;
     let port = 0;
@@ -45,16 +39,13 @@ function parcours(nom: string, hote: string, drapeaux: string[]) {
     const creerParcelle = (nomParcelle: string, messageAttendu: string) => creerParcelleSur(page, nomParcelle, messageAttendu);
 
     beforeAll(async () => {
-      if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-      dossier = await mkdtemp(join(tmpdir(), 'talmor-collaborateur-ecrans-'));
-      harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+      harnais = await HarnaisLan.servirDist('collaborateur-ecrans');
       await demarrerServeur(await snapshotDeDepart());
       page = await route.nouvellePage({ viewport: TELEPHONE, isMobile: true, hasTouch: true });
     });
 
     afterAll(async () => {
       await harnais?.fermer();
-      if (dossier) await rm(dossier, { recursive: true, force: true });
     });
 
     test('the invitation link fills the code; joining waits for the owner, whose approval opens the dashboard', async () => {

@@ -1,7 +1,3 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
@@ -34,13 +30,10 @@ import { routeChromium } from './essais/routeChromium';
 // The choice settles only the save the dialog showed: his later edit reaches the
 // owner's computer once the network is back, and a kept version that his later
 // edit has since replaced comes back as a new conflict, never dropped unsaid.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const ATTENTE = { timeout: 20_000 };
 
 // The browser logs each refused request; the cut network and the 409 cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let port = 0;
 let awa: Page;
@@ -50,9 +43,7 @@ let reseauMoussa: BrowserContext;
 const dialogue = () => dialogueConflits(moussa);
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-edition-apres-conflit-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('edition-apres-conflit');
   await CopiePatron.demarrer(harnais, [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')]);
   port = harnais.port;
 
@@ -67,7 +58,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 /**

@@ -1,7 +1,3 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { messagesWifi } from '../web/foundation/lan/messages';
@@ -25,14 +21,11 @@ import { routeChromium } from './essais/routeChromium';
 // edit without the phone learning it, through the real built page the real LAN
 // server serves on loopback: the second edit is folded into the queued first,
 // and its write must not meet the phone's own first edit as a conflict.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const ECRITURES = '**/api/wifi/mutate';
 const CODES = ['PAR-REP-01', 'PAR-REP-02', 'PAR-REP-03'];
 
 // The browser logs each request cut or refused on purpose here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let awa: Page;
 let reseau: BrowserContext;
@@ -45,9 +38,7 @@ function signal() {
 }
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-file-repliee-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('file-repliee');
   const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
   snapshot.tables[TABLE_PARCELLES] = CODES.map((code) => parcelleDuPatron(code, `${code} du patron`));
   await harnais.demarrer(snapshot);
@@ -59,7 +50,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 describe('a plot edited twice, its first edit taken by the owner’s computer unbeknown to the phone', () => {

@@ -1,12 +1,11 @@
-import { existsSync, readdirSync } from 'node:fs';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { readdirSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { dossierCaptures } from './essais/captures';
 import { creerParcelle, PARCELLES, rejoindreExpress, TELEPHONE } from './essais/collaborateurLan';
-import { HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
+import { DIST, HarnaisLan, snapshotDeDepart } from './essais/harnaisLan';
 import { capturerTaillesEtThemes } from './essais/pageApplication';
 import { routeChromium } from './essais/routeChromium';
 
@@ -15,8 +14,6 @@ import { routeChromium } from './essais/routeChromium';
 // it has joined, so the module, the offline queue and the dashboard's PDF report
 // still work with the server stopped; and a page whose screen files are refused
 // says so in French, then loads them on "Réessayer" without a reload.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const CAPTURES = dossierCaptures('hors-ligne');
 // Every script of the page but the main one: the screens, the viewer, the PDF engine and its fonts.
 const SCRIPT_PRINCIPAL = /\/assets\/index-[^/]*\.js$/;
@@ -27,19 +24,16 @@ const scriptsDifferes = () =>
 function telephoneSurHarnais(nom: string) {
   // The stopped server and the refused files make the browser log failed loads on purpose.
   const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-  const etat = { dossier: '', harnais: undefined as unknown as HarnaisLan, page: undefined as unknown as Page };
+  const etat = { harnais: undefined as unknown as HarnaisLan, page: undefined as unknown as Page };
 
   beforeAll(async () => {
-    if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-    etat.dossier = await mkdtemp(join(tmpdir(), `talmor-${nom}-`));
-    etat.harnais = HarnaisLan.lancer(join(etat.dossier, 'etat'), DIST);
+    etat.harnais = await HarnaisLan.servirDist(nom);
     await etat.harnais.demarrer(await snapshotDeDepart());
     etat.page = await route.nouvellePage(TELEPHONE);
   });
 
   afterAll(async () => {
     await etat.harnais?.fermer();
-    if (etat.dossier) await rm(etat.dossier, { recursive: true, force: true });
   });
 
   async function rejoindre() {
@@ -85,7 +79,7 @@ describe('a phone that has joined keeps working once the owner’s computer is g
     await allerAuTableauDeBord(page);
     await page.getByTestId('btn-pdf-synthese-accueil').click();
     const [telechargement] = await Promise.all([page.waitForEvent('download'), page.getByTestId('apercu-telecharger-pdf').click()]);
-    const chemin = join(etat.dossier, 'synthese.pdf');
+    const chemin = join(etat.harnais.dossier, 'synthese.pdf');
     await telechargement.saveAs(chemin);
     expect((await readFile(chemin)).subarray(0, 5).toString('latin1')).toBe('%PDF-');
     await page.keyboard.press('Escape');

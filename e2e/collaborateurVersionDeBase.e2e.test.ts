@@ -1,7 +1,3 @@
-import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
@@ -31,14 +27,11 @@ import { routeChromium } from './essais/routeChromium';
 // version 2; the owner's own version 2, published meanwhile, is another version, and
 // the form's save meets it as a conflict however the numbers look. A write from an
 // older page, which names no operation id, keeps the number rule.
-const racine = resolve(import.meta.dirname, '..');
-const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 const ATTENTE = { timeout: 20_000 };
 const CODES = ['PAR-BASE-01', 'PAR-BASE-02', 'PAR-BASE-03'];
 
 // The browser logs each refused request; the cut network and the 409s cause them here.
 const route = routeChromium({ servir: 'aucune', erreursIgnorees: /^Failed to load resource/ });
-let dossier: string;
 let harnais: HarnaisLan;
 let patron: CopiePatron;
 let port = 0;
@@ -59,9 +52,7 @@ async function prendreLesVersionsDistantes() {
 const ecritureEnvoyee = () => moussa.waitForRequest((requete) => requete.method() === 'POST' && requete.url().endsWith('/api/wifi/mutate'));
 
 beforeAll(async () => {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
-  dossier = await mkdtemp(join(tmpdir(), 'talmor-version-de-base-'));
-  harnais = HarnaisLan.lancer(join(dossier, 'etat'), DIST);
+  harnais = await HarnaisLan.servirDist('version-de-base');
   patron = await CopiePatron.demarrer(harnais, CODES.map((code) => parcelleDuPatron(code, `${code} d’origine`)));
   port = harnais.port;
   reseau = await route.nouveauContexte(TELEPHONE);
@@ -72,7 +63,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await harnais?.fermer();
-  if (dossier) await rm(dossier, { recursive: true, force: true });
 });
 
 describe('a form opened over the phone’s own queued edit, the owner’s version 2 published meanwhile', () => {

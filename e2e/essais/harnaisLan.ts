@@ -3,14 +3,18 @@
 // server's harness program.
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { copyFile } from 'node:fs/promises';
-import { resolve } from 'node:path';
+import { copyFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { build } from 'vite';
 import { tablesModules } from '../../web/foundation/modules/catalogue';
 import { hacherSecret } from '../../web/foundation/secrets/hachage';
 
 const racine = new URL('../..', import.meta.url).pathname;
+
+/** The built front-end the roads are served: TALMOR_DIST, else dist/. */
+export const DIST = process.env.TALMOR_DIST ?? resolve(racine, 'dist');
 
 /**
  * A front-end folder for the LAN server: the test page and the collaborator
@@ -125,7 +129,11 @@ interface Attente {
 export class HarnaisLan {
   private readonly attentes: Attente[] = [];
 
-  private constructor(private readonly processus: ChildProcessWithoutNullStreams) {
+  private constructor(
+    private readonly processus: ChildProcessWithoutNullStreams,
+    /** A folder of the harness's own, removed once it has stopped. */
+    readonly dossier = '',
+  ) {
     createInterface({ input: processus.stdout }).on('line', (ligne) => {
       const attente = this.attentes.shift();
       const reponse = JSON.parse(ligne) as Record<string, unknown>;
@@ -138,10 +146,20 @@ export class HarnaisLan {
   }
 
   /** The harness of the build folder named by TALMOR_DOSSIER_CONSTRUCTION, else build/. */
-  static lancer(dossierEtat: string, dossierPages: string): HarnaisLan {
+  static lancer(dossierEtat: string, dossierPages: string, dossierPropre = ''): HarnaisLan {
     const programme = resolve(racine, process.env.TALMOR_DOSSIER_CONSTRUCTION ?? 'build', 'lan/talmor-harnais-lan');
     if (!existsSync(programme)) throw new Error(`${programme} introuvable : construisez d'abord le programme.`);
-    return new HarnaisLan(spawn(programme, [dossierEtat, dossierPages]));
+    return new HarnaisLan(spawn(programme, [dossierEtat, dossierPages]), dossierPropre);
+  }
+
+  /**
+   * The harness serving the built front-end, its state in a folder of the road's own
+   * (named after `nom`), which `fermer` removes: roads that run at once share nothing on disk.
+   */
+  static async servirDist(nom: string): Promise<HarnaisLan> {
+    if (!existsSync(join(DIST, 'index.html'))) throw new Error(`Front-end construit absent de ${DIST} : lancez scripts/construire.sh.`);
+    const dossier = await mkdtemp(join(tmpdir(), `talmor-${nom}-`));
+    return HarnaisLan.lancer(join(dossier, 'etat'), DIST, dossier);
   }
 
   /** The port of the first start; a restart keeps it, and with it the pages' origin. */
@@ -175,11 +193,12 @@ export class HarnaisLan {
   }
 
   /** Closing standard input stops the server and ends the program. */
-  fermer(): Promise<void> {
-    return new Promise((resoudre) => {
+  async fermer(): Promise<void> {
+    await new Promise<void>((resoudre) => {
       if (this.processus.exitCode !== null) return resoudre();
       this.processus.once('exit', () => resoudre());
       this.processus.stdin.end();
     });
+    if (this.dossier) await rm(this.dossier, { recursive: true, force: true });
   }
 }

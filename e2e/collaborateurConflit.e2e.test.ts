@@ -2,20 +2,18 @@ import { join } from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
-  connecterMoussa,
+  CopiePatron,
   copieServeur,
+  deuxTelephones,
   enregistrerNom,
   HORS_LIGNE,
   ligneParcelle,
   nomsTires,
   ouvrirEdition,
-  ouvrirParcelles,
   parcelleDuPatron,
-  rejoindreExpress,
-  TELEPHONE,
 } from './essais/collaborateurLan';
 import { dossierCaptures } from './essais/captures';
-import { CODE_EXPRESS, HarnaisLan, snapshotDeDepart, TABLE_PARCELLES } from './essais/harnaisLan';
+import { CODE_EXPRESS, HarnaisLan } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
 
 // Two phones on one owner, through the real built page that the real LAN server
@@ -37,20 +35,9 @@ const statut = (page: Page) => page.getByTestId('statut-wifi-secondaire').textCo
 
 beforeAll(async () => {
   harnais = await HarnaisLan.servirDist('collaborateur-conflit');
-  const snapshot = (await snapshotDeDepart()) as { tables: Record<string, unknown[]> };
-  snapshot.tables[TABLE_PARCELLES] = [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')];
-  const etat = await harnais.commande({ commande: 'demarrer', port: 65535, snapshot });
-  port = Number(etat.port);
-
-  awa = await route.nouvellePage(TELEPHONE);
-  await rejoindreExpress(awa, harnais, port);
-
-  reseauMoussa = await route.nouveauContexte(TELEPHONE);
-  moussa = await route.nouvellePage(reseauMoussa);
-  await connecterMoussa(moussa, port);
-
-  await ouvrirParcelles(awa);
-  await ouvrirParcelles(moussa);
+  await CopiePatron.demarrer(harnais, [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')]);
+  port = harnais.port;
+  ({ awa, moussa, reseauMoussa } = await deuxTelephones(route, harnais));
 });
 
 afterAll(async () => {

@@ -3,9 +3,9 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { messagesSynchro } from '../web/shell/services/collaborateur/echangesCollaborateur';
 import {
   conflitsGardes,
-  connecterMoussa,
   CopiePatron,
   copieServeur,
+  deuxTelephones,
   dialogueConflits,
   enregistrerNom,
   HORS_LIGNE,
@@ -14,12 +14,9 @@ import {
   nomsEnFile,
   nomsTires,
   ouvrirEdition,
-  ouvrirParcelles,
   parcelleDuPatron,
-  rejoindreExpress,
   reporterConflits,
   rouvrirConflits,
-  TELEPHONE,
 } from './essais/collaborateurLan';
 import { HarnaisLan } from './essais/harnaisLan';
 import { routeChromium } from './essais/routeChromium';
@@ -46,14 +43,7 @@ beforeAll(async () => {
   harnais = await HarnaisLan.servirDist('edition-apres-conflit');
   await CopiePatron.demarrer(harnais, [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')]);
   port = harnais.port;
-
-  awa = await route.nouvellePage(TELEPHONE);
-  await rejoindreExpress(awa, harnais, port);
-  reseauMoussa = await route.nouveauContexte(TELEPHONE);
-  moussa = await route.nouvellePage(reseauMoussa);
-  await connecterMoussa(moussa, port);
-  await ouvrirParcelles(awa);
-  await ouvrirParcelles(moussa);
+  ({ awa, moussa, reseauMoussa } = await deuxTelephones(route, harnais));
 });
 
 afterAll(async () => {

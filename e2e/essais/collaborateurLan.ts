@@ -3,7 +3,7 @@
 // and its form, what the phone keeps (its queue, its conflicts), what the
 // server holds and hands over to the owner, and the owner's copy as the
 // owner's computer publishes it.
-import type { Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { CLE_CONFLITS, CLE_FILE_HORS_LIGNE, CLE_JETON } from '../../web/foundation/lan/etatCollaborateur';
 import type { MutationEnFile } from '../../web/foundation/lan/types';
@@ -12,6 +12,7 @@ import type { ConflitSynchronisation } from '../../web/foundation/synchro/fusion
 import { messagesSynchro } from '../../web/shell/services/collaborateur/echangesCollaborateur';
 import { CODE_EXPRESS, MDP_MOUSSA, PIN_MOUSSA, snapshotDeDepart, TABLE_PARCELLES, type HarnaisLan } from './harnaisLan';
 import { TAILLES } from './pageApplication';
+import type { RouteChromium } from './routeChromium';
 
 /** The plots' module, the first of the catalogue. */
 export const PARCELLES = modulesMetier[0];
@@ -55,6 +56,21 @@ export async function connecterMoussa(page: Page, port: number): Promise<void> {
   await page.getByTestId('wifi-login-pin').fill(PIN_MOUSSA);
   await page.getByTestId('btn-connexion-collaborateur-wifi').click();
   await page.getByTestId('banniere-wifi-secondaire').waitFor();
+}
+
+/**
+ * Two phones on the owner's computer, both on the plots' list: Awa's let in by the
+ * express invitation, Moussa's signed in, on a network of its own that a road may cut.
+ */
+export async function deuxTelephones(route: RouteChromium, harnais: HarnaisLan): Promise<{ awa: Page; moussa: Page; reseauMoussa: BrowserContext }> {
+  const awa = await route.nouvellePage(TELEPHONE);
+  await rejoindreExpress(awa, harnais, harnais.port);
+  const reseauMoussa = await route.nouveauContexte(TELEPHONE);
+  const moussa = await route.nouvellePage(reseauMoussa);
+  await connecterMoussa(moussa, harnais.port);
+  await ouvrirParcelles(awa);
+  await ouvrirParcelles(moussa);
+  return { awa, moussa, reseauMoussa };
 }
 
 /** The page's session token, as its requests carry it. */

@@ -83,6 +83,7 @@ describe('what a deletion marker covers', () => {
 describe('the history of two markers of one record', () => {
   const liste = (...operations: string[]) => operations.map(h).join('');
   const suite = (debut: number, fin: number) => Array.from({ length: fin - debut + 1 }, (_, i) => `o${debut + i}`);
+  const edits = (nombre: number) => Array.from({ length: nombre }, (_, i) => `e${i + 1}`);
 
   test.each<[string, unknown, unknown, string | null]>([
     ['a narrower after a wider', liste('o1', 'o2'), liste('o1'), liste('o1', 'o2')],
@@ -95,6 +96,13 @@ describe('the history of two markers of one record', () => {
     // Past the cap, the oldest go, whichever list held them.
     ['a wider cut list after an older one', liste(...suite(2, 17)), liste(...suite(1, 16)), liste(...suite(2, 17))],
     ['an older cut list after a wider one', liste(...suite(1, 16)), liste(...suite(2, 17)), liste(...suite(2, 17))],
+    // This computer deleted o10; the other edited it to e1… then deleted it. Past the cap,
+    // the newest versions of both lists stay, shared or not.
+    ['a version deleted here, then one edited 15 times there', liste(...suite(1, 10)), liste('o10', ...edits(15)), liste('o10', ...edits(15))],
+    ['a version deleted here, then one edited 16 times there', liste(...suite(1, 10)), liste(...edits(16)), liste(...suite(3, 10), ...edits(16).slice(8))],
+    ['an edit deleted here, then one edited 15 times there', liste(...suite(1, 10), 'h'), liste('o10', ...edits(15)), liste('h', ...edits(15))],
+    ['an edit deleted here, then one edited 16 times there', liste(...suite(1, 10), 'h'), liste(...edits(16)), liste(...suite(4, 10), 'h', ...edits(16).slice(8))],
+    ['the other way round, 16 edits there first', liste(...edits(16)), liste(...suite(1, 10)), liste(...edits(16).slice(8), ...suite(3, 10))],
   ])('%s', (_cas, premiere, seconde, attendu) => {
     expect(historiqueUni(premiere, seconde)).toBe(attendu);
   });

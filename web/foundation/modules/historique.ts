@@ -56,19 +56,48 @@ export function historiqueConnu(fiche: Fiche): readonly string[] | null {
   return operation === null ? null : [empreinteOperation(operation)];
 }
 
-/** The digests in order, each once at its last place, the newest kept, as stored. */
-function garder(empreintes: readonly string[]): string {
+/** The digests in order, each once at its last place. */
+function uniques(empreintes: readonly string[]): string[] {
   const derniere = new Map<string, number>();
   empreintes.forEach((empreinte, i) => derniere.set(empreinte, i));
-  return empreintes.filter((empreinte, i) => derniere.get(empreinte) === i).slice(-HISTORIQUE_RETENU).join('');
+  return empreintes.filter((empreinte, i) => derniere.get(empreinte) === i);
+}
+
+/** The digests in order, each once at its last place, the newest kept, as stored. */
+function garder(empreintes: readonly string[]): string {
+  return uniques(empreintes).slice(-HISTORIQUE_RETENU).join('');
+}
+
+/** The versions a list holds after the last one the other holds too, the newest first: what it was edited to apart. */
+function brancheDepuisCommune(liste: readonly string[], autre: ReadonlySet<string>): string[] {
+  let debut = liste.length;
+  while (debut > 0 && !autre.has(liste[debut - 1])) debut -= 1;
+  return liste.slice(debut).reverse();
+}
+
+/**
+ * The `HISTORIQUE_RETENU` newest versions of two lists merged in `uni`: those each list
+ * was edited to apart, in turn from the newest of each, then those before, newest first.
+ */
+function plusRecentes(premiere: readonly string[], seconde: readonly string[], uni: readonly string[]): Set<string> {
+  const [deSeconde, dePremiere] = [brancheDepuisCommune(seconde, new Set(premiere)), brancheDepuisCommune(premiere, new Set(seconde))];
+  const alternees = Array.from({ length: Math.max(deSeconde.length, dePremiere.length) }, (_, i) => [deSeconde[i], dePremiere[i]]).flat();
+  const retenues = new Set<string>();
+  for (const empreinte of [...alternees, ...[...uni].reverse()]) {
+    if (retenues.size === HISTORIQUE_RETENU) break;
+    if (empreinte !== undefined) retenues.add(empreinte);
+  }
+  return retenues;
 }
 
 /**
  * Two stored histories as one, for two deletion markers of one record: every digest
- * either holds, each once, the newest kept as stored. The digests only `premiere` holds
- * go in after the digest they follow there, so that each list keeps its order and the
- * cap drops the oldest versions, never one that only the narrower list ends with. A
- * value that is no history adds nothing; null when neither is one.
+ * either holds, each once, as stored. The digests only `premiere` holds go in after the
+ * digest they follow there, so that each list keeps its order. Past the cap, the newest
+ * versions of both lists stay: the last one each marker deleted above all, whether or
+ * not the lists still share a version (a record edited 16 times over there has pushed
+ * out the version both computers held), since a package may still hold either. A value
+ * that is no history adds nothing; null when neither is one.
  */
 export function historiqueUni(premiere: unknown, seconde: unknown): string | null {
   const dePremiere = lireHistorique(premiere);
@@ -84,7 +113,10 @@ export function historiqueUni(premiere: unknown, seconde: unknown): string | nul
     if (trouvee >= 0) place = trouvee + 1;
     else uni.splice(place++, 0, empreinte);
   }
-  return garder(uni);
+  const toutes = uniques(uni);
+  if (toutes.length <= HISTORIQUE_RETENU) return toutes.join('');
+  const retenues = plusRecentes(dePremiere, deSeconde, toutes);
+  return toutes.filter((empreinte) => retenues.has(empreinte)).join('');
 }
 
 /** The history of the version `operation` writes over `precedente` (none for a new record). */

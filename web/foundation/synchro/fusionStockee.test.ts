@@ -11,6 +11,7 @@ import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes'
 import { ecrireListeTombstones, lireTombstones, marqueurSuppression, type TombstoneRecu } from '../store/tombstones';
 import { CLE_TOMBSTONES, type Tombstone } from '../store/types';
 import { viderBase } from '../essais/viderBase';
+import { deuxPostes, paquetDuMagasin, recevoirPaquet } from '../essais/deuxPostes';
 import { fichesAvecMarqueur } from '../essais/fichesAvecMarqueur';
 import { changerConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
 import { ecrireFicheResolue, fusionnerPaquetStocke, lireTablesEtTombstones, type BilanFusion } from './fusionStockee';
@@ -298,6 +299,27 @@ describe('le numéro d’une fiche remplacée', () => {
     await placerFiches(PARCELLES, [fiche(ID, 2)]);
     await seulesTables([[PARCELLES, [fiche(ID, 5, { nom: 'B' })]]]);
     expect(await lireFiche(PARCELLES, ID)).toEqual(fiche(ID, 5, { nom: 'B' }));
+  });
+});
+
+describe('deux suppressions d’une fiche, sur deux ordinateurs', () => {
+  // A deletes the version both held; B edits it `editions` times, then deletes it. Once
+  // A has taken B's marker, a package B made before its edits still holds the version
+  // deleted on A: it must stay deleted there.
+  test.each([15, 16])('après %i modifications là-bas, un ancien paquet ne ramène pas la version supprimée ici', async (editions) => {
+    const postes = deuxPostes();
+    await postes.sur('A', () => enregistrerFiche(PARCELLES, { id: 'p1', nom: 'départ' }, 'awa'));
+    await postes.allerRetour('A');
+    const ancien = await postes.sur('B', paquetDuMagasin);
+    await postes.sur('A', () => supprimerFiches(PARCELLES, ['p1'], 'awa'));
+    await postes.sur('B', async () => {
+      for (let i = 1; i <= editions; i += 1) await enregistrerFiche(PARCELLES, { id: 'p1', nom: `B${i}` }, 'kofi');
+      await supprimerFiches(PARCELLES, ['p1'], 'kofi');
+    });
+    const recent = await postes.sur('B', paquetDuMagasin);
+    await postes.sur('A', () => recevoirPaquet(recent));
+    expect(await postes.sur('A', () => recevoirPaquet(ancien))).toMatchObject({ ajoutes: 0, revenues: 0 });
+    expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
   });
 });
 

@@ -9,7 +9,7 @@ import { estampilleStore, identifiantVide, operationDe, texteOuUuid, versionDe, 
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from './base';
 import { planifierOperationLan } from './operationsLan';
-import { ecrireListeTombstones, fusionnerListes, lireTombstones, marqueurSuppression, retirerMarqueurs } from './tombstones';
+import { joindreMarqueurs, marqueurSuppression, retirerMarqueurs } from './tombstones';
 
 export type { FicheDonnee } from '../modules/enveloppe';
 
@@ -223,7 +223,7 @@ function planSuppression(
     acte: { utilisateur, action: 'SUPPRESSION_GROUPEE', cible: table, details: `nb=${textes.length}` },
     ecrire: async () => {
       await fiches.bulkDelete(textes);
-      await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
+      await joindreMarqueurs(marqueurs);
     },
   };
 }

@@ -106,6 +106,11 @@ export function ecrireListeTombstones(liste: Tombstone[]): Promise<string> {
   return baseLocale.meta.put({ cle: CLE_TOMBSTONES, valeur: liste });
 }
 
+/** Joins these markers into the stored list (`fusionnerListes`); inside the caller's transaction. */
+export async function joindreMarqueurs(marqueurs: readonly Tombstone[]): Promise<void> {
+  await ecrireListeTombstones(fusionnerListes(await lireTombstones(), marqueurs));
+}
+
 /** Removes the markers of these records, writing the list back only when one was there; inside the caller's transaction. */
 export async function retirerMarqueurs(table: string, ids: readonly string[]): Promise<void> {
   const liste = await lireTombstones();

@@ -8,7 +8,7 @@ import { modulesMetier } from '../modules/catalogue';
 import type { FicheModule } from '../modules/types';
 import { baseLocale } from '../store/base';
 import { lireFiche, lireFichesTable, placerFiches } from '../store/fichesBrutes';
-import { cleMarqueur, ecrireListeTombstones, fusionnerListes, lireTombstones, retirerMarqueurs, sansMarqueurs, type TombstoneRecu } from '../store/tombstones';
+import { cleMarqueur, ecrireListeTombstones, fusionnerListes, joindreMarqueurs, lireTombstones, retirerMarqueurs, sansMarqueurs, type TombstoneRecu } from '../store/tombstones';
 import type { Tombstone } from '../store/types';
 import { versionDe, versionSuivante, type FicheDonnee } from '../modules/enveloppe';
 import { ecrireConflitsEnAttente, lireConflitsEnAttente } from './conflitsEnAttente';
@@ -107,30 +107,38 @@ export function fusionnerPaquetStocke(
   });
 }
 
-/** What a choice does over the record stored now: the record it keeps, if any, and the kept conflicts as it leaves them. */
+/**
+ * What a choice does over the record stored now: the record it keeps, if any, or the
+ * deletion it keeps with the marker that now covers the version turned down too, and the
+ * kept conflicts as it leaves them.
+ */
 export interface IssueReglement {
   retenue?: { fiche: FicheDonnee; acte: ActeJournal };
+  suppressionGardee?: { marqueur: Tombstone; acte: ActeJournal };
   conflits: (liste: ConflitSynchronisation[]) => ConflitSynchronisation[];
 }
 
 /**
  * A choice settled in one transaction: the record it keeps with its journal entry and
- * without its marker, and the kept conflicts changed as it says. A choice written is
- * thus never asked again after a reload, and a conflict never ends without its choice
- * written; a failure changes nothing. `regler` gets the record as stored now.
+ * without its marker, or the deletion it keeps with its marker joined to the one given,
+ * and the kept conflicts changed as it says. A choice written is thus never asked again
+ * after a reload, and a conflict never ends without its choice written; a failure
+ * changes nothing. `regler` gets the record as stored now.
  */
 export async function ecrireFicheResolue(table: string, id: string, regler: (stockee: FicheDonnee | undefined) => IssueReglement): Promise<void> {
   await ecrireJournalise([table, 'meta'], async () => {
     const [stockee, conflits] = await Promise.all([lireFiche(table, id), lireConflitsEnAttente()]);
-    const { retenue, conflits: changer } = regler(stockee);
+    const { retenue, suppressionGardee, conflits: changer } = regler(stockee);
+    const acte = retenue?.acte ?? suppressionGardee?.acte;
     return {
       resultat: undefined,
-      ...(retenue ? { acte: retenue.acte } : {}),
+      ...(acte ? { acte } : {}),
       ecrire: () =>
         Promise.all([
           ecrireConflitsEnAttente(changer(conflits)),
           retenue && placerFiches(table, [retenue.fiche as FicheModule]),
           retenue && retirerMarqueurs(table, [id]),
+          suppressionGardee && joindreMarqueurs([suppressionGardee.marqueur]),
         ]),
     };
   });

@@ -14,7 +14,12 @@ import * as fichesBrutes from '../../foundation/store/fichesBrutes';
 import { lireFiche, placerFiches } from '../../foundation/store/fichesBrutes';
 import { viderBase } from '../../foundation/essais/viderBase';
 import { lireEntreesJournal } from '../../foundation/journal/lectureJournal';
-import { supprimerFiches } from '../../foundation/store/fiches';
+import { enregistrerFiche, supprimerFiches } from '../../foundation/store/fiches';
+import { completerStructure } from '../../foundation/store/types';
+import { deuxPostes, paquetDuMagasin, recevoirPaquet } from '../../foundation/essais/deuxPostes';
+import { fichesAvecMarqueur } from '../../foundation/essais/fichesAvecMarqueur';
+import { creerCyclePartage } from '../services/partage/cyclePartage';
+import { installerHoteWifiEssai } from '../essais/hoteWifiEssai';
 import { lireTombstones } from '../../foundation/store/tombstones';
 import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
 
@@ -267,6 +272,61 @@ describe('une fiche supprimée depuis que la fenêtre l’a montrée, sur ce pos
     await resoudreConflit(racine, montree, 'distant');
     expect(racine.lireEtat().conflitsSync).toEqual([{ ...paquet, local: revenue }]);
     expect(await lireFiche(PARCELLES, 'p1')).toEqual(revenue);
+  });
+});
+
+describe('une suppression gardée, entre deux ordinateurs', () => {
+  /** A phone's delete of the record the LAN server shared, as the owner's sharing cycle applies it. */
+  async function supprimerParLeCycle() {
+    const serveur = installerHoteWifiEssai();
+    serveur.actif = true;
+    const etat = { etatServeurWifi: { ...etatServeurWifiInitial, actif: true }, invitationsEquipe: [], structureCourante: completerStructure(undefined) };
+    const partagee = await lireFiche(PARCELLES, 'p1');
+    serveur.mutations = [{ op_uuid: 'op-suppression', type: 'delete', table: PARCELLES, id: 'p1', utilisateur: 'moussa', op_uuid_remplace: partagee?.op_uuid }];
+    await creerCyclePartage({ lireEtat: () => etat, surResultat: () => undefined }, { current: false }).synchroniserPosteMaitre();
+  }
+
+  // A and B edit p1 apart; A imports B's package and puts the conflict off; p1 is then deleted on A.
+  it.each([
+    ['par le propriétaire', () => supprimerFiches(PARCELLES, ['p1'], 'patron')],
+    ['par un téléphone, appliquée par le cycle de partage', supprimerParLeCycle],
+  ])('supprimée %s : la garder écarte pour de bon la version du paquet, sur les deux ordinateurs', async (_cas, supprimerSurA) => {
+    const postes = deuxPostes();
+    await postes.sur('A', () => enregistrerFiche(PARCELLES, { id: 'p1', nom: 'départ' }, 'patron'));
+    await postes.allerRetour('A');
+    const paquetB = await postes.sur('B', async () => {
+      await enregistrerFiche(PARCELLES, { id: 'p1', nom: 'B' }, 'kofi');
+      return paquetDuMagasin();
+    });
+    await postes.sur('A', async () => {
+      await enregistrerFiche(PARCELLES, { id: 'p1', nom: 'A' }, 'patron');
+      const [conflit] = (await recevoirPaquet(paquetB)).conflits;
+      await changerConflitsEnAttente(() => [conflit]);
+      await supprimerSurA();
+      expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
+
+      const racine = racineEssai({ conflitsSync: [conflit], utilisateurCourant: { identifiant: 'patron' } as never });
+      await resoudreConflit(racine, conflit, 'local');
+      const [montree] = racine.lireEtat().conflitsSync;
+      expect(montree).toEqual({ ...conflit, supprimee: 'local' });
+      await resoudreConflit(racine, montree, 'local');
+      expect(racine.lireEtat()).toMatchObject({ conflitsSync: [], messageEquipe: 'Conflit résolu sur p1 (version locale conservée).' });
+      expect(await lireConflitsEnAttente()).toEqual([]);
+      expect((await lireEntreesJournal()).at(-1)).toMatchObject({ utilisateur: 'patron', action: 'CONFLIT_RESOLU_LOCAL', cible: `${PARCELLES}:p1`, details: 'suppression conservée' });
+
+      // The same package imported again brings nothing back.
+      expect(await recevoirPaquet(paquetB)).toMatchObject({ ajoutes: 0, revenues: 0, conflits: [] });
+    });
+    // B deletes its copy at the next exchange, and A takes nothing back.
+    const [versB, versA] = await postes.allerRetour('A');
+    expect(versB).toMatchObject({ supprimes: 1, ajoutes: 0 });
+    expect(versA).toMatchObject({ ajoutes: 0, revenues: 0, conflits: [] });
+    for (const poste of ['A', 'B'] as const) {
+      await postes.sur(poste, async () => {
+        expect(await lireFiche(PARCELLES, 'p1')).toBeUndefined();
+        expect(await fichesAvecMarqueur()).toEqual([]);
+      });
+    }
   });
 });
 

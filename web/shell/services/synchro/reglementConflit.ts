@@ -10,6 +10,7 @@ import type { ConflitWifi, FicheWifi, MutationWifi } from '../../../foundation/l
 import { tablesModules } from '../../../foundation/modules/catalogue';
 import { estampilleResolution, identifiantVide, operationDe, versionDe, type FicheDonnee } from '../../../foundation/modules/enveloppe';
 import type { Compte } from '../../../foundation/secrets/compte';
+import { marqueurSuppression } from '../../../foundation/store/tombstones';
 import { uuidAleatoire } from '../../../foundation/secrets/crypto';
 import { sansConflit } from '../../../foundation/synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../../../foundation/synchro/fusion';
@@ -160,12 +161,25 @@ export type IssueConflitLocal = { message: string } | { conflitAJour: ConflitSyn
  */
 const coteStocke = (conflit: ConflitSynchronisation): ChoixConflit => (conflit.source === 'paquet' ? 'local' : 'distant');
 
+/** The journal entry of a choice; `details` says what it kept. */
+function acteChoix(conflit: ConflitSynchronisation, choix: ChoixConflit, auteur: string, details: string) {
+  return {
+    utilisateur: auteur,
+    action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
+    cible: `${conflit.table}:${String(conflit.id)}`,
+    details,
+  };
+}
+
 /**
  * What the choice does over the record stored now. Another version stored since, or a
  * deletion since, takes its side's place for the dialog to show, and nothing is written.
  * Once the dialog shows the deletion, keeping that side keeps the record deleted, and
- * taking the other brings it back. A LAN conflict on this store is the owner's own edit
- * meeting a newer stored version: taking the stored side writes nothing.
+ * taking the other brings it back. A package's version kept out so is turned down for
+ * good: the marker comes to cover it, so that the same package imported again brings
+ * nothing back and the other computer deletes its copy at the next exchange. A LAN
+ * conflict on this store is the owner's own edit meeting a newer stored version: the
+ * other side is a form of this computer, and taking the stored side writes nothing.
  */
 function reglementSurStockee(
   conflit: ConflitSynchronisation,
@@ -173,21 +187,19 @@ function reglementSurStockee(
   stockee: FicheDonnee | undefined,
   auteur: string,
   maintenant: Date,
-): { retenue?: IssueReglement['retenue']; conflitAJour?: ConflitSynchronisation } {
+): Omit<IssueReglement, 'conflits'> & { conflitAJour?: ConflitSynchronisation } {
   const cote = coteStocke(conflit);
   if (stockee === undefined && conflit.supprimee !== cote) return { conflitAJour: { ...conflit, supprimee: cote } };
   if (stockee !== undefined && (conflit.supprimee === cote || operationDe(stockee) !== operationDe(conflit[cote]))) {
     return { conflitAJour: surVersion(conflit, cote, stockee) };
   }
+  if (choix === cote && conflit.source === 'paquet' && stockee === undefined) {
+    const marqueur = marqueurSuppression(conflit.table, String(conflit.id), maintenant.toISOString(), auteur, conflit.distant);
+    return { suppressionGardee: { marqueur, acte: acteChoix(conflit, choix, auteur, 'suppression conservée') } };
+  }
   if (choix === cote && (stockee === undefined || conflit.source === 'wifi')) return {};
   const fiche = ficheRetenue(conflit, choix, maintenant, stockee);
-  const acte = {
-    utilisateur: auteur,
-    action: choix === 'local' ? 'CONFLIT_RESOLU_LOCAL' : 'CONFLIT_RESOLU_DISTANT',
-    cible: `${conflit.table}:${String(conflit.id)}`,
-    details: `version=${String(fiche.version_enregistrement)}`,
-  };
-  return { retenue: { fiche, acte } };
+  return { retenue: { fiche, acte: acteChoix(conflit, choix, auteur, `version=${String(fiche.version_enregistrement)}`) } };
 }
 
 /**
@@ -199,9 +211,9 @@ export async function reglerConflitLocal(conflit: ConflitSynchronisation, choix:
   const maintenant = new Date();
   let conflitAJour: ConflitSynchronisation | undefined;
   await ecrireFicheResolue(conflit.table, String(conflit.id), (stockee) => {
-    const issue = reglementSurStockee(conflit, choix, stockee, auteur, maintenant);
-    conflitAJour = issue.conflitAJour;
-    return { retenue: issue.retenue, conflits: (liste) => sansConflit(liste, conflit, issue.conflitAJour) };
+    const { conflitAJour: aJour, ...issue } = reglementSurStockee(conflit, choix, stockee, auteur, maintenant);
+    conflitAJour = aJour;
+    return { ...issue, conflits: (liste) => sansConflit(liste, conflit, aJour) };
   });
   return conflitAJour ? { conflitAJour } : { message: messageResolution(conflit, choix) };
 }

@@ -26,18 +26,19 @@ describe('mutationDeDemande', () => {
       'a record without operation id gets a new one',
       { type: 'upsert', table: 't', record: { id: 'p2', op_uuid: '' } },
       undefined,
-      { op_uuid: UUID, type: 'upsert', table: 't', record: { id: 'p2', op_uuid: '' }, cree_le: CREE_LE },
+      { op_uuid: UUID, type: 'upsert', table: 't', record: { id: 'p2', op_uuid: UUID }, cree_le: CREE_LE },
     ],
     [
-      'an operation id given replaces the record’s',
+      'an operation id given replaces the record’s, in the record too',
       { type: 'upsert', table: 't', record: FICHE },
       'op-forcee',
-      { op_uuid: 'op-forcee', type: 'upsert', table: 't', record: FICHE, cree_le: CREE_LE },
+      { op_uuid: 'op-forcee', type: 'upsert', table: 't', record: { ...FICHE, op_uuid: 'op-forcee' }, cree_le: CREE_LE },
     ],
     ['a delete, under a new operation id', { type: 'delete', table: 't', id: 'p1' }, undefined, { op_uuid: UUID, type: 'delete', table: 't', id: 'p1', cree_le: CREE_LE }],
   ])('%s', (_cas, demande, operation, attendu) => {
     const mutation = mutationDeDemande(demande, MAINTENANT, operation);
     expect(mutation).toEqual(attendu);
     expect(Object.keys(mutation)).toEqual(Object.keys(attendu));
+    if (mutation.type === 'upsert') expect(mutation.record?.op_uuid).toBe(mutation.op_uuid);
   });
 });

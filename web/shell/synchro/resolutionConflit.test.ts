@@ -380,8 +380,10 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     expect(envoyer).toHaveBeenCalledTimes(1);
     const [jeton, mutation, force] = envoyer.mock.calls[0];
     expect([jeton, force]).toEqual(['jeton', false]);
-    expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record: conflit.local, base_version: 5, base_op_uuid: 'op-p1-5', exiger_base: true });
     expect(mutation.op_uuid).toMatch(/^[0-9a-f-]{36}$/);
+    // The record names the write it goes under, as the owner's computer will store it.
+    const record = { ...conflit.local, op_uuid: mutation.op_uuid };
+    expect(mutation).toMatchObject({ type: 'upsert', table: PARCELLES, record, base_version: 5, base_op_uuid: 'op-p1-5', exiger_base: true });
     // The later edit of the record stays: it leaves on its own and meets the choice like any edit made from an older copy.
     expect(ops()).toEqual(['d', 'b', 'c', 'l']);
     expect(racine.lireEtat().fileHorsLigneAffichee.map((m) => m.op_uuid)).toEqual(['d', 'b', 'c', 'l']);
@@ -422,7 +424,8 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
 
       envoyer.mockResolvedValueOnce({ ok: true });
       await resoudreConflit(racine, supprimee, 'local');
-      expect(envoyer.mock.calls[1][1]).toMatchObject({ record: conflit.local, base_op_uuid: null, exiger_base: true });
+      const ramenee = envoyer.mock.calls[1][1];
+      expect(ramenee).toMatchObject({ record: { ...conflit.local, op_uuid: ramenee.op_uuid }, base_op_uuid: null, exiger_base: true });
       expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
     });
 
@@ -460,11 +463,13 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     const racine = collaborateur();
     racine.mettreAJour({ tablesRecues: { [PARCELLES]: [conflit.distant as never, { id: 'p2' }] } });
     await resoudreConflit(racine, conflit, 'local');
-    expect(racine.lireEtat().tablesRecues[PARCELLES]).toEqual([conflit.local, { id: 'p2' }]);
-    expect(racine.lireEtat().comptesParModule[modulesMetier[0].id]).toBe(2);
     const file = lireFileHorsLigne();
     expect(file.map((m) => m.op_uuid).slice(0, 4)).toEqual(['d', 'b', 'c', 'l']);
-    expect(file[4]).toMatchObject({ type: 'upsert', record: conflit.local, base_version: 5, base_op_uuid: 'op-p1-5', auteur: { id: 'c-awa' } });
+    // The copy shows the kept version under the operation id it will be stored under.
+    const gardee = { ...conflit.local, op_uuid: file[4].op_uuid };
+    expect(racine.lireEtat().tablesRecues[PARCELLES]).toEqual([gardee, { id: 'p2' }]);
+    expect(racine.lireEtat().comptesParModule[modulesMetier[0].id]).toBe(2);
+    expect(file[4]).toMatchObject({ type: 'upsert', record: gardee, base_version: 5, base_op_uuid: 'op-p1-5', auteur: { id: 'c-awa' } });
     expect(file[4].op_uuid).toBe(envoyer.mock.calls[0][1].op_uuid);
     expect(racine.lireEtat()).toMatchObject({ enLigne, fileHorsLigneAffichee: file });
     expect(enAttente(racine)).toEqual({ memoire: [], gardes: [] });
@@ -479,7 +484,8 @@ describe('conflit Wi-Fi, chez un collaborateur', () => {
     });
     await resoudreConflit(racine, conflit, 'local');
     expect(lireConflitsWifi('c-awa')).toEqual([]);
-    expect(lireFileHorsLigne().at(-1)).toMatchObject({ record: conflit.local, auteur: { id: 'c-awa' } });
+    const gardee = lireFileHorsLigne().at(-1);
+    expect(gardee).toMatchObject({ record: { ...conflit.local, op_uuid: gardee?.op_uuid }, auteur: { id: 'c-awa' } });
     expect(racine.rafraichirSnapshotCollaborateur).not.toHaveBeenCalled();
   });
 

@@ -3,11 +3,15 @@
 import { modulesMetier } from '../../../foundation/modules/catalogue';
 import type { MutationWifi, TablesRecues } from '../../../foundation/lan';
 
-/** One write laid over the copy: an upsert replaces its record or comes first; a delete removes. */
+/**
+ * One write laid over the copy: an upsert replaces its record or comes first, under the
+ * write's operation id, which the owner's computer will store it under (a queue kept by an
+ * older page may hold a record under another); a delete removes.
+ */
 export function appliquerMutation(tables: TablesRecues, mutation: MutationWifi): TablesRecues {
   const liste = tables[mutation.table] ?? [];
   if (mutation.type === 'upsert' && mutation.record) {
-    const record = mutation.record;
+    const record = { ...mutation.record, op_uuid: mutation.op_uuid };
     const position = liste.findIndex((fiche) => fiche.id === record.id);
     const suivante = position < 0 ? [record, ...liste] : liste.map((fiche, rang) => (rang === position ? record : fiche));
     return { ...tables, [mutation.table]: suivante };

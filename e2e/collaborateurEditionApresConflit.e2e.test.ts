@@ -8,6 +8,7 @@ import {
   deuxTelephones,
   dialogueConflits,
   enregistrerNom,
+  fileDuTelephone,
   HORS_LIGNE,
   ligneConflits,
   ligneParcelle,
@@ -41,7 +42,11 @@ const dialogue = () => dialogueConflits(moussa);
 
 beforeAll(async () => {
   harnais = await HarnaisLan.servirDist('edition-apres-conflit');
-  await CopiePatron.demarrer(harnais, [parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'), parcelleDuPatron('PAR-LAN-02', 'Colline est')]);
+  await CopiePatron.demarrer(harnais, [
+    parcelleDuPatron('PAR-LAN-01', 'Bas-fond nord'),
+    parcelleDuPatron('PAR-LAN-02', 'Colline est'),
+    parcelleDuPatron('PAR-LAN-03', 'Verger sud'),
+  ]);
   port = harnais.port;
   ({ awa, moussa, reseauMoussa } = await deuxTelephones(route, harnais));
 });
@@ -125,6 +130,45 @@ describe('a conflict put off, the plot edited again off the network, then the ch
     expect(await copieServeur(moussa, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa 1`, version_enregistrement: 4 });
     expect(await nomsTires(harnais)).toEqual([`${code} Moussa 1`]);
     expect(await conflitsGardes(moussa, 'c-moussa')).toBeNull();
+    expect(route.erreurs).toEqual([]);
+  });
+});
+
+// The other way round: the choice is made off the network, then the plot is edited again.
+describe('a choice made off the network, then the plot edited again', () => {
+  test('« Garder ma version locale », then an edit saved once the kept version has gone out: no conflict with the phone’s own version', async () => {
+    const code = 'PAR-LAN-03';
+    await ouvrirEdition(awa, code);
+    await ouvrirEdition(moussa, code);
+    await enregistrerNom(awa, `${code} Awa`, 'Modifications enregistrées.');
+    expect(await nomsTires(harnais)).toEqual([`${code} Awa`]);
+    await enregistrerNom(moussa, `${code} Moussa 1`, messagesSynchro.conflit);
+    await dialogue().waitFor(ATTENTE);
+    await reporterConflits(moussa);
+    await expect.poll(() => ligneParcelle(moussa, code).textContent(), ATTENTE).toContain(`${code} Awa`);
+
+    await reseauMoussa.setOffline(true);
+    await rouvrirConflits(moussa);
+    await dialogue().getByTestId('conflit-garder-local').click();
+    await dialogue().waitFor({ state: 'detached' });
+    const [gardee] = await fileDuTelephone(moussa);
+    expect(gardee).toMatchObject({ record: { nom_parcelle: `${code} Moussa 1`, op_uuid: gardee.op_uuid } });
+    expect(await ligneParcelle(moussa, code).textContent()).toContain(`${code} Moussa 1`);
+
+    // The form opens on the kept version as the copy shows it; the queue goes out while it is open.
+    await ouvrirEdition(moussa, code);
+    await moussa.locator('#f-nom_parcelle').fill(`${code} Moussa 2`);
+    await reseauMoussa.setOffline(false);
+    await moussa.getByTestId('compteur-brouillons-wifi').waitFor({ state: 'detached', ...ATTENTE });
+    expect(await copieServeur(moussa, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa 1`, op_uuid: gardee.op_uuid });
+
+    await moussa.getByRole('button', { name: 'Mettre à jour', exact: true }).click();
+    await expect.poll(() => moussa.locator('.talmor-alert-info').first().textContent(), ATTENTE).toContain('Modifications enregistrées.');
+    expect(await dialogue().count()).toBe(0);
+    expect(await conflitsGardes(moussa, 'c-moussa')).toBeNull();
+    expect(await copieServeur(moussa, port, code)).toMatchObject({ nom_parcelle: `${code} Moussa 2` });
+    expect(await nomsTires(harnais)).toEqual([`${code} Moussa 1`, `${code} Moussa 2`]);
+    await expect.poll(() => ligneParcelle(awa, code).textContent(), ATTENTE).toContain(`${code} Moussa 2`);
     expect(route.erreurs).toEqual([]);
   });
 });

@@ -6,17 +6,20 @@ import {
   CLE_JETON,
   CLE_MODE_SECONDAIRE,
   CLE_RECONNEXION,
+  CLE_REFUS,
   CLE_URL_MAITRE,
   ajouterFileHorsLigne,
   collaborateurEnregistre,
   definirModeSecondaire,
   ecrireConflitsWifi,
   ecrireFileHorsLigne,
+  ecrireRefusWifi,
   lireConflitsWifi,
   lireDeconnexion,
   lireFileHorsLigne,
   lireJetonWifi,
   lireReconnexion,
+  lireRefusWifi,
   lireUrlMaitre,
   memoriserDeconnexion,
   memoriserJetonWifi,
@@ -266,5 +269,35 @@ describe('pending conflicts, per account', () => {
   ])('a stored list that is %s reads as none', (_cas, texte) => {
     nav.local.valeurs.set(`${CLE_CONFLITS}-c-awa`, texte);
     expect(lireConflitsWifi('c-awa')).toEqual([]);
+  });
+});
+
+describe('refusals waiting for their account, per account', () => {
+  const refus = { nombre: 2, raison: 'Rôle Lecteur : accès strictement en lecture seule.' };
+
+  test('each account reads only its own; none removes the key', () => {
+    expect(ecrireRefusWifi('c-awa', refus)).toBe(true);
+    expect(lireRefusWifi('c-awa')).toEqual(refus);
+    expect(lireRefusWifi('c-moussa')).toBeNull();
+    expect(ecrireRefusWifi('c-awa', null)).toBe(true);
+    expect(lireRefusWifi('c-awa')).toBeNull();
+    expect([...nav.local.valeurs.keys()]).toEqual([]);
+  });
+
+  test('a refused write is reported, and what was kept stays', () => {
+    ecrireRefusWifi('c-awa', refus);
+    nav.local.ecritureEnPanne = true;
+    expect(ecrireRefusWifi('c-awa', { nombre: 3, raison: 'x' })).toBe(false);
+    expect(lireRefusWifi('c-awa')).toEqual(refus);
+  });
+
+  test.each([
+    ['unreadable JSON', '{'],
+    ['without a count', '{"raison":"x"}'],
+    ['with no refusal counted', '{"nombre":0,"raison":"x"}'],
+    ['without a reason', '{"nombre":1}'],
+  ])('a stored value %s reads as none', (_cas, texte) => {
+    nav.local.valeurs.set(`${CLE_REFUS}-c-awa`, texte);
+    expect(lireRefusWifi('c-awa')).toBeNull();
   });
 });

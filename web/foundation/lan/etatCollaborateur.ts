@@ -1,14 +1,14 @@
 // The collaborator's standing lives in web storage, not in memory: the owner's
 // base address, the collaborator flag, the reconnect record, the session token
-// (session storage, so it ends with the browser session), the offline queue and
-// each account's pending conflicts.
+// (session storage, so it ends with the browser session), the offline queue,
+// each account's pending conflicts and the refusals its session did not see.
 import { cleCompte, ecrireStockage, lireStockage, retirerStockage } from '../preferences/stockageWeb';
 import { estListeTextes, estObjet } from '../store/types';
 import { conflitsLus } from '../synchro/conflitsEnAttente';
 import type { ConflitSynchronisation } from '../synchro/fusion';
 import { fileAvecEcriture } from './fileHorsLigne';
 import { messagesWifi } from './messages';
-import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, ResultatFileHorsLigne } from './types';
+import type { AuteurFile, DeconnexionWifi, MutationEnFile, ReconnexionWifi, RefusFileHorsLigne, ResultatFileHorsLigne } from './types';
 
 export const CLE_URL_MAITRE = 'talmor-wifi-master-url';
 export const CLE_MODE_SECONDAIRE = 'talmor-wifi-mode-secondaire';
@@ -18,6 +18,8 @@ export const CLE_FILE_HORS_LIGNE = 'talmor-wifi-offline-queue';
 export const CLE_DECONNEXION = 'talmor-wifi-deconnexion';
 /** Followed by "-" and the account's id: one account's conflicts never show under another's session. */
 export const CLE_CONFLITS = 'talmor-wifi-conflits';
+/** Followed by "-" and the account's id: refusals of its queued writes told at its next session. */
+export const CLE_REFUS = 'talmor-wifi-refus';
 
 function lireJson(cle: string): unknown {
   const texte = lireStockage(cle);
@@ -161,6 +163,21 @@ export function lireConflitsWifi(compteId: string): ConflitSynchronisation[] {
 export function ecrireConflitsWifi(compteId: string, conflits: readonly ConflitSynchronisation[]): boolean {
   const cle = cleCompte(CLE_CONFLITS, compteId);
   if (conflits.length > 0) return ecrireStockage(cle, JSON.stringify(conflits));
+  retirerStockage(cle);
+  return lireStockage(cle) === null;
+}
+
+/** The refusals of the account's queued writes waiting for its next session; null when none or unreadable. */
+export function lireRefusWifi(compteId: string): RefusFileHorsLigne | null {
+  const brut = lireJson(cleCompte(CLE_REFUS, compteId));
+  if (!estObjet(brut) || typeof brut.nombre !== 'number' || !(brut.nombre > 0) || typeof brut.raison !== 'string') return null;
+  return { nombre: brut.nombre, raison: brut.raison };
+}
+
+/** Replaces the account's waiting refusals (none: removed); false when the storage refused. */
+export function ecrireRefusWifi(compteId: string, refus: RefusFileHorsLigne | null): boolean {
+  const cle = cleCompte(CLE_REFUS, compteId);
+  if (refus) return ecrireStockage(cle, JSON.stringify(refus));
   retirerStockage(cle);
   return lireStockage(cle) === null;
 }

@@ -54,6 +54,12 @@ export interface MutationEnFile extends MutationWifi {
   operations_repliees?: string[];
 }
 
+/** Queued writes the owner's computer refused (role, missing fields): how many, and the last reason. */
+export interface RefusFileHorsLigne {
+  nombre: number;
+  raison: string;
+}
+
 /** What lets this device open a new session without the owner. */
 export interface ReconnexionWifi {
   identifiant: string;

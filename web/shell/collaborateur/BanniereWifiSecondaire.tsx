@@ -5,7 +5,7 @@
 import { LigneConflitsEnAttente } from '../synchro/LigneConflitsEnAttente';
 import { libelleRole } from '../tableau/libelleRole';
 import type { AttenteCompte } from '../services/collaborateur/fileParCompte';
-import type { RefusFileHorsLigne } from '../etat/etatDonnees';
+import type { RefusFileHorsLigne } from '../../foundation/lan';
 
 export interface ProprietesBanniereWifi {
   miseAJourEnCours: boolean;

@@ -21,6 +21,7 @@ import { useEtatEssai } from '../essais/etatEssai';
 import { BanniereWifiSecondaire } from './BanniereWifiSecondaire';
 import { attentesBanniere } from '../services/collaborateur/fileParCompte';
 import { messagesSynchro } from '../services/collaborateur/echangesCollaborateur';
+import { repriseDuCompte } from '../services/collaborateur/repriseSession';
 import { nombreConflitsReportes } from '../synchro/conflitsRacine';
 import { PERIODE_BOUCLE_MS, useCollaborateur, type OperationsCollaborateur } from './useCollaborateur';
 
@@ -488,6 +489,18 @@ describe('la file hors ligne', () => {
     expect(screen.queryByTestId('refus-brouillons-wifi')).toBeNull();
   });
 
+  it('un refus que la bannière montre part avec la session : le compte suivant ne le voit pas', async () => {
+    enFile(mutation('op-1'), mutation('op-2'));
+    monter(repondre(403, { ok: false, erreur: 'Votre rôle ne permet pas cette action.' }), accepte(), snapshot());
+    await tic();
+    expect(banc.etat().refusFileHorsLigne).toEqual({ nombre: 1, raison: 'Votre rôle ne permet pas cette action.' });
+    enFile(mutation('op-3'));
+    appels = scripterFetch(repondre(401, { ok: false, erreur: 'Session expirée.' }));
+    await tic();
+    expect(screen.getByTestId('rejoindre').textContent).toBe('Session expirée.');
+    expect(banc.etat().refusFileHorsLigne).toBeNull();
+  });
+
   it('une révocation pendant l’envoi finit la session et laisse la file telle quelle', async () => {
     enFile(mutation('op-1'), mutation('op-2'), mutation('op-3'));
     monter(accepte(), repondre(401, { ok: false, erreur: 'Compte révoqué.' }));
@@ -639,6 +652,27 @@ describe('deux comptes sur un appareil', () => {
       expect(lireConflitsWifi('c-moussa')).toEqual([]);
       expect(banc.etat()).toMatchObject({ conflitsSync: [], jetonSession: 'jt-moussa', utilisateurCourant: moussa });
       expect(lireFileHorsLigne().map((m) => [m.op_uuid, m.auteur?.id])).toEqual([['op-a2', 'c-awa']]);
+    });
+
+    it.each([
+      ['un rôle devenu Lecteur (403)', 403, 'Rôle Lecteur : accès strictement en lecture seule.'],
+      ['une saisie refusée (400)', 400, 'Enregistrement manquant.'],
+    ])('%s : le refus est gardé pour Awa, jamais montré à Moussa, et dit une fois à la prochaine connexion d’Awa', async (_cas, statut, raison) => {
+      const refusBanniere = () => screen.queryByTestId('refus-brouillons-wifi')?.textContent ?? null;
+      await envoiTenuPendantLaRelève(repondre(statut, { ok: false, erreur: raison }));
+      expect(routes()).toEqual(['POST /api/wifi/mutate op-a1']);
+      // The refused write has left the queue; Awa's next one waits for her session.
+      expect(lireFileHorsLigne().map((m) => m.op_uuid)).toEqual(['op-a2']);
+      expect(banc.etat().refusFileHorsLigne).toBeNull();
+      expect(refusBanniere()).toBeNull();
+      expect(repriseDuCompte(moussa).refusFileHorsLigne).toBeNull();
+
+      // Moussa leaves; Awa signs in again on the device, as the root opens a session.
+      memoriserJetonWifi('jt');
+      banc.changer({ jetonSession: 'jt', utilisateurCourant: compte, ...repriseDuCompte(compte) });
+      expect(refusBanniere()).toBe(`1 saisie(s) hors ligne refusée(s) par le poste patron : ${raison}Compris`);
+      // Told once: her next session starts without it.
+      expect(repriseDuCompte(compte)).toEqual({ conflitsSync: [], refusFileHorsLigne: null });
     });
 
     it('le refus de son jeton ne termine pas la session de Moussa ni n’efface son jeton', async () => {

@@ -11,6 +11,7 @@ import type { EtatRacine } from '../etat/etatRacine';
 import type { Compte } from '../../foundation/secrets/compte';
 import { memeCompte } from '../services/collaborateur/fileParCompte';
 import { appliquerMutation } from '../services/collaborateur/copieCollaborateur';
+import { garderRefusCompte, refusCumules } from '../services/collaborateur/refusParCompte';
 import {
   envoyerEcriture,
   envoyerFile,
@@ -62,10 +63,11 @@ export function fileDeLaSession(racine: RacineCollaborateur): MutationEnFile[] {
 /**
  * The session ends here; the collaborator mode, the queue, the reconnect record and
  * the account's kept conflicts stay, the conflicts for that account's next session only.
+ * The refusals the banner showed it go with it: the next account never sees them.
  */
 export function finirSessionCollaborateur(racine: RacineCollaborateur, messageSession: string): void {
   memoriserJetonWifi(null);
-  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageConflits: '', messageSession });
+  racine.mettreAJour({ jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageConflits: '', refusFileHorsLigne: null, messageSession });
 }
 
 function changerCopie(racine: RacineCollaborateur, tablesRecues: TablesRecues): void {
@@ -126,10 +128,12 @@ async function viderFile(racine: RacineCollaborateur, jeton: string): Promise<vo
   racine.copieLue.current = null;
   if (horsLigne) racine.mettreAJour({ enLigne: false });
   racine.mettreAJour({ fileHorsLigneAffichee: file });
-  if (!enCours()) return;
-  if (refus.nombre > 0) {
-    racine.mettreAJour((etat) => ({ refusFileHorsLigne: { nombre: (etat.refusFileHorsLigne?.nombre ?? 0) + refus.nombre, raison: refus.raison } }));
+  if (!enCours()) {
+    // The refused writes have left the queue: their sentence, kept for their account, is all that is left of them.
+    if (refus.nombre > 0) garderRefusCompte(compte, refus);
+    return;
   }
+  if (refus.nombre > 0) racine.mettreAJour((etat) => ({ refusFileHorsLigne: refusCumules(etat.refusFileHorsLigne, refus) }));
   montrerConflits(racine, conflits);
   if (!horsLigne) await rafraichirSnapshotCollaborateur(racine, racine.lireEtat().jetonSession || jeton);
 }

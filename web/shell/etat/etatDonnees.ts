@@ -3,18 +3,12 @@
 import { etatServeurWifiParDefaut } from '../../foundation/lan-controle/serveurWifi';
 import type { EtatServeurWifi } from '../../foundation/lan-controle/types';
 import { lireFileHorsLigne } from '../../foundation/lan';
-import type { MutationWifi, TablesRecues } from '../../foundation/lan';
+import type { MutationWifi, RefusFileHorsLigne, TablesRecues } from '../../foundation/lan';
 import { rappelMajDu, versionAccueilApresMaj } from '../../foundation/maj/rappels';
 import type { Invitation } from '../../foundation/roles/invitations';
 import type { Compte } from '../../foundation/secrets/compte';
 import { completerStructure, type Structure } from '../../foundation/store/types';
 import type { ConflitSynchronisation } from '../../foundation/synchro/fusion';
-
-/** Queued writes the owner's computer refused (role, missing fields): how many, and the last reason. */
-export interface RefusFileHorsLigne {
-  nombre: number;
-  raison: string;
-}
 
 export interface EtatDonnees {
   structureCourante: Structure;

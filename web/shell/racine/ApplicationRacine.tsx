@@ -25,7 +25,7 @@ import { BarriereErreur } from '../../interface/erreurs/BarriereErreur';
 import { ChargementEchoue } from './ChargementEchoue';
 import { chargerALOuverture } from './chargementsEcrans';
 import { oublierDeconnexion } from '../services/collaborateur/deconnexion';
-import { lireConflitsCollaborateur } from '../services/synchro/conflitsGardes';
+import { repriseDuCompte } from '../services/collaborateur/repriseSession';
 import { compterTables } from '../services/comptage/compterFiches';
 import { operationsDocumentsShell } from '../documents/operationsDocuments';
 import type { ContexteRacine, OperationsRacine } from '../etat/contexteRacine';
@@ -177,8 +177,7 @@ export function ApplicationRacine({ base = lecturesBaseLocale }: Proprietes) {
         utilisateurCourant: session.compte,
         messageSession: '',
         ...(session.structure ? { structureCourante: completerStructure(session.structure) } : {}),
-        // What this account put off on this device comes back with its session.
-        conflitsSync: lireConflitsCollaborateur(session.compte),
+        ...repriseDuCompte(session.compte),
         conflitsReportes: false,
         ecranCourant: 'accueil',
       });

@@ -201,14 +201,19 @@ describe('appareil collaborateur', () => {
     });
   });
 
-  it('une session valide reprend les conflits que ce compte a laissés sur l’appareil, pas ceux d’un autre', async () => {
+  it('une session valide reprend les conflits que ce compte a laissés sur l’appareil, pas ceux d’un autre, et dit une fois les refus gardés pour lui', async () => {
     const conflit = (nom: string) => ({ table: 'parcelles_terres_vives', id: 'p1', local: { id: 'p1', nom }, distant: { id: 'p1', nom: 'patron' }, source: 'wifi' });
+    const refus = (raison: string) => ({ nombre: 1, raison });
     localStorage.setItem('talmor-wifi-conflits-c-awa', JSON.stringify([conflit('Awa')]));
     localStorage.setItem('talmor-wifi-conflits-c-moussa', JSON.stringify([conflit('Moussa')]));
+    localStorage.setItem('talmor-wifi-refus-c-awa', JSON.stringify(refus('Enregistrement manquant.')));
+    localStorage.setItem('talmor-wifi-refus-c-moussa', JSON.stringify(refus('Rôle Lecteur : accès strictement en lecture seule.')));
     vi.mocked(lireJetonWifi).mockReturnValue('jeton-1');
     vi.mocked(lireSnapshotWifi).mockResolvedValue({ ok: true, compte: { id: 'c-awa', identifiant: 'awa' } as Compte });
     try {
-      expect((await demarrerApplication(base())).conflitsSync).toEqual([conflit('Awa')]);
+      expect(await demarrerApplication(base())).toMatchObject({ conflitsSync: [conflit('Awa')], refusFileHorsLigne: refus('Enregistrement manquant.') });
+      expect((await demarrerApplication(base())).refusFileHorsLigne).toBeNull();
+      expect(localStorage.getItem('talmor-wifi-refus-c-moussa')).not.toBeNull();
     } finally {
       localStorage.clear();
     }

@@ -31,7 +31,7 @@ import { CLE_CONFLITS_EN_ATTENTE, conflitsLus } from '../../foundation/synchro/c
 import { repriseDeconnexion } from '../services/collaborateur/deconnexion';
 import { avisStructureRemplacee } from '../services/parametres/identite';
 import { compterTables } from '../services/comptage/compterFiches';
-import { lireConflitsCollaborateur } from '../services/synchro/conflitsGardes';
+import { repriseDuCompte } from '../services/collaborateur/repriseSession';
 import { lecturesBaseLocale, type LecturesBaseLocale } from '../services/demarrage/lecturesBase';
 import type { EtatRacine } from '../etat/etatRacine';
 
@@ -74,7 +74,7 @@ async function demarrerCollaborateur(): Promise<Partial<EtatRacine>> {
     etat.jetonSession = jetonCourant;
     etat.enLigne = true;
     etat.utilisateurCourant = snapshot.compte;
-    etat.conflitsSync = lireConflitsCollaborateur(snapshot.compte);
+    Object.assign(etat, repriseDuCompte(snapshot.compte));
     if (snapshot.structure) etat.structureCourante = completerStructure(snapshot.structure);
     if (snapshot.tables) {
       etat.tablesRecues = snapshot.tables;

@@ -40,10 +40,11 @@ export function messageLectureComptes(erreur: unknown): string {
 
 // The collaborator's session ends on this device; the device stays in collaborator
 // mode with its reconnect record, offline queue and each account's kept conflicts,
-// which only that account's next session shows. The log-out is not waited for.
+// which only that account's next session shows; the refusals its banner showed go.
+// The log-out is not waited for.
 function finSessionCollaborateur(etat: EtatRacine, messageSession: string): Partial<EtatRacine> {
   deconnecterWifi(etat.jetonSession);
-  return { jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], messageSession };
+  return { jetonSession: '', utilisateurCourant: null, tablesRecues: {}, conflitsSync: [], refusFileHorsLigne: null, messageSession };
 }
 
 // The lock keeps the account it stands for; only this page session forgets it.

@@ -57,10 +57,9 @@ afterAll(async () => {
 
 /**
  * Both open the plot, Awa saves first and Moussa's save meets hers: he puts the
- * conflict off. Once his phone shows Awa's version, it loses the network and he
- * edits the plot again; then he opens the waiting conflict from the banner's line.
+ * conflict off, and his phone shows Awa's version.
  */
-async function conflitPuisEditionHorsLigne(code: string) {
+async function conflitReporte(code: string) {
   await ouvrirEdition(awa, code);
   await ouvrirEdition(moussa, code);
   await enregistrerNom(awa, `${code} Awa`, 'Modifications enregistrées.');
@@ -69,7 +68,14 @@ async function conflitPuisEditionHorsLigne(code: string) {
   await dialogue().waitFor(ATTENTE);
   expect(await reporterConflits(moussa)).toContain('1 conflit de synchronisation en attente de votre choix');
   await expect.poll(() => ligneParcelle(moussa, code).textContent(), ATTENTE).toContain(`${code} Awa`);
+}
 
+/**
+ * The conflict put off, Moussa's phone loses the network and he edits the plot
+ * again; then he opens the waiting conflict from the banner's line.
+ */
+async function conflitPuisEditionHorsLigne(code: string) {
+  await conflitReporte(code);
   await reseauMoussa.setOffline(true);
   await ouvrirEdition(moussa, code);
   await enregistrerNom(moussa, `${code} Moussa 2`, HORS_LIGNE);
@@ -138,15 +144,7 @@ describe('a conflict put off, the plot edited again off the network, then the ch
 describe('a choice made off the network, then the plot edited again', () => {
   test('« Garder ma version locale », then an edit saved once the kept version has gone out: no conflict with the phone’s own version', async () => {
     const code = 'PAR-LAN-03';
-    await ouvrirEdition(awa, code);
-    await ouvrirEdition(moussa, code);
-    await enregistrerNom(awa, `${code} Awa`, 'Modifications enregistrées.');
-    expect(await nomsTires(harnais)).toEqual([`${code} Awa`]);
-    await enregistrerNom(moussa, `${code} Moussa 1`, messagesSynchro.conflit);
-    await dialogue().waitFor(ATTENTE);
-    await reporterConflits(moussa);
-    await expect.poll(() => ligneParcelle(moussa, code).textContent(), ATTENTE).toContain(`${code} Awa`);
-
+    await conflitReporte(code);
     await reseauMoussa.setOffline(true);
     await rouvrirConflits(moussa);
     await dialogue().getByTestId('conflit-garder-local').click();

@@ -222,7 +222,12 @@ Resultat<FinExecution> executer_application(ConstructeurApplication& constructeu
         copie->ecoute(), G_IO_IN,
         [](gint, GIOCondition, gpointer p) -> gboolean {
           const auto* veille = static_cast<const Veille*>(p);
-          veille->copie.servir_demandes([veille] { gtk_window_present(veille->fenetre); });
+          veille->copie.servir_demandes([veille] {
+            gtk_window_present(veille->fenetre);
+            // The later start is told the window came forward: the raise and
+            // the focus reach the display first, not on the loop's next turn.
+            gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(veille->fenetre)));
+          });
           return G_SOURCE_CONTINUE;
         },
         &*veille);

@@ -70,6 +70,19 @@ class Affichage {
     return montrees;
   }
 
+  // Those of `fenetres` that are shown, bottom to top, from one reading of
+  // the stack: other tests' windows come and go between two readings and
+  // shift every position, so two windows are only compared within one.
+  std::vector<Window> ordre_de(const std::vector<Window>& fenetres) const {
+    std::vector<Window> ordre;
+    for (const Window fenetre : empilement()) {
+      if (std::find(fenetres.begin(), fenetres.end(), fenetre) != fenetres.end()) {
+        ordre.push_back(fenetre);
+      }
+    }
+    return ordre;
+  }
+
   // Waits up to `delai` for a shown window of `pid`.
   bool attendre_fenetre(pid_t pid, std::chrono::seconds delai) const {
     const auto limite = std::chrono::steady_clock::now() + delai;
@@ -150,12 +163,8 @@ TEST_F(FenetreCopieUnique, UneSeuleFenetreParDossierEtUnRedemarrageApresUnArretB
                                             WhitePixel(ecran, DefaultScreen(ecran)));
   XMapRaised(ecran, dessus);
   XSync(ecran, False);
-  auto position = [&](Window fenetre) {
-    const auto pile = affichage_.empilement();
-    return std::find(pile.begin(), pile.end(), fenetre) - pile.begin();
-  };
   const Window principale = affichage_.fenetres_de(premiere).front();
-  ASSERT_LT(position(principale), position(dessus));
+  ASSERT_EQ(affichage_.ordre_de({principale, dessus}), (std::vector<Window>{principale, dessus}));
 
   OptionsExecution options;
   options.limite = 60s;
@@ -167,7 +176,7 @@ TEST_F(FenetreCopieUnique, UneSeuleFenetreParDossierEtUnRedemarrageApresUnArretB
             std::string::npos)
       << seconde.valeur().erreurs;
   EXPECT_EQ(affichage_.fenetres_de(premiere), std::vector<Window>{principale});
-  EXPECT_GT(position(principale), position(dessus));
+  EXPECT_EQ(affichage_.ordre_de({principale, dessus}), (std::vector<Window>{dessus, principale}));
   XDestroyWindow(ecran, dessus);
   XSync(ecran, False);
 

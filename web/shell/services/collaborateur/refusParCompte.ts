@@ -19,7 +19,8 @@ export function garderRefusCompte(compte: Compte | null, refus: RefusFileHorsLig
 /** The refusals kept for the account, taken out of storage so that they are told once; null when none. */
 export function reprendreRefusCompte(compte: Compte | null): RefusFileHorsLigne | null {
   const id = auteurDe(compte)?.id;
-  const refus = id === undefined ? null : lireRefusWifi(id);
-  if (id !== undefined && refus) ecrireRefusWifi(id, null);
+  if (id === undefined) return null;
+  const refus = lireRefusWifi(id);
+  if (refus) ecrireRefusWifi(id, null);
   return refus;
 }
